@@ -1,0 +1,110 @@
+// pulau: the game's one binary. Parses the command line, then runs the window or the headless runner.
+#include "app/demo.h"
+#include "app/window_app.h"
+#include "engine/audio/audio.h"
+#include "engine/base/console.h"
+#include "engine/base/data_dir.h"
+#include "engine/base/game_host.h"
+#include "engine/base/log.h"
+#include "engine/base/rng.h"
+#include "engine/input/input.h"
+#include "game/game_factory.h"
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+static const char* kUsage =
+    "Pulau Kirau: bertahan hidup di pulau tropis.\n"
+    "\n"
+    "usage: pulau [options]\n"
+    "  --headless          run without a window (needs --script)\n"
+    "  --seed N            seed of the game's random source (headless default 1)\n"
+    "  --data-dir DIR      folder for the save file (default: the per-user data folder)\n"
+    "  --script FILE       run a console script (- reads standard input); headless exits after it\n"
+    "  --dev               windowed: F1 opens the in-game console\n"
+    "  --screenshot FILE   windowed: after the script, render --frames N frames, write a PNG, exit\n"
+    "  --frames N          frames to render before the screenshot (default 1)\n"
+    "  --record FILE       windowed: write the session's input as a console script\n"
+    "  --demo              windowed: the renderer's look-test scene instead of the game\n"
+    "  --help              this text\n";
+
+static bool parse_u64(const char* s, uint64_t& out) {
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(s, &end, 10);
+    if (!s[0] || *end) return false;
+    out = v;
+    return true;
+}
+
+int main(int argc, char** argv) {
+    AppOptions opt;
+    bool headless = false, seed_given = false;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "pulau: %s needs %s\n", a.c_str(), what);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") { std::fputs(kUsage, stdout); return 0; }
+        else if (a == "--headless") headless = true;
+        else if (a == "--seed") {
+            if (!parse_u64(value("a number"), opt.seed)) { std::fprintf(stderr, "pulau: --seed needs a whole number\n"); return 2; }
+            seed_given = true;
+        }
+        else if (a == "--data-dir") opt.data_dir = value("a folder");
+        else if (a == "--script") opt.script_path = value("a file or -");
+        else if (a == "--dev") opt.dev = true;
+        else if (a == "--screenshot") opt.screenshot_path = value("a file");
+        else if (a == "--frames") {
+            uint64_t f;
+            if (!parse_u64(value("a number"), f) || f < 1) { std::fprintf(stderr, "pulau: --frames needs a number >= 1\n"); return 2; }
+            opt.frames = int(f);
+        }
+        else if (a == "--record") opt.record_path = value("a file");
+        else if (a == "--demo") opt.demo = true;
+        else { std::fprintf(stderr, "pulau: unknown option %s\n%s", a.c_str(), kUsage); return 2; }
+    }
+
+    if (!seed_given)
+        opt.seed = headless ? 1 : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    Rng::global().seed(opt.seed);
+    if (!opt.data_dir.empty()) data_dir::set_override(opt.data_dir);
+    Input::get().load_default_map();
+
+    if (!headless) {
+        AudioSystem::get().init(false, PULAU_SOURCE_DIR "/assets");
+        std::unique_ptr<GameHost> game = opt.demo ? create_demo_host() : create_game();
+        opt.host = game.get();
+        int status = run_windowed(opt);
+        AudioSystem::get().shutdown();
+        return status;
+    }
+
+    if (opt.script_path.empty()) {
+        std::fprintf(stderr, "pulau: --headless needs --script FILE (or - for standard input)\n");
+        return 2;
+    }
+    AudioSystem::get().init(true);
+    std::unique_ptr<GameHost> game = opt.demo ? create_demo_host() : create_game();
+    Console console(*game);
+    game->register_console(console);
+    int status;
+    if (opt.script_path == "-") {
+        status = console.run_script(std::cin, std::cout);
+    } else {
+        std::ifstream in(opt.script_path);
+        if (!in) {
+            std::fprintf(stderr, "pulau: cannot open script %s\n", opt.script_path.c_str());
+            return 2;
+        }
+        status = console.run_script(in, std::cout);
+    }
+    std::cout.flush();
+    return status;
+}

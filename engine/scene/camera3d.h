@@ -1,0 +1,26 @@
+// Camera3D: perspective camera looking down its -Z axis; projects world points to design pixels.
+#pragma once
+#include "engine/scene/node3d.h"
+#include <glm/vec2.hpp>
+
+constexpr float DESIGN_WIDTH = 1280.0f;
+constexpr float DESIGN_HEIGHT = 720.0f;
+
+class Camera3D : public Node3D {
+public:
+    using Node3D::Node3D;
+    const char* type_name() const override { return "Camera3D"; }
+
+    float fov_deg = 70.0f;  // vertical
+    float near_plane = 0.05f;
+    float far_plane = 600.0f;
+    bool current = true;
+
+    // Places the camera at eye and turns it to target (keeps roll 0).
+    void look_at_from(const Vector3& eye, const Vector3& target);
+    glm::mat4 view_matrix() const;
+    glm::mat4 projection_matrix(float aspect = DESIGN_WIDTH / DESIGN_HEIGHT) const;
+    // World point to design pixels (1280 x 720, origin top left).
+    glm::vec2 unproject_position(const Vector3& world) const;
+    bool is_position_behind(const Vector3& world) const;
+};

@@ -1,0 +1,97 @@
+// The Node tree: names, ordered children, parent, visibility, named properties, queue_free.
+#pragma once
+#include "engine/base/variant.h"
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <string>
+#include <vector>
+
+class Node {
+public:
+    explicit Node(std::string name = "");
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    virtual const char* type_name() const { return "Node"; }
+
+    // --- identity and tree -------------------------------------------------
+    const std::string& name() const { return name_; }
+    void set_name(const std::string& n) { name_ = n; }
+    uint64_t id() const { return id_; }
+    Node* parent() const { return parent_; }
+    int child_count() const { return int(children_.size()); }
+    Node* child(int i) const { return children_[size_t(i)].get(); }
+    std::vector<Node*> children() const;  // a snapshot, safe to iterate while the tree changes
+
+    // Takes ownership. Returns the raw pointer for convenience. A name already used by a
+    // sibling gets a numeric suffix, as paths must stay unique.
+    template <class T> T* add_child(std::unique_ptr<T> node) {
+        T* raw = node.get();
+        add_child_node(std::unique_ptr<Node>(std::move(node)));
+        return raw;
+    }
+    template <class T, class... Args> T* make_child(Args&&... args) {
+        return add_child(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    void add_child_node(std::unique_ptr<Node> node);
+    std::unique_ptr<Node> remove_child(Node* child);  // detaches and hands it back
+    void move_child(Node* child, int index);
+    void free_children();  // deletes every child at once
+
+    // "A/B/C" relative to this node; ".." climbs. Null when missing.
+    Node* get_node(const std::string& path) const;
+    template <class T> T* get_node_as(const std::string& path) const { return dynamic_cast<T*>(get_node(path)); }
+    Node* find_child(const std::string& name) const;
+    std::string path_from(const Node* ancestor) const;  // "" when not below it
+    bool is_ancestor_of(const Node* other) const;
+
+    // --- visibility ----------------------------------------------------------
+    bool visible = true;
+    bool is_visible_in_tree() const;  // shown itself and through every parent
+    void show() { visible = true; }
+    void hide() { visible = false; }
+
+    // --- deletion at the end of the frame -----------------------------------
+    void queue_free();
+    bool is_queued_for_deletion() const { return queued_; }
+
+    // --- named properties --------------------------------------------------
+    PropertyMap props;
+    void set_prop(const std::string& key, Variant v) { props[key] = std::move(v); }
+    bool has_prop(const std::string& key) const { return props.count(key) != 0; }
+    const Variant& get_prop(const std::string& key) const;  // monostate when absent
+    void remove_prop(const std::string& key) { props.erase(key); }
+
+    // Optional per-frame hook (harvest-node shaking, sea-life circling...), called in every state.
+    std::function<void(double)> on_frame;
+
+private:
+    std::string name_;
+    uint64_t id_;
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    bool queued_ = false;
+    friend class SceneTree;
+};
+
+// Owns the frame-end deletion queue and the id registry that tweens and timers use to notice
+// freed nodes. One per process.
+class SceneTree {
+public:
+    static SceneTree& get();
+    void flush_queued();                // frees every node queued this frame
+    Node* find_by_id(uint64_t id) const;  // null once freed
+    void run_frame_hooks(Node* root, double delta);  // calls on_frame depth-first
+    size_t queued_count() const { return queued_.size(); }
+
+private:
+    friend class Node;
+    std::vector<Node*> queued_;
+    std::unordered_map<uint64_t, Node*> registry_;
+    uint64_t next_id_ = 1;
+    void register_node(Node* n);
+    void unregister_node(Node* n);
+};

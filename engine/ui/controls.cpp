@@ -1,0 +1,269 @@
+// Control logic without drawing: sizes, layout of containers, buttons, sliders, tweens.
+#include "engine/base/timers.h"
+#include "engine/ui/controls.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <glm/common.hpp>
+
+static TextMeasurer g_measurer;
+
+void set_text_measurer(TextMeasurer m) { g_measurer = std::move(m); }
+
+static int utf8_length(const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) n++;
+    return n;
+}
+
+glm::vec2 measure_text(const std::string& text, int font_size, float wrap_width) {
+    if (g_measurer) return g_measurer(text, font_size, wrap_width);
+    // Estimate: an average glyph is about 0.55 em wide.
+    float line_h = std::round(font_size * 1.3f);
+    float widest = 0.0f, lines = 0.0f;
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        float w = utf8_length(line) * font_size * 0.55f;
+        if (wrap_width > 0.0f && w > wrap_width) {
+            lines += std::ceil(w / wrap_width);
+            w = wrap_width;
+        } else {
+            lines += 1.0f;
+        }
+        widest = std::max(widest, w);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return glm::vec2(std::ceil(widest), lines * line_h);
+}
+
+Color color_hex(const std::string& hex) {
+    std::string h = hex;
+    if (!h.empty() && h[0] == '#') h = h.substr(1);
+    if (h.size() != 6 && h.size() != 8) return Color(1.0f);
+    unsigned v[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < h.size() / 2; i++) {
+        unsigned byte = 0;
+        if (std::sscanf(h.substr(i * 2, 2).c_str(), "%2x", &byte) != 1) return Color(1.0f);
+        v[i] = byte;
+    }
+    return Color(v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f);
+}
+
+std::string color_to_hex(const Color& c) {
+    char buf[8];
+    auto b = [](float f) { return int(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", b(c.r), b(c.g), b(c.b));
+    return buf;
+}
+
+glm::vec2 Control::layout_size() const { return glm::max(glm::max(size, min_size), content_min_size()); }
+
+float Control::global_alpha() const {
+    float a = 1.0f;
+    for (const Node* n = this; n; n = n->parent())
+        if (auto c = dynamic_cast<const Control*>(n)) a *= c->modulate.a;
+    return a;
+}
+
+glm::vec2 Label::content_min_size() const {
+    if (autowrap) {
+        // A wrapping label takes the width it is given; its height follows the text.
+        float w = std::max(size.x, min_size.x);
+        if (w <= 0.0f) w = global_size.x;
+        return glm::vec2(0.0f, w > 0.0f ? measure_text(text, font_size, w).y : float(font_size) * 1.3f);
+    }
+    return measure_text(text, font_size);
+}
+
+glm::vec2 Button::content_min_size() const {
+    glm::vec2 t = measure_text(text, font_size);
+    return t + glm::vec2(24.0f, 14.0f);
+}
+
+bool Button::press() {
+    if (disabled || !is_visible_in_tree()) return false;
+    if (on_pressed) on_pressed();
+    return true;
+}
+
+double ProgressBar::ratio() const {
+    double span = max_value - min_value;
+    if (span <= 0.0) return 0.0;
+    return std::clamp((value - min_value) / span, 0.0, 1.0);
+}
+
+double HSlider::clamp_step(double v) const {
+    v = std::clamp(v, min_value, max_value);
+    if (step > 0.0) v = min_value + std::round((v - min_value) / step) * step;
+    return std::clamp(v, min_value, max_value);
+}
+
+void HSlider::set_value(double v) {
+    v = clamp_step(v);
+    if (v == value_) return;
+    value_ = v;
+    if (on_changed) on_changed(value_);
+}
+
+void HSlider::set_value_no_signal(double v) { value_ = clamp_step(v); }
+
+static std::vector<Control*> visible_controls(const Node* n) {
+    std::vector<Control*> out;
+    for (int i = 0; i < n->child_count(); i++)
+        if (auto c = dynamic_cast<Control*>(n->child(i)); c && c->visible) out.push_back(c);
+    return out;
+}
+
+glm::vec2 Panel::content_min_size() const {
+    glm::vec2 m(0.0f);
+    for (Control* c : visible_controls(this)) m = glm::max(m, c->position + c->layout_size());
+    return m + glm::vec2(margin * 2.0f);
+}
+
+glm::vec2 BoxContainer::content_min_size() const {
+    glm::vec2 m(0.0f);
+    auto kids = visible_controls(this);
+    for (Control* c : kids) {
+        glm::vec2 s = c->layout_size();
+        if (vertical) { m.y += s.y; m.x = std::max(m.x, s.x); }
+        else { m.x += s.x; m.y = std::max(m.y, s.y); }
+    }
+    float gaps = kids.empty() ? 0.0f : separation * float(kids.size() - 1);
+    if (vertical) m.y += gaps; else m.x += gaps;
+    return m;
+}
+
+static void grid_metrics(const GridContainer* g, std::vector<float>& cols, std::vector<float>& rows) {
+    auto kids = visible_controls(g);
+    int n = std::max(1, g->columns);
+    cols.assign(size_t(n), 0.0f);
+    rows.assign((kids.size() + size_t(n) - 1) / size_t(n), 0.0f);
+    for (size_t i = 0; i < kids.size(); i++) {
+        glm::vec2 s = kids[i]->layout_size();
+        cols[i % size_t(n)] = std::max(cols[i % size_t(n)], s.x);
+        rows[i / size_t(n)] = std::max(rows[i / size_t(n)], s.y);
+    }
+}
+
+glm::vec2 GridContainer::content_min_size() const {
+    std::vector<float> cols, rows;
+    grid_metrics(this, cols, rows);
+    glm::vec2 m(0.0f);
+    for (float c : cols) m.x += c;
+    for (float r : rows) m.y += r;
+    if (cols.size() > 1) m.x += h_separation * float(cols.size() - 1);
+    if (rows.size() > 1) m.y += v_separation * float(rows.size() - 1);
+    return m;
+}
+
+static void place(Control* c, glm::vec2 origin, glm::vec2 sz);
+
+static void layout_children(Control* c) {
+    auto kids = visible_controls(c);
+    const glm::vec2 o = c->global_pos, s = c->global_size;
+    if (auto panel = dynamic_cast<Panel*>(c)) {
+        glm::vec2 inner_o = o + glm::vec2(panel->margin), inner_s = glm::max(s - glm::vec2(panel->margin * 2.0f), glm::vec2(0.0f));
+        for (Control* k : kids)
+            place(k, inner_o + k->position, k->fill_parent || dynamic_cast<BoxContainer*>(k) || dynamic_cast<ScrollContainer*>(k) ? inner_s : k->layout_size());
+    } else if (auto box = dynamic_cast<BoxContainer*>(c)) {
+        float used = 0.0f;
+        int expanders = 0;
+        for (Control* k : kids) {
+            glm::vec2 ks = k->layout_size();
+            used += box->vertical ? ks.y : ks.x;
+            if (k->expand) expanders++;
+        }
+        if (!kids.empty()) used += box->separation * float(kids.size() - 1);
+        float spare = std::max(0.0f, (box->vertical ? s.y : s.x) - used);
+        float cursor = 0.0f;
+        for (Control* k : kids) {
+            glm::vec2 ks = k->layout_size();
+            float extra = (k->expand && expanders) ? spare / float(expanders) : 0.0f;
+            if (box->vertical) {
+                place(k, o + glm::vec2(0.0f, cursor), glm::vec2(s.x, ks.y + extra));
+                cursor += ks.y + extra + box->separation;
+            } else {
+                place(k, o + glm::vec2(cursor, 0.0f), glm::vec2(ks.x + extra, s.y));
+                cursor += ks.x + extra + box->separation;
+            }
+        }
+    } else if (auto grid = dynamic_cast<GridContainer*>(c)) {
+        std::vector<float> cols, rows;
+        grid_metrics(grid, cols, rows);
+        int n = std::max(1, grid->columns);
+        float y = 0.0f;
+        for (size_t r = 0; r < rows.size(); r++) {
+            float x = 0.0f;
+            for (size_t col = 0; col < size_t(n); col++) {
+                size_t i = r * size_t(n) + col;
+                if (i >= kids.size()) break;
+                place(kids[i], o + glm::vec2(x, y), glm::vec2(cols[col], rows[r]));
+                x += cols[col] + grid->h_separation;
+            }
+            y += rows[r] + grid->v_separation;
+        }
+    } else if (auto scroll = dynamic_cast<ScrollContainer*>(c)) {
+        for (Control* k : kids) {
+            glm::vec2 ks = k->layout_size();
+            float max_scroll = std::max(0.0f, ks.y - s.y);
+            scroll->scroll_y = std::clamp(scroll->scroll_y, 0.0f, max_scroll);
+            place(k, o + glm::vec2(0.0f, -scroll->scroll_y), glm::vec2(s.x, std::max(ks.y, s.y)));
+        }
+    } else {
+        for (Control* k : kids) place(k, o + k->position, k->fill_parent ? s : k->layout_size());
+    }
+}
+
+static void place(Control* c, glm::vec2 origin, glm::vec2 sz) {
+    c->global_pos = origin;
+    c->global_size = sz;
+    layout_children(c);
+}
+
+static void layout_tree(Node* n, glm::vec2 screen) {
+    for (int i = 0; i < n->child_count(); i++) {
+        Node* k = n->child(i);
+        if (!k->visible) continue;
+        if (auto c = dynamic_cast<Control*>(k)) place(c, c->position, c->fill_parent ? screen : c->layout_size());
+        else layout_tree(k, screen);
+    }
+}
+
+void layout_ui(Control* root, glm::vec2 screen_size) {
+    if (!root) return;
+    if (root->parent() && dynamic_cast<Control*>(root->parent())) {
+        layout_children(root);
+        return;
+    }
+    place(root, root->position, root->fill_parent ? screen_size : root->layout_size());
+}
+
+void layout_scene_ui(Node* root, glm::vec2 screen_size) { layout_tree(root, screen_size); }
+
+void tween_position(Control* c, glm::vec2 to, double seconds, std::function<void()> done) {
+    if (!c) return;
+    glm::vec2 from = c->position;
+    Tweens::get().start(c, 0, seconds, [from, to](Node* n, double t) {
+        static_cast<Control*>(n)->position = from + (to - from) * float(t);
+    }, std::move(done));
+}
+
+void tween_alpha(Control* c, float to, double seconds, std::function<void()> done) {
+    if (!c) return;
+    float from = c->modulate.a;
+    Tweens::get().start(c, 1, seconds, [from, to](Node* n, double t) {
+        static_cast<Control*>(n)->modulate.a = from + (to - from) * float(t);
+    }, std::move(done));
+}
+
+void tween_color_alpha(ColorRect* c, float to, double seconds, std::function<void()> done) {
+    if (!c) return;
+    float from = c->color.a;
+    Tweens::get().start(c, 2, seconds, [from, to](Node* n, double t) {
+        static_cast<ColorRect*>(n)->color.a = from + (to - from) * float(t);
+    }, std::move(done));
+}

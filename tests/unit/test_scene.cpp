@@ -1,0 +1,183 @@
+// The node tree: paths, unique names, deletion at the end of the frame, properties, transforms.
+#include "engine/base/timers.h"
+#include "engine/scene/camera3d.h"
+#include "engine/ui/controls.h"
+#include <glm/gtc/constants.hpp>
+#include <gtest/gtest.h>
+
+TEST(NodeTree, PathsFindNodesAndClimb) {
+    Node root("Main");
+    Node* ui = root.make_child<Node>("UI");
+    Node* hud = ui->make_child<Node>("HUD");
+    Label* prompt = hud->make_child<Label>("LblPrompt");
+    struct Case { const char* path; Node* from; Node* want; };
+    const Case cases[] = {
+        {"UI/HUD/LblPrompt", &root, prompt},
+        {"UI/HUD", &root, hud},
+        {"..", hud, ui},
+        {"../HUD/LblPrompt", hud, prompt},
+        {"./HUD", ui, hud},
+        {"UI/Missing/LblPrompt", &root, nullptr},
+        {"", &root, &root},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.from->get_node(c.path), c.want) << c.path;
+    EXPECT_EQ(root.get_node_as<Label>("UI/HUD/LblPrompt"), prompt);
+    EXPECT_EQ(root.get_node_as<Button>("UI/HUD/LblPrompt"), nullptr);
+    EXPECT_EQ(prompt->path_from(&root), "UI/HUD/LblPrompt");
+}
+
+TEST(NodeTree, SiblingNamesStayUnique) {
+    Node root("R");
+    Node* a = root.make_child<Node>("Tree");
+    Node* b = root.make_child<Node>("Tree");
+    EXPECT_NE(a->name(), b->name());
+    EXPECT_EQ(root.get_node(b->name()), b);
+}
+
+TEST(NodeTree, QueueFreeWaitsForTheEndOfTheFrame) {
+    Node root("R");
+    Node* child = root.make_child<Node>("Doomed");
+    Node* grandchild = child->make_child<Node>("Inner");
+    uint64_t id = child->id(), gid = grandchild->id();
+    child->queue_free();
+    child->queue_free();  // twice is harmless
+    grandchild->queue_free();  // freed with its parent; must not be freed again
+    EXPECT_EQ(root.get_node("Doomed"), child);
+    EXPECT_TRUE(child->is_queued_for_deletion());
+    SceneTree::get().flush_queued();
+    EXPECT_EQ(root.get_node("Doomed"), nullptr);
+    EXPECT_EQ(SceneTree::get().find_by_id(id), nullptr);
+    EXPECT_EQ(SceneTree::get().find_by_id(gid), nullptr);
+    EXPECT_EQ(SceneTree::get().queued_count(), 0u);
+}
+
+TEST(NodeTree, QueuedNodeDeletedEarlierLeavesTheQueue) {
+    auto owner = std::make_unique<Node>("Owner");
+    owner->make_child<Node>("Kid")->queue_free();
+    owner.reset();  // its parent goes first, taking the kid along
+    SceneTree::get().flush_queued();  // must not touch the freed kid
+    EXPECT_EQ(SceneTree::get().queued_count(), 0u);
+}
+
+TEST(NodeTree, VisibilityFollowsParents) {
+    Node root("R");
+    Node* panel = root.make_child<Node>("Panel");
+    Node* btn = panel->make_child<Node>("Btn");
+    EXPECT_TRUE(btn->is_visible_in_tree());
+    panel->hide();
+    EXPECT_TRUE(btn->visible);
+    EXPECT_FALSE(btn->is_visible_in_tree());
+}
+
+TEST(NodeProperties, TypedReadersAreLenient) {
+    Node n("Fire");
+    n.set_prop("build_type", std::string("campfire"));
+    n.set_prop("fuel", 12.5);
+    n.set_prop("count", 3);
+    n.set_prop("lit", true);
+    n.set_prop("anchor", Vector3(1, 2, 3));
+    n.set_prop("crops", StringList{"kentang", "wortel"});
+    EXPECT_EQ(variant_string(n.get_prop("build_type")), "campfire");
+    EXPECT_DOUBLE_EQ(variant_real(n.get_prop("fuel")), 12.5);
+    EXPECT_DOUBLE_EQ(variant_real(n.get_prop("count")), 3.0);  // an int reads as a real
+    EXPECT_EQ(variant_int(n.get_prop("fuel")), 12);
+    EXPECT_TRUE(variant_bool(n.get_prop("lit")));
+    EXPECT_EQ(variant_vector3(n.get_prop("anchor")), Vector3(1, 2, 3));
+    EXPECT_EQ(variant_string_list(n.get_prop("crops")).size(), 2u);
+    EXPECT_FALSE(n.has_prop("missing"));
+    EXPECT_EQ(variant_int(n.get_prop("missing"), 7), 7);
+    EXPECT_EQ(variant_string(n.get_prop("fuel"), "x"), "x");  // wrong type gives the fallback
+}
+
+TEST(Node3DTransform, GlobalPositionComposesParents) {
+    Node3D root("R");
+    Node3D* arm = root.make_child<Node3D>("Arm");
+    arm->position = Vector3(10, 0, 0);
+    arm->rotation.y = glm::half_pi<float>();  // turned a quarter to the left
+    Node3D* hand = arm->make_child<Node3D>("Hand");
+    hand->position = Vector3(0, 0, -2);  // 2 m ahead of the arm
+    Vector3 p = hand->global_position();
+    EXPECT_NEAR(p.x, 8.0f, 1e-5);
+    EXPECT_NEAR(p.z, 0.0f, 1e-5);
+    hand->set_global_position(Vector3(10, 5, 0));
+    EXPECT_NEAR(hand->global_position().y, 5.0f, 1e-5);
+    EXPECT_NEAR(hand->position.y, 5.0f, 1e-5);
+}
+
+TEST(Camera, ProjectsToDesignPixelsAndKnowsBehind) {
+    Node3D root("R");
+    Camera3D* cam = root.make_child<Camera3D>("Camera");
+    cam->look_at_from(Vector3(0, 0, 10), Vector3(0, 0, 0));
+    glm::vec2 centre = cam->unproject_position(Vector3(0, 0, 0));
+    EXPECT_NEAR(centre.x, 640.0f, 0.01f);
+    EXPECT_NEAR(centre.y, 360.0f, 0.01f);
+    glm::vec2 up = cam->unproject_position(Vector3(0, 1, 0));
+    EXPECT_LT(up.y, 360.0f);  // screen y grows downward
+    glm::vec2 right = cam->unproject_position(Vector3(1, 0, 0));
+    EXPECT_GT(right.x, 640.0f);
+    EXPECT_FALSE(cam->is_position_behind(Vector3(0, 0, 0)));
+    EXPECT_TRUE(cam->is_position_behind(Vector3(0, 0, 20)));
+    EXPECT_FALSE(cam->is_position_behind(Vector3(50, 0, 9.9f)));  // beside, slightly ahead
+}
+
+TEST(Timers, FireOnceOnFrameTime) {
+    Timers& t = Timers::get();
+    t.clear();
+    int fired = 0;
+    t.after(0.5, [&] { fired++; });
+    for (int i = 0; i < 29; i++) t.update(1.0 / 60.0);
+    EXPECT_EQ(fired, 0);
+    t.update(1.0 / 60.0);
+    EXPECT_EQ(fired, 1);
+    for (int i = 0; i < 60; i++) t.update(1.0 / 60.0);
+    EXPECT_EQ(fired, 1);
+    int id = t.after(0.1, [&] { fired += 10; });
+    t.cancel(id);
+    t.update(1.0);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(Timers, CallbackMayStartAnotherTimer) {
+    Timers& t = Timers::get();
+    t.clear();
+    int chain = 0;
+    t.after(0.1, [&] { chain = 1; t.after(0.1, [&] { chain = 2; }); });
+    t.update(0.15);
+    EXPECT_EQ(chain, 1);
+    t.update(0.15);
+    EXPECT_EQ(chain, 2);
+}
+
+TEST(Tweens, AlphaAndPositionReachTargetsThenCallBack) {
+    Tweens::get().clear();
+    Control root("UI");
+    ColorRect* fade = root.make_child<ColorRect>("FadeRect");
+    fade->color.a = 0.0f;
+    bool done = false;
+    tween_color_alpha(fade, 1.0f, 0.22, [&] { done = true; });
+    Tweens::get().update(0.11);
+    EXPECT_NEAR(fade->color.a, 0.5f, 0.01f);
+    EXPECT_FALSE(done);
+    Tweens::get().update(0.12);
+    EXPECT_FLOAT_EQ(fade->color.a, 1.0f);
+    EXPECT_TRUE(done);
+
+    Label* toast = root.make_child<Label>("Toast");
+    toast->position = glm::vec2(0, 515);
+    tween_position(toast, glm::vec2(0, 415), 1.0);
+    Tweens::get().update(0.5);
+    EXPECT_NEAR(toast->position.y, 465.0f, 0.01f);
+}
+
+TEST(Tweens, FreedNodeEndsItsTweenWithoutCallback) {
+    Tweens::get().clear();
+    Control root("UI");
+    Label* toast = root.make_child<Label>("Toast");
+    bool done = false;
+    tween_alpha(toast, 0.0f, 0.2, [&] { done = true; });
+    toast->queue_free();
+    SceneTree::get().flush_queued();
+    Tweens::get().update(0.5);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(Tweens::get().active(), 0u);
+}

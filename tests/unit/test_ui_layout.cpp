@@ -1,0 +1,98 @@
+// Control logic: containers, buttons, sliders, colours.
+#include "engine/ui/controls.h"
+#include <gtest/gtest.h>
+
+TEST(UiLayout, VBoxStacksAndExpands) {
+    Control root("UI");
+    root.fill_parent = true;
+    VBox* box = root.make_child<VBox>("VBox");
+    box->min_size = glm::vec2(200, 300);
+    box->separation = 10;
+    Button* a = box->make_child<Button>("A", "Satu");
+    a->min_size = glm::vec2(0, 40);
+    Control* gap = box->make_child<Control>("Gap");
+    gap->expand = true;
+    Button* b = box->make_child<Button>("B", "Dua");
+    b->min_size = glm::vec2(0, 40);
+    layout_ui(&root);
+    EXPECT_FLOAT_EQ(a->global_pos.y, 0.0f);
+    EXPECT_FLOAT_EQ(a->global_size.x, 200.0f);  // children fill the cross axis
+    EXPECT_FLOAT_EQ(b->global_pos.y + b->global_size.y, 300.0f);  // the expander took the rest
+    b->hide();
+    layout_ui(&root);
+    EXPECT_FLOAT_EQ(gap->global_size.y, 300.0f - 40.0f - 10.0f);
+}
+
+TEST(UiLayout, GridWrapsIntoRows) {
+    Control root("UI");
+    GridContainer* grid = root.make_child<GridContainer>("Grid");
+    grid->columns = 4;
+    grid->h_separation = grid->v_separation = 4;
+    std::vector<Button*> cells;
+    for (int i = 0; i < 6; i++) {
+        Button* b = grid->make_child<Button>("B" + std::to_string(i), "");
+        b->min_size = glm::vec2(60, 60);
+        cells.push_back(b);
+    }
+    layout_ui(&root);
+    EXPECT_FLOAT_EQ(cells[3]->global_pos.x, 3 * 64.0f);
+    EXPECT_FLOAT_EQ(cells[4]->global_pos.x, 0.0f);
+    EXPECT_FLOAT_EQ(cells[4]->global_pos.y, 64.0f);
+    EXPECT_FLOAT_EQ(grid->layout_size().y, 124.0f);
+}
+
+TEST(UiLayout, ScrollClampsToContent) {
+    Control root("UI");
+    ScrollContainer* scroll = root.make_child<ScrollContainer>("Scroll");
+    scroll->min_size = glm::vec2(100, 100);
+    VBox* list = scroll->make_child<VBox>("List");
+    list->separation = 0;
+    for (int i = 0; i < 10; i++) list->make_child<Button>("R" + std::to_string(i), "x")->min_size = glm::vec2(0, 30);
+    scroll->scroll_y = 1000;
+    layout_ui(&root);
+    EXPECT_FLOAT_EQ(scroll->scroll_y, 200.0f);  // 300 of content in a 100 view
+    EXPECT_FLOAT_EQ(list->global_pos.y, -200.0f);
+}
+
+TEST(UiButton, PressRefusedWhenDisabledOrHidden) {
+    Control root("UI");
+    Control* panel = root.make_child<Control>("Panel");
+    Button* b = panel->make_child<Button>("Btn", "OK");
+    int presses = 0;
+    b->on_pressed = [&] { presses++; };
+    EXPECT_TRUE(b->press());
+    b->disabled = true;
+    EXPECT_FALSE(b->press());
+    b->disabled = false;
+    panel->hide();
+    EXPECT_FALSE(b->press());
+    EXPECT_EQ(presses, 1);
+}
+
+TEST(UiSlider, SignalOnlyWhenAsked) {
+    HSlider s("SliderBgm");
+    s.min_value = -40;
+    s.max_value = 0;
+    s.step = 1;
+    int calls = 0;
+    s.on_changed = [&](double) { calls++; };
+    s.set_value_no_signal(-10);
+    EXPECT_EQ(calls, 0);
+    EXPECT_DOUBLE_EQ(s.value(), -10);
+    s.set_value(-12.4);
+    EXPECT_EQ(calls, 1);
+    EXPECT_DOUBLE_EQ(s.value(), -12);
+    s.set_value(-12);  // unchanged: no signal
+    EXPECT_EQ(calls, 1);
+    s.set_value(50);
+    EXPECT_DOUBLE_EQ(s.value(), 0);
+}
+
+TEST(UiColor, HexRoundTripAndBadText) {
+    Color c = color_hex("#34d399");
+    EXPECT_NEAR(c.r, 0x34 / 255.0f, 1e-6);
+    EXPECT_EQ(color_to_hex(c), "#34d399");
+    EXPECT_NEAR(color_hex("#00000080").a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(color_hex("nonsense"), Color(1.0f));
+    EXPECT_EQ(color_hex("#zzzzzz"), Color(1.0f));
+}
