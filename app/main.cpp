@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
     }
     AudioSystem::get().init(true);
     std::unique_ptr<GameHost> game = opt.demo ? create_demo_host() : create_game();
+    // The console's key, wheel and touch lines reach the game as the window's events do.
+    Input::get().set_handler([&game](const InputEvent& ev) { game->input(ev); });
     Console console(*game);
     game->register_console(console);
     int status;
@@ -106,5 +108,6 @@ int main(int argc, char** argv) {
         status = console.run_script(in, std::cout);
     }
     std::cout.flush();
+    Input::get().set_handler(nullptr);
     return status;
 }

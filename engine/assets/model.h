@@ -15,6 +15,7 @@ public:
         enum class Kind { Translation, Rotation, Scale } kind;
         std::vector<float> times;
         std::vector<glm::vec4> values;  // xyz, or a quaternion xyzw for rotation
+        bool step = false;              // STEP: hold each key; else linear (slerp for rotation)
     };
     struct Animation { std::string name; float length = 0; std::vector<Track> tracks; };
     std::vector<Animation> animations;
@@ -27,7 +28,15 @@ public:
     bool is_playing() const { return playing_; }
     const std::string& current_animation() const { return current_; }
     void advance(float delta);  // applies the tracks to the model's nodes (called per frame)
+    float current_time() const { return time_; }
+
+    // CPU skinning of the model's skinned meshes, redone after every pose (filled by the loader).
+    struct Skin;
+    std::vector<std::shared_ptr<Skin>> skins;
 private:
+    void apply_pose();
+    std::vector<std::pair<uint64_t, Node3D*>> targets_;  // per track of the current animation
+    const Animation* anim_ = nullptr;
     std::string current_;
     bool playing_ = false, loop_ = true;
     float time_ = 0;

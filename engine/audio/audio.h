@@ -20,9 +20,14 @@ public:
 
     void play();   // a cue restarts from the beginning when played again
     void stop();
+    // Silent backend: a cue plays for its length on the engine clock; music until stopped.
     bool is_playing() const;
     void set_volume_db(float db);
     int channel = -1;  // backend data
+private:
+    friend class AudioSystem;
+    bool active_ = false;      // started and not yet seen to end
+    double started_msec_ = 0;  // engine clock at play
 };
 
 class AudioSystem {
@@ -39,6 +44,9 @@ public:
     // "hit", "pickup", "night", "thunder", "fanfare" and the music "bgm_day", "bgm_night"
     // are synthesised at init.
     bool has_stream(const std::string& name) const;
+    // "synth" for a built-in sound, else the file that replaced it; "" when unknown.
+    std::string stream_source(const std::string& name) const;
+    float stream_seconds(const std::string& name) const;  // 0 when unknown
 
     // The names of the players (node names) that played since the last call, in order.
     std::vector<std::string> take_played();
@@ -51,6 +59,8 @@ private:
     bool silent_ = true;
     Impl* impl_ = nullptr;
     std::vector<std::string> played_;
+    std::vector<AudioPlayer*> players_;  // every live player, for update()
+    bool player_playing(const AudioPlayer& p) const;
     friend class AudioPlayer;
 };
 

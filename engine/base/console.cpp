@@ -147,7 +147,7 @@ bool Console::get_value(const std::string& name, std::string& out, std::string& 
     }
     if (starts("prop:")) {
         size_t colon = name.rfind(':');
-        if (colon <= 5) { err = "prop needs PATH:KEY"; return false; }
+        if (colon < 5) { err = "prop needs PATH:KEY"; return false; }  // an empty PATH is the controller
         Node* n = root->get_node(name.substr(5, colon - 5));
         if (!n) { err = "no node " + name.substr(5, colon - 5); return false; }
         out = property_json(n, name.substr(colon + 1));

@@ -47,7 +47,7 @@ TEST(UiLayout, ScrollClampsToContent) {
     scroll->min_size = glm::vec2(100, 100);
     VBox* list = scroll->make_child<VBox>("List");
     list->separation = 0;
-    for (int i = 0; i < 10; i++) list->make_child<Button>("R" + std::to_string(i), "x")->min_size = glm::vec2(0, 30);
+    for (int i = 0; i < 10; i++) list->make_child<ColorRect>("R" + std::to_string(i))->min_size = glm::vec2(0, 30);
     scroll->scroll_y = 1000;
     layout_ui(&root);
     EXPECT_FLOAT_EQ(scroll->scroll_y, 200.0f);  // 300 of content in a 100 view

@@ -1,0 +1,21 @@
+// The windowed runner: SDL2 window, GL 3.3 context, the fixed 60 Hz loop, input, 3D render and UI.
+#pragma once
+#include <cstdint>
+#include <string>
+
+class GameHost;
+
+struct AppOptions {
+    uint64_t seed = 0;            // already applied to Rng::global() by main; written on top of --record
+    std::string data_dir;         // informational; main sets the data folder
+    std::string script_path;      // run before the loop starts ("-" reads standard input)
+    bool dev = false;             // F1 opens the in-game console
+    std::string screenshot_path;  // write a PNG after `frames` frames, then exit
+    int frames = 1;
+    std::string record_path;      // write the session's input as a console script
+    bool demo = false;            // the look test (its host builds the overlay with build_demo_ui)
+    GameHost* host = nullptr;     // the game to run (not owned); null with demo: create_demo_host()
+};
+
+// Returns the process exit status (0, or 1 when the script failed or the window could not open).
+int run_windowed(const AppOptions& options);

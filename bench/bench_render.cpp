@@ -1,0 +1,100 @@
+// A rendered frame of the look-test scene, offscreen in a hidden SDL window: time, draw calls, triangles.
+// Needs a display (xvfb-run -a -s "-screen 0 1280x720x24" bench_render); without one it skips.
+#include "app/demo.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/camera3d.h"
+#include "engine/scene/visual_nodes.h"
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int WIDTH = 1280, HEIGHT = 720;
+
+struct Offscreen {
+    GLuint fbo = 0, color = 0, depth = 0;
+    void create() {
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, WIDTH, HEIGHT, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, WIDTH, HEIGHT);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+};
+
+Offscreen g_target;
+
+// Full: shadows and glow as the demo sets them. Lean: both off, as the low graphics setting does.
+void BM_RenderDemoFrame(benchmark::State& state) {
+    bool lean = state.range(0) == 1;
+    Node root("BenchRoot");
+    Camera3D* camera = build_demo_world(&root);
+    auto* env = root.get_node_as<WorldEnvironment>("DemoWorld/Environment");
+    if (env && lean) {
+        env->shadows_enabled = false;
+        env->glow_enabled = false;
+    }
+    auto renderer = Renderer::create_gl();
+    double time = 0.0;
+    float angle = 0.0f;
+    // The first frame compiles shaders and uploads meshes; leave it out of the figures.
+    glBindFramebuffer(GL_FRAMEBUFFER, g_target.fbo);
+    renderer->render(&root, camera, WIDTH, HEIGHT, time, 1.0 / 60.0);
+    glFinish();
+    for (auto _ : state) {
+        time += 1.0 / 60.0;
+        angle += 0.01f;
+        place_demo_camera(camera, angle);
+        glBindFramebuffer(GL_FRAMEBUFFER, g_target.fbo);
+        renderer->render(&root, camera, WIDTH, HEIGHT, time, 1.0 / 60.0);
+        glFinish();
+    }
+    const RenderStats& s = renderer->stats();
+    state.counters["draw_calls"] = double(s.draw_calls);
+    state.counters["triangles"] = double(s.triangles);
+    state.counters["lights"] = double(s.lights);
+    state.counters["particles"] = double(s.particles);
+    state.SetLabel(lean ? "no shadows, no glow" : "shadows and glow");
+}
+BENCHMARK(BM_RenderDemoFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::printf("bench_render: no display, skipped (run it under xvfb-run)\n");
+        return 0;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::printf("bench_render: no video (%s), skipped\n", SDL_GetError());
+        return 0;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_Window* window = SDL_CreateWindow("bench_render", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        std::printf("bench_render: no OpenGL 3.3 context (%s), skipped\n", SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 0;
+    }
+    std::printf("bench_render: %s, %dx%d offscreen\n", (const char*)glGetString(GL_RENDERER), WIDTH, HEIGHT);
+    g_target.create();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}

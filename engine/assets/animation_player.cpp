@@ -1,0 +1,129 @@
+// The animation player: named clips of node tracks, sampled linearly (slerp) or by step, and CPU skinning.
+#include "engine/assets/skin.h"
+#include <algorithm>
+#include <cmath>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+std::vector<std::string> AnimationPlayer::animation_names() const {
+    std::vector<std::string> out;
+    for (const Animation& a : animations) out.push_back(a.name);
+    return out;
+}
+
+bool AnimationPlayer::has_animation(const std::string& name) const {
+    for (const Animation& a : animations)
+        if (a.name == name) return true;
+    return false;
+}
+
+bool AnimationPlayer::play(const std::string& name, bool loop) {
+    const Animation* found = nullptr;
+    for (const Animation& a : animations)
+        if (a.name == name) found = &a;
+    if (!found) return false;
+    anim_ = found;
+    current_ = name;
+    loop_ = loop;
+    time_ = 0;
+    playing_ = true;
+    // resolve the tracks' nodes once; ids tell later whether a node was freed since
+    targets_.clear();
+    for (const Track& t : found->tracks) {
+        Node* base = parent();
+        Node3D* n = base ? dynamic_cast<Node3D*>(t.node_path.empty() ? base : base->get_node(t.node_path)) : nullptr;
+        targets_.push_back({n ? n->id() : 0, n});
+    }
+    apply_pose();
+    return true;
+}
+
+void AnimationPlayer::stop() { playing_ = false; }
+
+void AnimationPlayer::advance(float delta) {
+    if (!playing_ || !anim_ || !(delta >= 0.0f)) return;
+    time_ += delta;
+    if (time_ > anim_->length) {
+        if (loop_ && anim_->length > 0) time_ = std::fmod(time_, anim_->length);
+        else { time_ = anim_->length; playing_ = false; }
+    }
+    apply_pose();
+}
+
+namespace {
+
+// Index of the key at or before t, and the blend toward the next one.
+void find_key(const std::vector<float>& times, float t, size_t* i, float* u) {
+    if (times.size() < 2 || t <= times.front()) { *i = 0; *u = 0; return; }
+    if (t >= times.back()) { *i = times.size() - 1; *u = 0; return; }
+    size_t hi = size_t(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+    *i = hi - 1;
+    float span = times[hi] - times[hi - 1];
+    *u = span > 1e-9f ? (t - times[hi - 1]) / span : 0.0f;
+}
+
+}  // namespace
+
+void AnimationPlayer::apply_pose() {
+    if (!anim_) return;
+    SceneTree& tree = SceneTree::get();
+    for (size_t k = 0; k < anim_->tracks.size() && k < targets_.size(); ++k) {
+        const Track& tr = anim_->tracks[k];
+        Node3D* n = targets_[k].second;
+        if (!n || tree.find_by_id(targets_[k].first) != n || tr.values.empty() || tr.times.size() != tr.values.size()) continue;
+        size_t i;
+        float u;
+        find_key(tr.times, time_, &i, &u);
+        glm::vec4 a = tr.values[i], b = tr.values[std::min(i + 1, tr.values.size() - 1)];
+        if (tr.step) u = 0;
+        if (tr.kind == Track::Kind::Rotation) {
+            glm::quat qa(a.w, a.x, a.y, a.z), qb(b.w, b.x, b.y, b.z);
+            glm::quat q = glm::normalize(glm::slerp(qa, qb, u));
+            float yaw, pitch, roll;
+            glm::extractEulerAngleYXZ(glm::mat4_cast(q), yaw, pitch, roll);  // the order Node3D applies
+            n->rotation = glm::vec3(pitch, yaw, roll);
+        } else {
+            glm::vec3 v = glm::mix(glm::vec3(a), glm::vec3(b), u);
+            if (tr.kind == Track::Kind::Translation) n->position = v;
+            else n->scale = v;
+        }
+    }
+    for (auto& s : skins)
+        if (s) skin_apply(*s);
+}
+
+bool skin_apply(AnimationPlayer::Skin& s) {
+    SceneTree& tree = SceneTree::get();
+    if (!s.target || tree.find_by_id(s.target_id) != s.target || !s.target->mesh) return false;
+    size_t nj = s.joints.size();
+    static thread_local std::vector<glm::mat4> mats;
+    mats.resize(nj);
+    // glTF skins ignore the mesh node's own transform: bring joint space into the mesh node's space
+    glm::mat4 to_mesh = glm::inverse(s.target->global_transform());
+    for (size_t j = 0; j < nj; ++j) {
+        Node3D* jn = s.joints[j];
+        bool alive = jn && tree.find_by_id(s.joint_ids[j]) == jn;
+        mats[j] = alive ? to_mesh * jn->global_transform() * s.inverse_bind[j] : glm::mat4(1.0f);
+    }
+    Mesh& m = *s.target->mesh;
+    size_t nv = std::min(s.bind_positions.size(), m.positions.size());
+    bool normals = m.normals.size() >= nv && s.bind_normals.size() >= nv;
+    for (size_t v = 0; v < nv; ++v) {
+        glm::mat4 blend(0.0f);
+        for (int k = 0; k < 4; ++k) {
+            float w = s.weights[v][k];
+            int j = s.joint_index[v][k];
+            if (w > 0.0f && j >= 0 && size_t(j) < nj) blend += mats[size_t(j)] * w;
+        }
+        m.positions[v] = glm::vec3(blend * glm::vec4(s.bind_positions[v], 1.0f));
+        if (normals) {
+            glm::vec3 n = glm::vec3(blend * glm::vec4(s.bind_normals[v], 0.0f));
+            float l = glm::length(n);
+            m.normals[v] = l > 1e-8f ? n / l : s.bind_normals[v];
+        }
+    }
+    m.compute_aabb();
+    m.revision++;
+    return true;
+}

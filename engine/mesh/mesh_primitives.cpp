@@ -1,0 +1,279 @@
+// Primitive meshes (box, cylinder, sphere, capsule, plane, torus, prism), cached by their parameters.
+#include "engine/mesh/mesh.h"
+#include <glm/geometric.hpp>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+
+std::map<std::string, MeshPtr>& cache() {
+    static std::map<std::string, MeshPtr> meshes;
+    return meshes;
+}
+
+void push_vertex(Mesh& m, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
+    m.positions.push_back(p);
+    m.normals.push_back(n);
+    m.uvs.push_back(uv);
+}
+
+// One point of a profile swept around the Y axis: distance from the axis, height, the normal in
+// (radial, up) and the texture v.
+struct ProfilePoint { float radius, y, n_radial, n_up, v; };
+
+// Sweeps a profile that runs top to bottom along the outside. Rows whose radius is zero are poles:
+// their degenerate triangles are left out.
+void lathe(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
+    uint32_t base = uint32_t(m.positions.size());
+    int cols = segments + 1;
+    for (const ProfilePoint& p : profile) {
+        for (int i = 0; i <= segments; i++) {
+            float u = float(i) / float(segments);
+            float a = u * 2.0f * PI;
+            float c = std::cos(a), s = std::sin(a);
+            push_vertex(m, {p.radius * c, p.y, p.radius * s}, glm::normalize(glm::vec3(p.n_radial * c, p.n_up, p.n_radial * s)),
+                        {u, p.v});
+        }
+    }
+    for (size_t j = 0; j + 1 < profile.size(); j++) {
+        bool top_pole = profile[j].radius <= 0.0f;
+        bool bottom_pole = profile[j + 1].radius <= 0.0f;
+        for (int i = 0; i < segments; i++) {
+            uint32_t a = base + uint32_t(j * cols + i), b = a + 1;
+            uint32_t c = a + uint32_t(cols), d = c + 1;
+            if (!top_pole) m.indices.insert(m.indices.end(), {a, b, c});
+            if (!bottom_pole) m.indices.insert(m.indices.end(), {b, d, c});
+        }
+    }
+}
+
+// A flat disc at height y facing up (+1) or down (-1).
+void cap(Mesh& m, float radius, float y, float facing, int segments) {
+    if (radius <= 0.0f) return;
+    uint32_t centre = uint32_t(m.positions.size());
+    glm::vec3 n(0, facing, 0);
+    push_vertex(m, {0, y, 0}, n, {0.5f, 0.5f});
+    for (int i = 0; i <= segments; i++) {
+        float a = float(i) / float(segments) * 2.0f * PI;
+        float c = std::cos(a), s = std::sin(a);
+        push_vertex(m, {radius * c, y, radius * s}, n, {0.5f + 0.5f * c, 0.5f + 0.5f * s});
+    }
+    for (int i = 0; i < segments; i++) {
+        uint32_t r0 = centre + 1 + uint32_t(i), r1 = r0 + 1;
+        if (facing > 0) m.indices.insert(m.indices.end(), {centre, r1, r0});
+        else m.indices.insert(m.indices.end(), {centre, r0, r1});
+    }
+}
+
+// A flat polygon (3 or 4 corners) of a convex solid, turned to face away from the solid's centre.
+void flat_face(Mesh& m, std::vector<glm::vec3> corners, const std::vector<glm::vec2>& uvs, glm::vec3 solid_centre) {
+    glm::vec3 n = glm::normalize(glm::cross(corners[1] - corners[0], corners[2] - corners[0]));
+    glm::vec3 face_centre(0);
+    for (auto& c : corners) face_centre += c;
+    face_centre /= float(corners.size());
+    std::vector<glm::vec2> tex = uvs;
+    if (glm::dot(n, face_centre - solid_centre) < 0) {
+        std::reverse(corners.begin(), corners.end());
+        std::reverse(tex.begin(), tex.end());
+        n = -n;
+    }
+    uint32_t base = uint32_t(m.positions.size());
+    for (size_t i = 0; i < corners.size(); i++) push_vertex(m, corners[i], n, tex[i]);
+    for (uint32_t i = 1; i + 1 < corners.size(); i++) m.indices.insert(m.indices.end(), {base, base + i, base + i + 1});
+}
+
+MeshPtr finish(Mesh&& m) {
+    auto mesh = std::make_shared<Mesh>(std::move(m));
+    mesh->compute_aabb();
+    return mesh;
+}
+
+MeshPtr cached(const std::string& key, MeshPtr (*make)(const float*), const float* args) {
+    auto& c = cache();
+    auto it = c.find(key);
+    if (it != c.end()) return it->second;
+    MeshPtr mesh = make(args);
+    c[key] = mesh;
+    return mesh;
+}
+
+std::string key_of(const char* kind, std::initializer_list<float> values) {
+    std::string key = kind;
+    char buf[32];
+    for (float v : values) {
+        std::snprintf(buf, sizeof buf, ":%.5g", v);
+        key += buf;
+    }
+    return key;
+}
+
+MeshPtr make_box(const float* a) {
+    glm::vec3 h(a[0] * 0.5f, a[1] * 0.5f, a[2] * 0.5f);
+    Mesh m;
+    // Each face: its normal and two in-plane axes with cross(u, v) = normal.
+    const glm::vec3 faces[6][3] = {
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    };
+    for (auto& f : faces) {
+        glm::vec3 n = f[0], u = f[1], v = f[2];
+        uint32_t base = uint32_t(m.positions.size());
+        const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+        for (int k = 0; k < 4; k++)
+            push_vertex(m, (n + u * su[k] + v * sv[k]) * h, n, {su[k] * 0.5f + 0.5f, 0.5f - sv[k] * 0.5f});
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    return finish(std::move(m));
+}
+
+MeshPtr make_cylinder(const float* a) {
+    float top = a[0], bottom = a[1], height = a[2];
+    int segments = std::max(3, int(a[3])), rings = std::max(0, int(a[4]));
+    Mesh m;
+    // The side's normal leans by the slope between the two radii.
+    float slope = (bottom - top) / std::max(height, 1e-6f);
+    std::vector<ProfilePoint> profile;
+    int rows = rings + 1;
+    for (int j = 0; j <= rows; j++) {
+        float t = float(j) / float(rows);
+        profile.push_back({top + (bottom - top) * t, height * 0.5f - height * t, 1.0f, slope, t});
+    }
+    // Keep the side free of pole rows so a cone's tip still gets its triangles.
+    for (auto& p : profile) p.radius = std::max(p.radius, 1e-6f);
+    lathe(m, profile, segments);
+    cap(m, top, height * 0.5f, 1.0f, segments);
+    cap(m, bottom, -height * 0.5f, -1.0f, segments);
+    return finish(std::move(m));
+}
+
+MeshPtr make_sphere(const float* a) {
+    float radius = a[0], half_h = a[1] * 0.5f;
+    int segments = std::max(3, int(a[2])), rings = std::max(1, int(a[3]));
+    std::vector<ProfilePoint> profile;
+    for (int j = 0; j <= rings + 1; j++) {
+        float v = float(j) / float(rings + 1);
+        float phi = v * PI;
+        float r = std::sin(phi) * radius, y = std::cos(phi) * half_h;
+        if (j == 0 || j == rings + 1) r = 0.0f;
+        // The ellipsoid's normal: the gradient of x²/r² + y²/h² + z²/r².
+        float nr = std::sin(phi) / std::max(radius, 1e-6f), ny = std::cos(phi) / std::max(half_h, 1e-6f);
+        profile.push_back({r, y, nr, ny, v});
+    }
+    Mesh m;
+    lathe(m, profile, segments);
+    return finish(std::move(m));
+}
+
+MeshPtr make_capsule(const float* a) {
+    float radius = a[0], height = std::max(a[1], a[0] * 2.0f);
+    int segments = std::max(3, int(a[2])), rings = std::max(1, int(a[3]));
+    float half_cyl = height * 0.5f - radius;
+    std::vector<ProfilePoint> profile;
+    auto add = [&](float phi, float centre_y) {
+        float r = std::sin(phi) * radius, y = centre_y + std::cos(phi) * radius;
+        profile.push_back({r, y, std::sin(phi), std::cos(phi), (height * 0.5f - y) / height});
+    };
+    for (int j = 0; j <= rings; j++) add(float(j) / float(rings) * PI * 0.5f, half_cyl);
+    for (int j = 0; j <= rings; j++) add(PI * 0.5f + float(j) / float(rings) * PI * 0.5f, -half_cyl);
+    profile.front().radius = 0.0f;
+    profile.back().radius = 0.0f;
+    Mesh m;
+    lathe(m, profile, segments);
+    return finish(std::move(m));
+}
+
+MeshPtr make_plane(const float* a) {
+    float w = a[0], d = a[1];
+    int nx = std::max(0, int(a[2])) + 1, nz = std::max(0, int(a[3])) + 1;
+    Mesh m;
+    for (int j = 0; j <= nz; j++) {
+        for (int i = 0; i <= nx; i++) {
+            float u = float(i) / float(nx), v = float(j) / float(nz);
+            push_vertex(m, {(u - 0.5f) * w, 0.0f, (v - 0.5f) * d}, {0, 1, 0}, {u, v});
+        }
+    }
+    for (int j = 0; j < nz; j++) {
+        for (int i = 0; i < nx; i++) {
+            uint32_t a0 = uint32_t(j * (nx + 1) + i), b = a0 + 1, c = a0 + uint32_t(nx + 1), dd = c + 1;
+            m.indices.insert(m.indices.end(), {a0, c, b, b, c, dd});
+        }
+    }
+    return finish(std::move(m));
+}
+
+MeshPtr make_torus(const float* a) {
+    float inner = std::min(a[0], a[1]), outer = std::max(a[0], a[1]);
+    int rings = std::max(3, int(a[2])), ring_segments = std::max(3, int(a[3]));
+    float centre = (inner + outer) * 0.5f, tube = (outer - inner) * 0.5f;
+    std::vector<ProfilePoint> profile;
+    // From the tube's top, down its outer side, round under and up its inner side.
+    for (int j = 0; j <= ring_segments; j++) {
+        float v = float(j) / float(ring_segments);
+        float phi = PI * 0.5f - v * 2.0f * PI;
+        profile.push_back({centre + tube * std::cos(phi), tube * std::sin(phi), std::cos(phi), std::sin(phi), v});
+    }
+    Mesh m;
+    lathe(m, profile, rings);
+    return finish(std::move(m));
+}
+
+MeshPtr make_prism(const float* a) {
+    glm::vec3 h(a[0] * 0.5f, a[1] * 0.5f, a[2] * 0.5f);
+    float apex_x = -h.x + a[3] * a[0];
+    glm::vec3 centre((-h.x + h.x + apex_x) / 3.0f, -h.y / 3.0f, 0.0f);
+    Mesh m;
+    glm::vec3 bl_f(-h.x, -h.y, h.z), br_f(h.x, -h.y, h.z), ap_f(apex_x, h.y, h.z);
+    glm::vec3 bl_b(-h.x, -h.y, -h.z), br_b(h.x, -h.y, -h.z), ap_b(apex_x, h.y, -h.z);
+    std::vector<glm::vec2> tri_uv = {{0, 1}, {1, 1}, {a[3], 0}};
+    std::vector<glm::vec2> quad_uv = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    flat_face(m, {bl_f, br_f, ap_f}, tri_uv, centre);
+    flat_face(m, {br_b, bl_b, ap_b}, tri_uv, centre);
+    flat_face(m, {bl_b, bl_f, ap_f, ap_b}, quad_uv, centre);
+    flat_face(m, {br_f, br_b, ap_b, ap_f}, quad_uv, centre);
+    flat_face(m, {bl_b, br_b, br_f, bl_f}, quad_uv, centre);
+    return finish(std::move(m));
+}
+
+}  // namespace
+
+MeshPtr mesh_box(glm::vec3 size) {
+    float args[] = {size.x, size.y, size.z};
+    return cached(key_of("box", {size.x, size.y, size.z}), make_box, args);
+}
+
+MeshPtr mesh_cylinder(float top_radius, float bottom_radius, float height, int radial_segments, int rings) {
+    float args[] = {top_radius, bottom_radius, height, float(radial_segments), float(rings)};
+    return cached(key_of("cylinder", {args[0], args[1], args[2], args[3], args[4]}), make_cylinder, args);
+}
+
+MeshPtr mesh_sphere(float radius, float height, int radial_segments, int rings) {
+    float args[] = {radius, height, float(radial_segments), float(rings)};
+    return cached(key_of("sphere", {args[0], args[1], args[2], args[3]}), make_sphere, args);
+}
+
+MeshPtr mesh_capsule(float radius, float height, int radial_segments, int rings) {
+    float args[] = {radius, height, float(radial_segments), float(rings)};
+    return cached(key_of("capsule", {args[0], args[1], args[2], args[3]}), make_capsule, args);
+}
+
+MeshPtr mesh_plane(glm::vec2 size, int subdivide_w, int subdivide_d) {
+    float args[] = {size.x, size.y, float(subdivide_w), float(subdivide_d)};
+    return cached(key_of("plane", {args[0], args[1], args[2], args[3]}), make_plane, args);
+}
+
+MeshPtr mesh_torus(float inner_radius, float outer_radius, int rings, int ring_segments) {
+    float args[] = {inner_radius, outer_radius, float(rings), float(ring_segments)};
+    return cached(key_of("torus", {args[0], args[1], args[2], args[3]}), make_torus, args);
+}
+
+MeshPtr mesh_prism(glm::vec3 size, float left_to_right) {
+    float args[] = {size.x, size.y, size.z, left_to_right};
+    return cached(key_of("prism", {args[0], args[1], args[2], args[3]}), make_prism, args);
+}
+
+void mesh_cache_clear() { cache().clear(); }

@@ -1,0 +1,133 @@
+// Shared inside engine/physics: world-space shape data, the broad-phase grid and the geometry tests.
+#pragma once
+#include "engine/physics/physics.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <glm/mat3x3.hpp>
+
+// A contact of the character's capsule with a shape: push along normal by depth to separate.
+struct Contact {
+    glm::vec3 normal{0, 1, 0};
+    float depth = 0.0f;     // > 0 penetrating; <= 0 touching within the skin
+};
+
+// The vertical capsule of a character: segment from bottom to top sphere centres.
+struct CapsuleQuery {
+    glm::vec3 a, b;  // a.y <= b.y, same x and z
+    float radius;
+};
+
+// A uniform grid of triangle indices over XZ, for big meshes.
+struct TriangleGrid {
+    glm::vec2 origin{0.0f};
+    float cell = 1.0f;
+    int w = 0, d = 0;
+    std::vector<uint32_t> starts;   // w*d+1 offsets into items
+    std::vector<uint32_t> items;
+};
+
+struct CollisionShape3D::Cache {
+    bool in_world = false;
+    bool dirty = true;
+    uint32_t stamp = 0;           // query de-duplication
+    glm::vec3 aabb_min{0.0f}, aabb_max{0.0f};
+    glm::vec3 origin{0.0f};       // world position
+    glm::mat3 rot{1.0f};          // box: local to world rotation
+    // TriangleMesh
+    std::vector<glm::vec3> tris;  // world space
+    TriangleGrid grid;
+    // HeightGrid: world = (ox + x * sx, oy + h * sy, oz + z * sz)
+    float gx0 = 0, gz0 = 0, gsx = 1, gsz = 1, gy0 = 0, gsy = 1;
+    std::vector<int64_t> cells_keys;  // broad-phase cells it was inserted into
+    bool big = false;             // too large for the grid: tested by every query
+};
+
+struct PhysicsWorld::Impl {
+    static constexpr float CELL = 4.0f;
+    static constexpr int MAX_CELLS = 256;  // shapes covering more go to the big list
+    std::vector<CollisionShape3D*> shapes;
+    std::vector<CollisionShape3D*> dirty;
+    std::vector<CollisionShape3D*> big;
+    std::unordered_map<int64_t, std::vector<CollisionShape3D*>> cells;
+    glm::vec3 bounds_min{1e30f}, bounds_max{-1e30f};  // of every shape ever linked
+    uint32_t stamp = 0;
+
+    void refresh();  // re-reads dirty shapes
+    void unlink(CollisionShape3D* s);
+    void link(CollisionShape3D* s);
+    // Every enabled shape whose AABB overlaps the box, each once.
+    void query(glm::vec3 lo, glm::vec3 hi, uint32_t mask, std::vector<CollisionShape3D*>& out);
+    static int64_t key(int cx, int cz) { return (int64_t(cx) << 32) ^ int64_t(uint32_t(cz)); }
+};
+
+// --- shape data (collision_shape.cpp) ---
+void shape_rebuild_cache(CollisionShape3D& s);
+// Triangles of a height grid or mesh cached shape near an XZ box; calls fn(a, b, c).
+template <class Fn> void shape_for_triangles(const CollisionShape3D& s, glm::vec2 lo, glm::vec2 hi, Fn&& fn);
+
+// --- geometry (geometry.cpp) ---
+glm::vec3 closest_on_segment(glm::vec3 a, glm::vec3 b, glm::vec3 p, float* t_out = nullptr);
+glm::vec3 closest_on_triangle(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c);
+// Closest points between segment pq and triangle abc; returns squared distance.
+float segment_triangle_closest(glm::vec3 p, glm::vec3 q, glm::vec3 a, glm::vec3 b, glm::vec3 c,
+                               glm::vec3* on_seg, glm::vec3* on_tri);
+bool ray_triangle(glm::vec3 o, glm::vec3 d, glm::vec3 a, glm::vec3 b, glm::vec3 c, float* t);
+
+// Capsule against one shape; false when farther than radius + skin.
+bool capsule_contact(const CollisionShape3D& s, const CapsuleQuery& q, float skin, Contact* out);
+// Ray (unit d) against one shape; the nearest hit with t in [t_min, t_max].
+bool ray_shape(const CollisionShape3D& s, glm::vec3 o, glm::vec3 d, float t_min, float t_max, float* t, glm::vec3* n);
+
+// --- inline template body ---
+template <class Fn> void shape_for_triangles(const CollisionShape3D& s, glm::vec2 lo, glm::vec2 hi, Fn&& fn) {
+    const CollisionShape3D::Cache& c = *s.cache;
+    if (s.shape == CollisionShape3D::Shape::HeightGrid) {
+        if (s.grid_w < 2 || s.grid_d < 2 || c.gsx == 0.0f || c.gsz == 0.0f) return;
+        int x0 = int(std::floor((lo.x - c.gx0) / c.gsx)), x1 = int(std::floor((hi.x - c.gx0) / c.gsx));
+        int z0 = int(std::floor((lo.y - c.gz0) / c.gsz)), z1 = int(std::floor((hi.y - c.gz0) / c.gsz));
+        x0 = std::max(x0, 0); z0 = std::max(z0, 0);
+        x1 = std::min(x1, s.grid_w - 2); z1 = std::min(z1, s.grid_d - 2);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+                auto v = [&](int ix, int iz) {
+                    return glm::vec3(c.gx0 + float(ix) * c.gsx, c.gy0 + s.heights[size_t(iz * s.grid_w + ix)] * c.gsy,
+                                     c.gz0 + float(iz) * c.gsz);
+                };
+                glm::vec3 p00 = v(x, z), p10 = v(x + 1, z), p01 = v(x, z + 1), p11 = v(x + 1, z + 1);
+                // split along (x, z)-(x+1, z+1); wound counter-clockwise seen from above
+                fn(p00, p11, p10);
+                fn(p00, p01, p11);
+            }
+        return;
+    }
+    if (s.shape != CollisionShape3D::Shape::TriangleMesh) return;
+    const TriangleGrid& g = c.grid;
+    if (g.w == 0) {
+        for (size_t i = 0; i + 2 < c.tris.size(); i += 3) fn(c.tris[i], c.tris[i + 1], c.tris[i + 2]);
+        return;
+    }
+    int x0 = std::max(int(std::floor((lo.x - g.origin.x) / g.cell)), 0);
+    int z0 = std::max(int(std::floor((lo.y - g.origin.y) / g.cell)), 0);
+    int x1 = std::min(int(std::floor((hi.x - g.origin.x) / g.cell)), g.w - 1);
+    int z1 = std::min(int(std::floor((hi.y - g.origin.y) / g.cell)), g.d - 1);
+    if (x0 > x1 || z0 > z1) return;
+    // a triangle spanning several cells is met several times; a small seen-list avoids repeats
+    static thread_local std::vector<uint32_t> seen;
+    seen.clear();
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            int ci = z * g.w + x;
+            for (uint32_t k = g.starts[size_t(ci)]; k < g.starts[size_t(ci) + 1]; ++k) {
+                uint32_t t = g.items[k];
+                bool dup = false;
+                if (x1 > x0 || z1 > z0)
+                    for (uint32_t u : seen)
+                        if (u == t) { dup = true; break; }
+                if (dup) continue;
+                if (x1 > x0 || z1 > z0) seen.push_back(t);
+                fn(c.tris[t * 3], c.tris[t * 3 + 1], c.tris[t * 3 + 2]);
+            }
+        }
+}

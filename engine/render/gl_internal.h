@@ -1,0 +1,145 @@
+// Shared inside the GL renderer: uploaded resources, shader programs, targets and the frame's draw list.
+#pragma once
+#include "engine/mesh/mesh.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+#include <epoxy/gl.h>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <cstdint>
+#include <vector>
+
+class Node;
+class Light3D;
+class Particles3D;
+class WorldEnvironment;
+class MultiMeshInstance3D;
+
+// ---- resources (gl_resources.cpp) -------------------------------------------------------------
+
+// Bumped for every new GL renderer: uploads made for an older context are made again, never freed.
+extern uint32_t g_gl_generation;
+
+constexpr int VERTEX_FLOATS = 16;    // position 3, normal 3, uv 2, colour 4, tangent 4
+constexpr int INSTANCE_FLOATS = 20;  // model matrix 16, colour 4
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei index_count = 0;
+    uint32_t revision = 0, generation = 0;
+    ~GpuMesh();
+};
+GpuMesh* gl_mesh(const Mesh& mesh);      // uploads on first use and after a revision change
+GLuint gl_texture(const Texture& tex);   // likewise, with mipmaps when asked
+// Points the per-instance attributes of the bound VAO at buffer + byte_offset.
+void gl_point_instances(GLuint buffer, size_t byte_offset);
+
+struct GpuInstances {
+    GLuint buffer = 0;
+    int count = 0;
+    uint32_t revision = 0, generation = 0;
+    glm::vec3 local_centre{0.0f};  // bounds of every copy, in the node's space
+    float local_radius = 0.0f;
+    float max_scale = 1.0f;  // the largest scale of any copy
+    ~GpuInstances();
+};
+GpuInstances* gl_multimesh(const MultiMeshInstance3D& mm);
+void gl_resources_forget_context();  // the context is going away: stop deleting GL names
+
+// ---- shaders (gl_shaders.cpp) -----------------------------------------------------------------
+
+enum class Prog { Standard, Foliage, Sea, Ripple, Depth, DepthFoliage, Sky, Particles, Bright, Down, Up, Composite, Count };
+
+// Every uniform any program uses; each program keeps its own location table.
+enum Uniform {
+    U_VIEW_PROJ, U_BASE, U_TIME, U_WIND, U_UV_SCALE, U_CAMERA_POS,
+    U_ALBEDO, U_EMISSION, U_PBR, U_FLAGS, U_ALBEDO_TEX, U_NORMAL_TEX,
+    U_SUN_DIR, U_SUN_COLOR, U_AMBIENT, U_SKY_TOP, U_SKY_HORIZON, U_GROUND, U_FOG,
+    U_LIGHT_COUNT, U_LIGHT_POS, U_LIGHT_COLOR, U_LIGHT_DIR,
+    U_SHADOW_MATRIX, U_SHADOW, U_SHADOW_CENTRE, U_SHADOW_MAP,
+    U_PARAM0, U_PARAM1, U_PARAM2, U_DEPTH_TEX, U_NEAR_FAR, U_VIEWPORT,
+    U_INV_VIEW_PROJ, U_MODEL, U_CAM_RIGHT, U_CAM_UP, U_ADDITIVE, U_STRETCH,
+    U_SOURCE, U_TEXEL, U_THRESHOLD, U_GLOW_TEX, U_GLOW, U_EXPOSURE,
+    U_COUNT
+};
+
+struct Program {
+    GLuint id = 0;
+    GLint loc[U_COUNT];
+};
+bool gl_build_programs(Program (&out)[int(Prog::Count)]);
+void gl_delete_programs(Program (&programs)[int(Prog::Count)]);
+
+// ---- offscreen targets (gl_targets.cpp) ---------------------------------------------------------
+
+constexpr int SHADOW_SIZE = 2048;
+constexpr int GLOW_LEVELS = 5;
+
+struct RenderTargets {
+    int width = 0, height = 0;
+    GLuint hdr_fbo = 0, hdr_color = 0, hdr_depth = 0;  // the scene, in linear HDR
+    GLuint depth_copy_fbo = 0, depth_copy = 0;         // opaque depth for the sea's shore
+    GLuint shadow_fbo = 0, shadow_map = 0;
+    GLuint glow_fbo[GLOW_LEVELS] = {}, glow_tex[GLOW_LEVELS] = {};
+    int glow_w[GLOW_LEVELS] = {}, glow_h[GLOW_LEVELS] = {};
+    GLuint empty_vao = 0;  // core profile draws need a VAO even without attributes
+    void ensure(int w, int h);
+    void ensure_shadow();
+    void release();
+};
+void gl_draw_fullscreen(const RenderTargets& t);  // one triangle over the viewport
+
+// ---- the frame's draw list (render_list.cpp; it uploads multimesh buffers on the way) ------
+
+struct LightItem {
+    int kind = 0;  // 1 omni, 2 spot
+    glm::vec3 position{0.0f}, direction{0.0f, 0.0f, -1.0f};
+    glm::vec3 color{1.0f};  // linear, times energy
+    float range = 8.0f, attenuation = 1.0f, spot_cos = -2.0f;
+};
+
+struct DrawBatch {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    size_t first_instance = 0;  // into RenderList::instances, in instances
+    int instance_count = 0;
+    const MultiMeshInstance3D* multimesh = nullptr;  // instances come from its own buffer
+    glm::mat4 base{1.0f};                            // the multimesh node's world transform
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
+    bool cast_shadow = true;
+};
+
+struct ParticleItem {
+    Particles3D* node = nullptr;
+    glm::mat4 world{1.0f};
+};
+
+struct RenderList {
+    std::vector<float> instances;  // INSTANCE_FLOATS each
+    std::vector<DrawBatch> opaque, sea, transparent;
+    std::vector<LightItem> lights;
+    std::vector<ParticleItem> particles;
+    const Light3D* sun = nullptr;
+    glm::vec3 sun_dir{0.0f, 1.0f, 0.0f};  // toward the sun
+    const WorldEnvironment* env = nullptr;
+
+    struct MeshItem {
+        const Mesh* mesh;
+        const Material* material;
+        glm::mat4 world;
+        glm::vec3 centre;
+        float radius;
+        bool cast_shadow;
+        int64_t cell;
+    };
+    std::vector<MeshItem> items;  // scratch, kept to reuse its memory
+};
+
+// Walks the visible tree under root and fills the list. Identical mesh + material pairs that sit
+// near each other share one instanced batch.
+void build_render_list(Node* root, const Material& fallback, RenderList& out);
+
+glm::vec3 srgb_to_linear(glm::vec3 c);
+glm::vec4 srgb_to_linear(glm::vec4 c);

@@ -1,0 +1,560 @@
+// The OpenGL forward renderer: shadow map, sky, opaque, sea, transparent, particles, glow, tonemap.
+#include "engine/render/gl_internal.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/camera3d.h"
+#include "engine/scene/visual_nodes.h"
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int MAX_LIGHTS = 8;
+constexpr float SHADOW_RADIUS = 40.0f;   // metres around the fitted centre
+constexpr float SHADOW_AHEAD = 22.0f;    // the centre sits this far in front of the camera
+constexpr int PARTICLE_FLOATS = 12;      // position + size, colour, velocity
+
+struct Frustum {
+    glm::vec4 planes[6];
+    void from(const glm::mat4& m) {
+        glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool sees(glm::vec3 c, float r) const {
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+struct FrameView {
+    glm::mat4 view{1.0f}, proj{1.0f}, view_proj{1.0f};
+    glm::vec3 pos{0.0f}, forward{0, 0, -1}, right{1, 0, 0}, up{0, 1, 0};
+    float near_plane = 0.05f, far_plane = 600.0f;
+    Frustum frustum;
+};
+
+class GLRenderer : public Renderer {
+public:
+    GLRenderer() {
+        g_gl_generation++;
+        programs_ok_ = gl_build_programs(programs_);
+        glGenBuffers(1, &instance_stream_);
+        glGenVertexArrays(1, &particle_vao_);
+        glGenBuffers(1, &particle_quad_);
+        glGenBuffers(1, &particle_stream_);
+        const float quad[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+        glBindVertexArray(particle_vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, particle_quad_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        for (GLuint a = 1; a <= 3; a++) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+    }
+
+    ~GLRenderer() override {
+        gl_delete_programs(programs_);
+        targets_.release();
+        glDeleteBuffers(1, &instance_stream_);
+        glDeleteBuffers(1, &particle_quad_);
+        glDeleteBuffers(1, &particle_stream_);
+        glDeleteVertexArrays(1, &particle_vao_);
+        gl_resources_forget_context();
+    }
+
+    const RenderStats& stats() const override { return stats_; }
+
+    void render(Node* root, Camera3D* camera, int width, int height, double time, double delta) override;
+
+private:
+    Program programs_[int(Prog::Count)];
+    bool programs_ok_ = false;
+    RenderTargets targets_;
+    RenderList list_;
+    RenderStats stats_;
+    FrameView cam_;
+    Material fallback_;
+    WorldEnvironment default_env_{"DefaultEnvironment"};
+    GLuint instance_stream_ = 0, particle_vao_ = 0, particle_quad_ = 0, particle_stream_ = 0;
+    std::vector<float> particle_data_;
+    std::vector<std::pair<float, const DrawBatch*>> order_;  // view depth, batch
+    float time_ = 0.0f;
+    int width_ = 0, height_ = 0;
+    // Frame-wide values the lit programs share.
+    glm::vec3 sun_color_{0.0f}, ambient_{0.0f}, sky_top_{0.0f}, sky_horizon_{0.0f}, ground_{0.0f};
+    glm::vec4 fog_{0.0f};
+    bool shadows_on_ = false;
+    glm::mat4 shadow_view_proj_{1.0f}, shadow_matrix_{1.0f};
+    glm::vec3 shadow_centre_{0.0f}, shadow_box_centre_{0.0f};
+    glm::mat4 shadow_view_{1.0f};
+    uint32_t frame_ = 0;
+    uint32_t prog_frame_[int(Prog::Count)] = {};
+
+    const Program& use(Prog p);
+    void set_frame_uniforms(const Program& p);
+    void set_material(const Program& p, const Material& m);
+    void set_lights(const Program& p, const DrawBatch& b);
+    void draw_batch(const Program& p, const DrawBatch& b);
+    void shadow_pass();
+    void draw_list(const std::vector<DrawBatch>& batches, bool sort_back_to_front);
+    void draw_particles();
+    void glow_and_composite(GLint target_fbo);
+    Prog program_for(const Material& m) const;
+};
+
+const Program& GLRenderer::use(Prog p) {
+    const Program& prog = programs_[int(p)];
+    glUseProgram(prog.id);
+    if (prog_frame_[int(p)] != frame_) {
+        prog_frame_[int(p)] = frame_;
+        set_frame_uniforms(prog);
+    }
+    return prog;
+}
+
+void GLRenderer::set_frame_uniforms(const Program& p) {
+    const GLint* l = p.loc;
+    glUniformMatrix4fv(l[U_VIEW_PROJ], 1, GL_FALSE, glm::value_ptr(cam_.view_proj));
+    glUniform1f(l[U_TIME], time_);
+    glUniform3fv(l[U_CAMERA_POS], 1, glm::value_ptr(cam_.pos));
+    glUniform3fv(l[U_SUN_DIR], 1, glm::value_ptr(list_.sun_dir));
+    glUniform3fv(l[U_SUN_COLOR], 1, glm::value_ptr(sun_color_));
+    glUniform3fv(l[U_AMBIENT], 1, glm::value_ptr(ambient_));
+    glUniform3fv(l[U_SKY_TOP], 1, glm::value_ptr(sky_top_));
+    glUniform3fv(l[U_SKY_HORIZON], 1, glm::value_ptr(sky_horizon_));
+    glUniform3fv(l[U_GROUND], 1, glm::value_ptr(ground_));
+    glUniform4fv(l[U_FOG], 1, glm::value_ptr(fog_));
+    glUniformMatrix4fv(l[U_SHADOW_MATRIX], 1, GL_FALSE, glm::value_ptr(shadow_matrix_));
+    glUniform4f(l[U_SHADOW], shadows_on_ ? 1.0f : 0.0f, 1.0f / SHADOW_SIZE, 2.0f * SHADOW_RADIUS / SHADOW_SIZE, SHADOW_RADIUS);
+    glUniform3fv(l[U_SHADOW_CENTRE], 1, glm::value_ptr(shadow_centre_));
+    glUniform2f(l[U_NEAR_FAR], cam_.near_plane, cam_.far_plane);
+    glUniform4f(l[U_VIEWPORT], float(width_), float(height_), 1.0f / float(width_), 1.0f / float(height_));
+    glUniform3fv(l[U_CAM_RIGHT], 1, glm::value_ptr(cam_.right));
+    glUniform3fv(l[U_CAM_UP], 1, glm::value_ptr(cam_.up));
+    const glm::mat4 identity(1.0f);
+    glUniformMatrix4fv(l[U_BASE], 1, GL_FALSE, glm::value_ptr(identity));
+}
+
+Prog GLRenderer::program_for(const Material& m) const {
+    switch (m.shader) {
+    case Material::Shader::Foliage: return Prog::Foliage;
+    case Material::Shader::Sea: return Prog::Sea;
+    case Material::Shader::Ripple: return Prog::Ripple;
+    default: return Prog::Standard;
+    }
+}
+
+void GLRenderer::set_material(const Program& p, const Material& m) {
+    const GLint* l = p.loc;
+    glm::vec4 albedo = m.albedo;
+    if (m.shader == Material::Shader::Foliage) albedo = glm::vec4(glm::vec3(m.param("leaf_color", m.albedo)), 1.0f);
+    glm::vec4 lin = srgb_to_linear(albedo);
+    glUniform4fv(l[U_ALBEDO], 1, glm::value_ptr(lin));
+    glm::vec3 emission = srgb_to_linear(m.emission) * m.emission_energy;
+    glUniform3fv(l[U_EMISSION], 1, glm::value_ptr(emission));
+    glUniform4f(l[U_PBR], m.roughness, m.metallic, m.normal_scale, m.unshaded ? 1.0f : 0.0f);
+    bool has_albedo = m.albedo_texture != nullptr, has_normal = m.normal_texture != nullptr;
+    glUniform4f(l[U_FLAGS], has_albedo ? 1.0f : 0.0f, has_normal ? 1.0f : 0.0f, m.vertex_color_albedo ? 1.0f : 0.0f,
+                m.double_sided ? 1.0f : 0.0f);
+    glUniform2fv(l[U_UV_SCALE], 1, glm::value_ptr(m.uv_scale));
+    if (has_albedo) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, gl_texture(*m.albedo_texture));
+    }
+    if (has_normal) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, gl_texture(*m.normal_texture));
+    }
+    switch (m.shader) {
+    case Material::Shader::Foliage:
+        glUniform4f(l[U_WIND], m.param("wind_strength", glm::vec4(0.1f)).x, 0, 0, 0);
+        break;
+    case Material::Shader::Sea: {
+        glm::vec3 sky = m.params.count("sky_tint") ? srgb_to_linear(glm::vec3(m.param("sky_tint"))) : fog_.a > 0 ? glm::vec3(fog_) : sky_horizon_;
+        glm::vec3 sun = m.params.count("sun_tint") ? srgb_to_linear(glm::vec3(m.param("sun_tint"))) : sun_color_;
+        glm::vec3 dir = m.params.count("sun_dir") ? glm::vec3(m.param("sun_dir")) : list_.sun_dir;
+        if (glm::length(dir) < 1e-4f) dir = glm::vec3(0, 1, 0);
+        glUniform4f(l[U_PARAM0], sky.r, sky.g, sky.b, 1.0f);
+        glUniform4f(l[U_PARAM1], sun.r, sun.g, sun.b, 1.0f);
+        glUniform4f(l[U_PARAM2], dir.x, dir.y, dir.z, 0.0f);
+        break;
+    }
+    case Material::Shader::Ripple: {
+        glm::vec4 c = srgb_to_linear(m.param("color", glm::vec4(0.85f, 0.95f, 1.0f, 0.7f)));
+        glUniform4fv(l[U_PARAM0], 1, glm::value_ptr(c));
+        glUniform4f(l[U_PARAM1], m.param("speed", glm::vec4(1.0f)).x, 0, 0, 0);
+        break;
+    }
+    default: break;
+    }
+    bool cull = !m.double_sided && m.shader != Material::Shader::Foliage && m.shader != Material::Shader::Ripple &&
+                m.shader != Material::Shader::Sea;
+    if (cull) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+}
+
+// The nearest omni and spot lights that reach the batch's bounds.
+void GLRenderer::set_lights(const Program& p, const DrawBatch& b) {
+    struct Pick { float d; int i; };
+    Pick picks[64];
+    int n = 0;
+    for (int i = 0; i < int(list_.lights.size()) && n < 64; i++) {
+        const LightItem& li = list_.lights[size_t(i)];
+        float d = glm::length(li.position - b.centre) - b.radius;
+        if (d < li.range) picks[n++] = {d, i};
+    }
+    std::sort(picks, picks + n, [](const Pick& a, const Pick& c) { return a.d < c.d; });
+    n = std::min(n, MAX_LIGHTS);
+    float pos[MAX_LIGHTS * 4], col[MAX_LIGHTS * 4], dir[MAX_LIGHTS * 4];
+    for (int k = 0; k < n; k++) {
+        const LightItem& li = list_.lights[size_t(picks[k].i)];
+        std::memcpy(&pos[k * 4], glm::value_ptr(li.position), 12);
+        pos[k * 4 + 3] = li.range;
+        std::memcpy(&col[k * 4], glm::value_ptr(li.color), 12);
+        col[k * 4 + 3] = li.attenuation;
+        std::memcpy(&dir[k * 4], glm::value_ptr(li.direction), 12);
+        dir[k * 4 + 3] = li.spot_cos;
+    }
+    glUniform1i(p.loc[U_LIGHT_COUNT], n);
+    if (n > 0) {
+        glUniform4fv(p.loc[U_LIGHT_POS], n, pos);
+        glUniform4fv(p.loc[U_LIGHT_COLOR], n, col);
+        glUniform4fv(p.loc[U_LIGHT_DIR], n, dir);
+    }
+}
+
+void GLRenderer::draw_batch(const Program& p, const DrawBatch& b) {
+    GpuMesh* g = gl_mesh(*b.mesh);
+    if (!g->index_count || b.instance_count <= 0) return;
+    glBindVertexArray(g->vao);
+    if (b.multimesh) {
+        gl_point_instances(gl_multimesh(*b.multimesh)->buffer, 0);
+        glUniformMatrix4fv(p.loc[U_BASE], 1, GL_FALSE, glm::value_ptr(b.base));
+    } else {
+        gl_point_instances(instance_stream_, b.first_instance * INSTANCE_FLOATS * sizeof(float));
+        const glm::mat4 identity(1.0f);
+        glUniformMatrix4fv(p.loc[U_BASE], 1, GL_FALSE, glm::value_ptr(identity));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, g->index_count, GL_UNSIGNED_INT, nullptr, b.instance_count);
+    stats_.draw_calls++;
+    stats_.triangles += int64_t(g->index_count / 3) * b.instance_count;
+}
+
+void GLRenderer::shadow_pass() {
+    // Fit an orthographic box around the part of the view nearest the camera, snapped to whole
+    // shadow texels so the edges do not crawl as the camera moves.
+    glm::vec3 to_sun = glm::normalize(list_.sun_dir);
+    glm::vec3 up = std::fabs(to_sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::vec3 centre = cam_.pos + cam_.forward * std::min(SHADOW_AHEAD, cam_.far_plane * 0.5f);
+    shadow_view_ = glm::lookAt(to_sun, glm::vec3(0.0f), up);
+    glm::vec3 c = glm::vec3(shadow_view_ * glm::vec4(centre, 1.0f));
+    float texel = 2.0f * SHADOW_RADIUS / SHADOW_SIZE;
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    shadow_box_centre_ = c;
+    glm::mat4 proj = glm::ortho(c.x - SHADOW_RADIUS, c.x + SHADOW_RADIUS, c.y - SHADOW_RADIUS, c.y + SHADOW_RADIUS, -c.z - 150.0f, -c.z + 150.0f);
+    shadow_view_proj_ = proj * shadow_view_;
+    glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    shadow_matrix_ = bias * shadow_view_proj_;
+    shadow_centre_ = centre;
+
+    targets_.ensure_shadow();
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_.shadow_fbo);
+    glViewport(0, 0, SHADOW_SIZE, SHADOW_SIZE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);  // both faces cast: thin leaves and open meshes still shadow
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    for (int pass = 0; pass < 2; pass++) {
+        Prog prog_id = pass == 0 ? Prog::Depth : Prog::DepthFoliage;
+        const Program& p = programs_[int(prog_id)];
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.loc[U_VIEW_PROJ], 1, GL_FALSE, glm::value_ptr(shadow_view_proj_));
+        glUniform1f(p.loc[U_TIME], time_);
+        for (const DrawBatch& b : list_.opaque) {
+            if (!b.cast_shadow || (b.material->shader == Material::Shader::Foliage) != (pass == 1)) continue;
+            glm::vec3 lc = glm::vec3(shadow_view_ * glm::vec4(b.centre, 1.0f));
+            if (std::fabs(lc.x - c.x) > SHADOW_RADIUS + b.radius || std::fabs(lc.y - c.y) > SHADOW_RADIUS + b.radius) continue;
+            if (pass == 1) glUniform4f(p.loc[U_WIND], b.material->param("wind_strength", glm::vec4(0.1f)).x, 0, 0, 0);
+            draw_batch(p, b);
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GLRenderer::draw_list(const std::vector<DrawBatch>& batches, bool sort_back_to_front) {
+    order_.clear();
+    for (const DrawBatch& b : batches) {
+        if (!cam_.frustum.sees(b.centre, b.radius)) continue;
+        order_.push_back({glm::dot(b.centre - cam_.pos, cam_.forward), &b});
+    }
+    if (sort_back_to_front) {
+        std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    } else {
+        std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
+            Prog pa = program_for(*a.second->material), pb = program_for(*b.second->material);
+            if (pa != pb) return pa < pb;
+            return a.second->material < b.second->material;
+        });
+    }
+    const Material* current = nullptr;
+    Prog current_prog = Prog::Count;
+    for (const auto& entry : order_) {
+        const DrawBatch* b = entry.second;
+        Prog pid = program_for(*b->material);
+        const Program& p = programs_[int(pid)];
+        if (pid != current_prog) {
+            use(pid);
+            current_prog = pid;
+            current = nullptr;
+        }
+        if (b->material != current) {
+            set_material(p, *b->material);
+            current = b->material;
+        }
+        set_lights(p, *b);
+        draw_batch(p, *b);
+    }
+}
+
+void GLRenderer::draw_particles() {
+    if (list_.particles.empty()) return;
+    particle_data_.clear();
+    struct Span { const ParticleItem* item; size_t first; int count; };
+    Span spans[256];
+    int span_count = 0;
+    for (const ParticleItem& it : list_.particles) {
+        const Particles3D& ps = *it.node;
+        if (span_count == 256) break;
+        size_t first = particle_data_.size() / PARTICLE_FLOATS;
+        int count = 0;
+        float end_size = ps.size_end < 0.0f ? ps.size : ps.size_end;
+        size_t ramp_n = ps.color_ramp.size();
+        for (const auto& p : ps.particles) {
+            if (!p.alive) continue;
+            float t = std::clamp(p.age / std::max(p.life, 1e-4f), 0.0f, 1.0f);
+            glm::vec4 col(1.0f);
+            if (ramp_n == 1) col = ps.color_ramp[0];
+            else if (ramp_n > 1) {
+                float f = t * float(ramp_n - 1);
+                size_t k = std::min(size_t(f), ramp_n - 2);
+                col = glm::mix(ps.color_ramp[k], ps.color_ramp[k + 1], f - float(k));
+            }
+            float s = ps.size + (end_size - ps.size) * t;
+            const float v[PARTICLE_FLOATS] = {p.pos.x, p.pos.y, p.pos.z, s, col.r, col.g, col.b, col.a, p.vel.x, p.vel.y, p.vel.z, 0.0f};
+            particle_data_.insert(particle_data_.end(), v, v + PARTICLE_FLOATS);
+            count++;
+        }
+        if (count > 0) spans[span_count++] = {&it, first, count};
+    }
+    if (span_count == 0) return;
+    const Program& p = use(Prog::Particles);
+    glBindBuffer(GL_ARRAY_BUFFER, particle_stream_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particle_data_.size() * sizeof(float)), particle_data_.data(), GL_STREAM_DRAW);
+    glBindVertexArray(particle_vao_);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    const GLsizei stride = PARTICLE_FLOATS * sizeof(float);
+    for (int s = 0; s < span_count; s++) {
+        const Particles3D& ps = *spans[s].item->node;
+        glm::mat4 model = ps.local_coords ? spans[s].item->world : glm::mat4(1.0f);
+        glUniformMatrix4fv(p.loc[U_MODEL], 1, GL_FALSE, glm::value_ptr(model));
+        glUniform1f(p.loc[U_ADDITIVE], ps.additive ? 1.0f : 0.0f);
+        glUniform1f(p.loc[U_STRETCH], ps.stretch ? 1.0f : 0.0f);
+        size_t base = spans[s].first * PARTICLE_FLOATS * sizeof(float);
+        for (GLuint a = 0; a < 3; a++)
+            glVertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, stride, (const void*)(base + a * 4 * sizeof(float)));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, spans[s].count);
+        stats_.draw_calls++;
+        stats_.triangles += 2 * spans[s].count;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GLRenderer::glow_and_composite(GLint target_fbo) {
+    const WorldEnvironment& env = list_.env ? *list_.env : default_env_;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    bool glow = env.glow_enabled && env.glow_intensity > 0.0f;
+    if (glow) {
+        const Program& bright = programs_[int(Prog::Bright)];
+        glUseProgram(bright.id);
+        glBindFramebuffer(GL_FRAMEBUFFER, targets_.glow_fbo[0]);
+        glViewport(0, 0, targets_.glow_w[0], targets_.glow_h[0]);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, targets_.hdr_color);
+        glUniform2f(bright.loc[U_TEXEL], 0.5f / float(width_), 0.5f / float(height_));
+        glUniform4f(bright.loc[U_THRESHOLD], env.glow_threshold, 0, 0, 0);
+        gl_draw_fullscreen(targets_);
+        const Program& down = programs_[int(Prog::Down)];
+        glUseProgram(down.id);
+        for (int i = 1; i < GLOW_LEVELS; i++) {
+            glBindFramebuffer(GL_FRAMEBUFFER, targets_.glow_fbo[i]);
+            glViewport(0, 0, targets_.glow_w[i], targets_.glow_h[i]);
+            glBindTexture(GL_TEXTURE_2D, targets_.glow_tex[i - 1]);
+            glUniform2f(down.loc[U_TEXEL], 1.0f / float(targets_.glow_w[i - 1]), 1.0f / float(targets_.glow_h[i - 1]));
+            gl_draw_fullscreen(targets_);
+        }
+        // Back up the chain, each level adding the blurred one below it.
+        const Program& upp = programs_[int(Prog::Up)];
+        glUseProgram(upp.id);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        for (int i = GLOW_LEVELS - 1; i > 0; i--) {
+            glBindFramebuffer(GL_FRAMEBUFFER, targets_.glow_fbo[i - 1]);
+            glViewport(0, 0, targets_.glow_w[i - 1], targets_.glow_h[i - 1]);
+            glBindTexture(GL_TEXTURE_2D, targets_.glow_tex[i]);
+            glUniform2f(upp.loc[U_TEXEL], 1.0f / float(targets_.glow_w[i]), 1.0f / float(targets_.glow_h[i]));
+            gl_draw_fullscreen(targets_);
+        }
+        glDisable(GL_BLEND);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fbo));
+    glViewport(0, 0, width_, height_);
+    const Program& comp = programs_[int(Prog::Composite)];
+    glUseProgram(comp.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targets_.hdr_color);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, targets_.glow_tex[0]);
+    glUniform4f(comp.loc[U_GLOW], env.glow_intensity / float(GLOW_LEVELS - 1), glow ? 1.0f : 0.0f, 0, 0);
+    glUniform1f(comp.loc[U_EXPOSURE], env.exposure);
+    gl_draw_fullscreen(targets_);
+    stats_.draw_calls++;
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, double time, double delta) {
+    stats_ = RenderStats();
+    if (width <= 0 || height <= 0) return;
+    GLint target_fbo = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_fbo);
+    frame_++;
+    time_ = float(std::fmod(time, 3600.0));
+    width_ = width;
+    height_ = height;
+
+    build_render_list(root, fallback_, list_);
+    for (const ParticleItem& it : list_.particles) {
+        it.node->simulate(float(delta));
+        stats_.particles += it.node->alive_count();
+    }
+    stats_.lights = int(list_.lights.size()) + (list_.sun ? 1 : 0);
+    if (!camera) camera = find_current_camera(root);
+    if (!camera || !programs_ok_) {
+        glClearColor(0.05f, 0.06f, 0.08f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+
+    // The camera, from its world transform (it may sit under moving parents).
+    glm::mat4 cam_world = camera->global_transform();
+    cam_.view = glm::inverse(cam_world);
+    cam_.proj = camera->projection_matrix(float(width) / float(height));
+    cam_.view_proj = cam_.proj * cam_.view;
+    cam_.pos = glm::vec3(cam_world[3]);
+    cam_.forward = -glm::normalize(glm::vec3(cam_world[2]));
+    cam_.right = glm::normalize(glm::vec3(cam_world[0]));
+    cam_.up = glm::normalize(glm::vec3(cam_world[1]));
+    cam_.near_plane = camera->near_plane;
+    cam_.far_plane = camera->far_plane;
+    cam_.frustum.from(cam_.view_proj);
+
+    const WorldEnvironment& env = list_.env ? *list_.env : default_env_;
+    sun_color_ = list_.sun ? srgb_to_linear(list_.sun->color) * list_.sun->energy : glm::vec3(0.0f);
+    ambient_ = srgb_to_linear(env.ambient_color) * env.ambient_energy;
+    sky_top_ = srgb_to_linear(env.sky_top);
+    sky_horizon_ = srgb_to_linear(env.sky_horizon);
+    ground_ = srgb_to_linear(env.ground_bottom);
+    fog_ = glm::vec4(srgb_to_linear(env.fog_color), env.fog_enabled ? std::max(env.fog_density, 0.0f) : 0.0f);
+    shadows_on_ = env.shadows_enabled && list_.sun && list_.sun->shadow_enabled && list_.sun->energy > 0.0f;
+
+    glBindBuffer(GL_ARRAY_BUFFER, instance_stream_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list_.instances.size() * sizeof(float)), list_.instances.data(), GL_STREAM_DRAW);
+
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (shadows_on_) shadow_pass();
+    targets_.ensure(width, height);
+    targets_.ensure_shadow();  // bound even when unused, so the sampler always has a texture
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, targets_.shadow_map);
+    glActiveTexture(GL_TEXTURE0);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_.hdr_fbo);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    // Sky behind everything.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    const Program& sky = use(Prog::Sky);
+    glm::mat4 inv = glm::inverse(cam_.view_proj);
+    glUniformMatrix4fv(sky.loc[U_INV_VIEW_PROJ], 1, GL_FALSE, glm::value_ptr(inv));
+    gl_draw_fullscreen(targets_);
+    stats_.draw_calls++;
+    stats_.triangles += 1;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    draw_list(list_.opaque, false);
+
+    if (!list_.sea.empty()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.hdr_fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.depth_copy_fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, targets_.hdr_fbo);
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, targets_.depth_copy);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        draw_list(list_.sea, true);
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    draw_list(list_.transparent, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+
+    draw_particles();
+    glow_and_composite(target_fbo);
+
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::create_gl() { return std::make_unique<GLRenderer>(); }

@@ -1,0 +1,108 @@
+// Offscreen framebuffers: the HDR scene, a depth copy, the sun's shadow map and the glow chain.
+#include "engine/render/gl_internal.h"
+#include "engine/base/log.h"
+#include <algorithm>
+#include <string>
+
+namespace {
+
+GLuint make_texture(GLint internal, int w, int h, GLenum format, GLenum type, GLint filter) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+GLuint make_fbo(GLuint color, GLuint depth, const char* name) {
+    GLuint f = 0;
+    glGenFramebuffers(1, &f);
+    glBindFramebuffer(GL_FRAMEBUFFER, f);
+    if (color) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    if (depth) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+    GLenum none = GL_NONE;
+    if (!color) {
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) log_line("Render", std::string("framebuffer ") + name + " incomplete: " + std::to_string(status));
+    return f;
+}
+
+void free_fbo(GLuint& f) {
+    if (f) glDeleteFramebuffers(1, &f);
+    f = 0;
+}
+
+void free_tex(GLuint& t) {
+    if (t) glDeleteTextures(1, &t);
+    t = 0;
+}
+
+}  // namespace
+
+void RenderTargets::ensure(int w, int h) {
+    if (!empty_vao) glGenVertexArrays(1, &empty_vao);
+    if (w == width && h == height && hdr_fbo) return;
+    free_fbo(hdr_fbo);
+    free_tex(hdr_color);
+    free_tex(hdr_depth);
+    free_fbo(depth_copy_fbo);
+    free_tex(depth_copy);
+    for (int i = 0; i < GLOW_LEVELS; i++) {
+        free_fbo(glow_fbo[i]);
+        free_tex(glow_tex[i]);
+    }
+    width = w;
+    height = h;
+    // Half floats hold the bright emission that glow feeds on (ES needs EXT_color_buffer_half_float).
+    hdr_color = make_texture(GL_RGBA16F, w, h, GL_RGBA, GL_HALF_FLOAT, GL_LINEAR);
+    hdr_depth = make_texture(GL_DEPTH_COMPONENT24, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+    hdr_fbo = make_fbo(hdr_color, hdr_depth, "scene");
+    depth_copy = make_texture(GL_DEPTH_COMPONENT24, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+    depth_copy_fbo = make_fbo(0, depth_copy, "depth copy");
+    int gw = w, gh = h;
+    for (int i = 0; i < GLOW_LEVELS; i++) {
+        gw = std::max(1, gw / 2);
+        gh = std::max(1, gh / 2);
+        glow_w[i] = gw;
+        glow_h[i] = gh;
+        glow_tex[i] = make_texture(GL_RGBA16F, gw, gh, GL_RGBA, GL_HALF_FLOAT, GL_LINEAR);
+        glow_fbo[i] = make_fbo(glow_tex[i], 0, "glow");
+    }
+}
+
+void RenderTargets::ensure_shadow() {
+    if (shadow_fbo) return;
+    shadow_map = make_texture(GL_DEPTH_COMPONENT24, SHADOW_SIZE, SHADOW_SIZE, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    shadow_fbo = make_fbo(0, shadow_map, "shadow");
+}
+
+void RenderTargets::release() {
+    free_fbo(hdr_fbo);
+    free_tex(hdr_color);
+    free_tex(hdr_depth);
+    free_fbo(depth_copy_fbo);
+    free_tex(depth_copy);
+    free_fbo(shadow_fbo);
+    free_tex(shadow_map);
+    for (int i = 0; i < GLOW_LEVELS; i++) {
+        free_fbo(glow_fbo[i]);
+        free_tex(glow_tex[i]);
+    }
+    if (empty_vao) glDeleteVertexArrays(1, &empty_vao);
+    empty_vao = 0;
+    width = height = 0;
+}
+
+void gl_draw_fullscreen(const RenderTargets& t) {
+    glBindVertexArray(t.empty_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}

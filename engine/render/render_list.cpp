@@ -1,0 +1,184 @@
+// The frame's draw list: walks the visible tree once, gathers lights and particles, and batches
+// copies of the same mesh and material into instanced draws.
+#include "engine/render/gl_internal.h"
+#include "engine/scene/visual_nodes.h"
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr float BATCH_CELL = 24.0f;  // metres: batches stay local so each gets its own nearest lights
+
+float srgb_channel(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+
+int64_t cell_of(glm::vec3 p) {
+    int64_t x = int64_t(std::floor(p.x / BATCH_CELL)) & 0xfffff;
+    int64_t y = int64_t(std::floor(p.y / BATCH_CELL)) & 0xfffff;
+    int64_t z = int64_t(std::floor(p.z / BATCH_CELL)) & 0xfffff;
+    return (x << 40) | (y << 20) | z;
+}
+
+// A bounding sphere of the mesh's box under world.
+void world_bounds(const Mesh& mesh, const glm::mat4& world, glm::vec3& centre, float& radius) {
+    glm::vec3 c = (mesh.aabb_min + mesh.aabb_max) * 0.5f;
+    glm::vec3 half = (mesh.aabb_max - mesh.aabb_min) * 0.5f;
+    centre = glm::vec3(world * glm::vec4(c, 1.0f));
+    float sx = glm::length(glm::vec3(world[0])), sy = glm::length(glm::vec3(world[1])), sz = glm::length(glm::vec3(world[2]));
+    radius = glm::length(half * glm::vec3(sx, sy, sz));
+}
+
+struct Walker {
+    const Material& fallback;
+    RenderList& out;
+
+    void add_light(const Light3D& light, const glm::mat4& world) {
+        glm::vec3 forward = -glm::normalize(glm::vec3(world[2]));
+        if (light.kind == Light3D::Kind::Directional) {
+            // The first directional light is the sun; one that casts shadows wins over one that does not.
+            if (!out.sun || (!out.sun->shadow_enabled && light.shadow_enabled)) {
+                out.sun = &light;
+                out.sun_dir = -forward;
+            }
+            return;
+        }
+        if (light.energy <= 0.0f || light.range <= 0.0f) return;
+        LightItem item;
+        item.kind = light.kind == Light3D::Kind::Spot ? 2 : 1;
+        item.position = glm::vec3(world[3]);
+        item.direction = forward;
+        item.color = srgb_to_linear(light.color) * light.energy;
+        item.range = light.range;
+        item.attenuation = std::max(light.attenuation, 0.01f);
+        item.spot_cos = light.kind == Light3D::Kind::Spot ? std::cos(glm::radians(light.spot_angle_deg)) : -2.0f;
+        out.lights.push_back(item);
+    }
+
+    void add_mesh(const MeshInstance3D& mi, const glm::mat4& world) {
+        if (!mi.mesh || mi.mesh->indices.empty()) return;
+        const Material* mat = mi.material ? mi.material.get() : &fallback;
+        RenderList::MeshItem item;
+        item.mesh = mi.mesh.get();
+        item.material = mat;
+        item.world = world;
+        world_bounds(*mi.mesh, world, item.centre, item.radius);
+        item.cast_shadow = mi.cast_shadow && mat->cast_shadow && !mat->transparent;
+        item.cell = cell_of(item.centre);
+        out.items.push_back(item);
+    }
+
+    void add_multimesh(const MultiMeshInstance3D& mm, const glm::mat4& world) {
+        if (!mm.mesh || mm.mesh->indices.empty() || mm.transforms.empty()) return;
+        const Material* mat = mm.material ? mm.material.get() : &fallback;
+        GpuInstances* gpu = gl_multimesh(mm);
+        if (!gpu) return;
+        DrawBatch b;
+        b.mesh = mm.mesh.get();
+        b.material = mat;
+        b.multimesh = &mm;
+        b.instance_count = gpu->count;
+        b.base = world;
+        float mesh_r = glm::length(mm.mesh->aabb_max - mm.mesh->aabb_min) * 0.5f;
+        float s = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
+        b.centre = glm::vec3(world * glm::vec4(gpu->local_centre, 1.0f));
+        b.radius = (gpu->local_radius + mesh_r * gpu->max_scale) * s;
+        b.cast_shadow = mm.cast_shadow && mat->cast_shadow && !mat->transparent;
+        push_batch(b);
+    }
+
+    void push_batch(const DrawBatch& b) {
+        switch (b.material->shader) {
+        case Material::Shader::Sea: out.sea.push_back(b); break;
+        case Material::Shader::Ripple: out.transparent.push_back(b); break;
+        default:
+            if (b.material->transparent) out.transparent.push_back(b);
+            else out.opaque.push_back(b);
+        }
+    }
+
+    void walk(Node* node, const glm::mat4& parent_world) {
+        if (!node->visible) return;
+        glm::mat4 world = parent_world;
+        if (auto* n3 = dynamic_cast<Node3D*>(node)) {
+            world = parent_world * n3->local_transform();
+            if (auto* mi = dynamic_cast<MeshInstance3D*>(node)) add_mesh(*mi, world);
+            else if (auto* mm = dynamic_cast<MultiMeshInstance3D*>(node)) add_multimesh(*mm, world);
+            else if (auto* light = dynamic_cast<Light3D*>(node)) add_light(*light, world);
+            else if (auto* ps = dynamic_cast<Particles3D*>(node)) out.particles.push_back({ps, world});
+        } else if (!out.env) {
+            if (auto* env = dynamic_cast<WorldEnvironment*>(node)) out.env = env;
+        }
+        for (int i = 0; i < node->child_count(); i++) walk(node->child(i), world);
+    }
+};
+
+void push_instance(std::vector<float>& data, const glm::mat4& m, glm::vec4 color) {
+    size_t at = data.size();
+    data.resize(at + INSTANCE_FLOATS);
+    std::memcpy(&data[at], glm::value_ptr(m), 16 * sizeof(float));
+    std::memcpy(&data[at + 16], glm::value_ptr(color), 4 * sizeof(float));
+}
+
+}  // namespace
+
+glm::vec3 srgb_to_linear(glm::vec3 c) { return {srgb_channel(c.r), srgb_channel(c.g), srgb_channel(c.b)}; }
+glm::vec4 srgb_to_linear(glm::vec4 c) { return {srgb_to_linear(glm::vec3(c)), c.a}; }
+
+void build_render_list(Node* root, const Material& fallback, RenderList& out) {
+    out.instances.clear();
+    out.opaque.clear();
+    out.sea.clear();
+    out.transparent.clear();
+    out.lights.clear();
+    out.particles.clear();
+    out.items.clear();
+    out.sun = nullptr;
+    out.env = nullptr;
+    if (!root || !root->is_visible_in_tree()) return;
+    Walker w{fallback, out};
+    w.walk(root, parent_global_transform(root));
+
+    // Opaque copies sorted so that equal mesh, material and neighbourhood sit together.
+    auto& items = out.items;
+    std::sort(items.begin(), items.end(), [](const RenderList::MeshItem& a, const RenderList::MeshItem& b) {
+        bool ta = a.material->transparent, tb = b.material->transparent;
+        if (ta != tb) return tb;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.cell < b.cell;
+    });
+    for (size_t i = 0; i < items.size();) {
+        const auto& first = items[i];
+        bool mergeable = !first.material->transparent && first.material->shader != Material::Shader::Ripple &&
+                         first.material->shader != Material::Shader::Sea;
+        size_t j = i + 1;
+        if (mergeable) {
+            while (j < items.size() && items[j].material == first.material && items[j].mesh == first.mesh &&
+                   items[j].cell == first.cell && items[j].cast_shadow == first.cast_shadow)
+                j++;
+        }
+        DrawBatch b;
+        b.mesh = first.mesh;
+        b.material = first.material;
+        b.first_instance = out.instances.size() / INSTANCE_FLOATS;
+        b.instance_count = int(j - i);
+        b.cast_shadow = first.cast_shadow;
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (size_t k = i; k < j; k++) {
+            push_instance(out.instances, items[k].world, glm::vec4(1.0f));
+            lo = glm::min(lo, items[k].centre - glm::vec3(items[k].radius));
+            hi = glm::max(hi, items[k].centre + glm::vec3(items[k].radius));
+        }
+        b.centre = (lo + hi) * 0.5f;
+        b.radius = glm::length(hi - lo) * 0.5f;
+        if (j - i == 1) {
+            b.centre = first.centre;
+            b.radius = first.radius;
+        }
+        w.push_batch(b);
+        i = j;
+    }
+}

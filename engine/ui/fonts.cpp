@@ -1,0 +1,239 @@
+// Font atlas baking: text fonts per pixel size, colour emoji rasterised into custom glyph rects.
+#include "engine/ui/fonts.h"
+#include "engine/base/log.h"
+#include "engine/ui/ui_text.h"
+#include <imgui.h>
+#include <imgui_freetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+static const char* FONT_DIR = "/usr/share/fonts/truetype/noto/";
+static const int MIN_PX = 6, MAX_PX = 160;
+static const double NOTO_LINE_PER_EM = 1.362;  // (ascender + descender) / em of NotoSans
+static const int64_t KEEP_UNUSED_FRAMES = 600;  // a size unused this long is dropped at the next rebuild
+
+struct UiFonts::EmojiFont {
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    uint32_t loaded = 0;  // the code point in the glyph slot
+    ~EmojiFont() {
+        if (face) FT_Done_Face(face);
+        if (lib) FT_Done_FreeType(lib);
+    }
+};
+
+UiFonts& UiFonts::get() {
+    static UiFonts f;
+    return f;
+}
+
+UiFonts::~UiFonts() = default;
+
+bool UiFonts::is_emoji_glyph(uint32_t c) { return c >= EMOJI_ALIAS_FIRST && c <= EMOJI_ALIAS_LAST; }
+
+static std::vector<uint8_t> read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void UiFonts::load_font_files() {
+    regular_ttf_ = read_file(std::string(FONT_DIR) + "NotoSans-Regular.ttf");
+    bold_ttf_ = read_file(std::string(FONT_DIR) + "NotoSans-Bold.ttf");
+    math_ttf_ = read_file(std::string(FONT_DIR) + "NotoSansMath-Regular.ttf");        // arrows, operators
+    symbols_ttf_ = read_file(std::string(FONT_DIR) + "NotoSansSymbols2-Regular.ttf");  // shapes, dingbats
+    if (regular_ttf_.empty()) log_line("UI", "NotoSans-Regular.ttf not found; using the built-in font");
+    if (bold_ttf_.empty()) bold_ttf_ = regular_ttf_;
+
+    emoji_font_ = std::make_unique<EmojiFont>();
+    std::string emoji_path = std::string(FONT_DIR) + "NotoColorEmoji.ttf";
+    if (FT_Init_FreeType(&emoji_font_->lib) != 0 ||
+        FT_New_Face(emoji_font_->lib, emoji_path.c_str(), 0, &emoji_font_->face) != 0) {
+        log_line("UI", "NotoColorEmoji.ttf not found; emoji stay blank");
+        emoji_font_->face = nullptr;
+        return;
+    }
+    if (emoji_font_->face->num_fixed_sizes > 0) FT_Select_Size(emoji_font_->face, 0);  // one bitmap strike
+    else FT_Set_Pixel_Sizes(emoji_font_->face, 0, 128);
+}
+
+int UiFonts::line_px(int em_px) { return std::max(1, int(std::lround(em_px * NOTO_LINE_PER_EM))); }
+
+ImFont* UiFonts::font(int pixel_size, bool bold) {
+    pixel_size = std::clamp(pixel_size, MIN_PX, MAX_PX);
+    Baked* nearest = nullptr;
+    int nearest_cost = 0;
+    for (auto& b : baked_) {
+        if (b.px == pixel_size && b.bold == bold) {
+            b.last_used = frame_;
+            return b.font;
+        }
+        int cost = std::abs(b.px - pixel_size) + (b.bold != bold ? 1000 : 0);
+        if (!nearest || cost < nearest_cost) nearest = &b, nearest_cost = cost;
+    }
+    auto want = std::make_pair(pixel_size, bold);
+    if (std::find(wanted_.begin(), wanted_.end(), want) == wanted_.end()) wanted_.push_back(want);
+    if (nearest) return nearest->font;
+    ImFontAtlas* atlas = ImGui::GetCurrentContext() ? ImGui::GetIO().Fonts : nullptr;
+    return atlas && atlas->Fonts.Size > 0 ? atlas->Fonts[0] : nullptr;  // null before the first prepare()
+}
+
+// Area-weighted downscale of a premultiplied BGRA bitmap into straight-alpha RGBA.
+static void resample_bgra(const uint8_t* src, int sw, int sh, int pitch, uint8_t* dst, int dw, int dh) {
+    float fx = float(sw) / dw, fy = float(sh) / dh;
+    for (int y = 0; y < dh; y++)
+        for (int x = 0; x < dw; x++) {
+            float x0 = x * fx, x1 = (x + 1) * fx, y0 = y * fy, y1 = (y + 1) * fy;
+            float acc[4] = {0, 0, 0, 0}, weight = 0;
+            for (int sy = int(y0); sy < int(std::ceil(y1)) && sy < sh; sy++) {
+                float wy = std::min(y1, float(sy + 1)) - std::max(y0, float(sy));
+                for (int sx = int(x0); sx < int(std::ceil(x1)) && sx < sw; sx++) {
+                    float w = wy * (std::min(x1, float(sx + 1)) - std::max(x0, float(sx)));
+                    const uint8_t* p = src + sy * pitch + sx * 4;
+                    acc[0] += p[2] * w; acc[1] += p[1] * w; acc[2] += p[0] * w; acc[3] += p[3] * w;
+                    weight += w;
+                }
+            }
+            uint8_t* o = dst + (y * dw + x) * 4;
+            float a = weight > 0 ? acc[3] / weight : 0;
+            for (int k = 0; k < 3; k++) o[k] = a > 0.5f ? (uint8_t)std::min(255.0f, acc[k] / acc[3] * 255.0f) : 0;
+            o[3] = (uint8_t)std::lround(a);
+        }
+}
+
+const std::vector<uint8_t>& UiFonts::emoji_bitmap(uint32_t code_point, int height, int& width) {
+    auto key = std::make_pair(code_point, height);
+    auto it = emoji_cache_.find(key);
+    if (it == emoji_cache_.end()) {
+        if (!emoji_font_) load_font_files();
+        std::pair<int, std::vector<uint8_t>> entry{height, {}};
+        FT_Face face = emoji_font_->face;
+        // The glyph slot keeps the last loaded emoji: its other sizes need no second decode.
+        bool loaded = face && (emoji_font_->loaded == code_point ||
+                               (emoji_font_->loaded = 0, FT_Load_Char(face, code_point, FT_LOAD_COLOR) == 0));
+        if (loaded) emoji_font_->loaded = code_point;
+        if (loaded && face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA && face->glyph->bitmap.rows > 0) {
+            const FT_Bitmap& b = face->glyph->bitmap;
+            entry.first = std::max(1, int(std::lround(double(height) * b.width / b.rows)));
+            entry.second.resize(size_t(entry.first) * height * 4);
+            resample_bgra(b.buffer, int(b.width), int(b.rows), b.pitch, entry.second.data(), entry.first, height);
+        }
+        it = emoji_cache_.emplace(key, std::move(entry)).first;
+    }
+    width = it->second.first;
+    return it->second.second;
+}
+
+bool UiFonts::prepare() {
+    frame_++;
+    auto started = std::chrono::steady_clock::now();
+    if (built_atlas_ != ImGui::GetIO().Fonts) baked_.clear();
+    else if (wanted_.empty() && built_text_revision_ == UiText::get().revision()) return false;
+    rebuild();
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    char line[128];
+    std::snprintf(line, sizeof line, "font atlas rebuilt: %zu fonts, %zu emoji, %.0f ms", baked_.size(),
+                  UiText::get().emoji().size(), ms);
+    log_line("UI", line);
+    return true;
+}
+
+void UiFonts::rebuild() {
+    if (!emoji_font_) load_font_files();
+    UiText& text = UiText::get();
+
+    // What to bake: sizes used lately, the new requests, and a sensible default on the first build.
+    std::vector<std::pair<int, bool>> sizes;
+    for (auto& b : baked_)
+        if (frame_ - b.last_used < KEEP_UNUSED_FRAMES) sizes.push_back({b.px, b.bold});
+    for (auto& w : wanted_)
+        if (std::find(sizes.begin(), sizes.end(), w) == sizes.end()) sizes.push_back(w);
+    if (sizes.empty()) sizes.push_back({18, false});
+    wanted_.clear();
+
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas* atlas = io.Fonts;
+    atlas->Clear();
+    io.FontDefault = nullptr;
+    atlas->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+
+    // Latin-1 always, plus every other character the UI has met (the atlas keeps only what is used).
+    // The symbol fonts are merged in for those others only.
+    auto build_ranges = [](ImFontGlyphRangesBuilder& b, std::vector<uint16_t>& out) {
+        ImVector<ImWchar> built;
+        b.BuildRanges(&built);
+        out.assign(built.begin(), built.end());
+    };
+    ImFontGlyphRangesBuilder ranges, extra_ranges;
+    static const ImWchar base[] = {0x0020, 0x00FF, 0xFFFD, 0xFFFD, 0};
+    ranges.AddRanges(base);
+    for (uint32_t c : text.extra_chars()) {
+        ranges.AddChar(ImWchar(c));
+        extra_ranges.AddChar(ImWchar(c));
+    }
+    build_ranges(ranges, ranges_);
+    build_ranges(extra_ranges, extra_ranges_);
+
+    // Emoji first, each decoded once and scaled to every size baked.
+    auto emoji_height = [](int px) { return std::max(4, int(std::lround(line_px(px) * 0.85f))); };
+    for (uint32_t cp : text.emoji())
+        for (auto& sz : sizes) {
+            int w = 0;
+            emoji_bitmap(cp, emoji_height(sz.first), w);
+        }
+
+    struct Rect { int id; uint32_t emoji; int height; };
+    std::vector<Rect> rects;
+    baked_.clear();
+    for (auto& [px, bold] : sizes) {
+        ImFontConfig cfg;
+        cfg.FontDataOwnedByAtlas = false;
+        float line = float(line_px(px));
+        cfg.SizePixels = line;
+        cfg.OversampleH = cfg.OversampleV = 1;
+        cfg.PixelSnapH = true;
+        cfg.GlyphRanges = ranges_.data();
+        std::vector<uint8_t>& main = bold ? bold_ttf_ : regular_ttf_;
+        ImFont* f = nullptr;
+        if (!main.empty()) f = atlas->AddFontFromMemoryTTF(main.data(), int(main.size()), line, &cfg);
+        else f = atlas->AddFontDefault(&cfg);
+        cfg.MergeMode = true;
+        cfg.GlyphRanges = extra_ranges_.data();
+        for (auto* extra : {&math_ttf_, &symbols_ttf_})
+            if (!extra->empty() && !main.empty() && !text.extra_chars().empty())
+                atlas->AddFontFromMemoryTTF(extra->data(), int(extra->size()), line, &cfg);
+
+        // An emoji is about 1.15 em tall and sits centred on the line.
+        int h = emoji_height(px);
+        for (size_t i = 0; i < text.emoji().size(); i++) {
+            int w = h;
+            emoji_bitmap(text.emoji()[i], h, w);
+            float gap = std::round(px * 0.06f);
+            int id = atlas->AddCustomRectFontGlyph(f, ImWchar(EMOJI_ALIAS_FIRST + i), w, h, w + 2 * gap,
+                                                   ImVec2(gap, std::round((line - h) * 0.5f)));
+            rects.push_back({id, text.emoji()[i], h});
+        }
+        baked_.push_back({px, bold, f, frame_});
+    }
+    atlas->Build();
+
+    unsigned char* pixels = nullptr;
+    int tw = 0, th = 0;
+    atlas->GetTexDataAsRGBA32(&pixels, &tw, &th);
+    for (auto& r : rects) {
+        const ImFontAtlasCustomRect* cr = atlas->GetCustomRectByIndex(r.id);
+        int w = 0;
+        const std::vector<uint8_t>& bmp = emoji_bitmap(r.emoji, r.height, w);
+        if (bmp.empty()) continue;
+        for (int y = 0; y < cr->Height; y++)
+            std::copy_n(&bmp[size_t(y) * w * 4], size_t(cr->Width) * 4, pixels + ((cr->Y + y) * tw + cr->X) * 4);
+    }
+    built_text_revision_ = text.revision();
+    built_atlas_ = atlas;
+}

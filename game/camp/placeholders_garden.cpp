@@ -1,0 +1,11 @@
+// Gardens, traps, coops and the morning event: placeholders until their own issue lands.
+#include "game/core/main_survival.h"
+
+void MainSurvival::_update_buildings_step(double) {}  // placeholder until its own issue lands
+void MainSurvival::_on_new_day_morning() {}           // placeholder until its own issue lands
+void MainSurvival::_spawn_camp_props() {}              // placeholder until its own issue lands
+void MainSurvival::_apply_crop_visual(Node3D*) {}      // placeholder until its own issue lands
+void MainSurvival::_interact_farm_plot(Node3D*) {}     // placeholder until its own issue lands
+void MainSurvival::_interact_chicken_coop(Node3D*) {}  // placeholder until its own issue lands
+void MainSurvival::_interact_compost_bin(Node3D*) {}   // placeholder until its own issue lands
+void MainSurvival::_interact_toilet(Node3D*) {}        // placeholder until its own issue lands

@@ -1,0 +1,353 @@
+// The controller's fields as the console sees them: one table of names, each read and written as JSON.
+// The one place of the game that speaks JSON to the console; a subsystem that adds fields adds rows here.
+#include "engine/audio/audio.h"
+#include "engine/base/console.h"
+#include "engine/scene/camera3d.h"
+#include "engine/physics/physics.h"
+#include "game/core/main_survival.h"
+#include "game/items/item_db.h"
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+using ojson = nlohmann::ordered_json;
+using Getter = std::function<ojson(MainSurvival&)>;
+using Setter = std::function<bool(MainSurvival&, const ojson&, std::string&)>;
+
+struct FieldBinding {
+    std::string name;
+    Getter get;
+    Setter set;  // empty: read-only
+};
+
+// ---- kinds of field ----------------------------------------------------------------------------
+
+static FieldBinding real_field(const char* name, double MainSurvival::*m, double lo = -1e300, double hi = 1e300, bool hi_open = false) {
+    return {name, [m](MainSurvival& g) { return ojson(g.*m); },
+            [m, lo, hi, hi_open, name](MainSurvival& g, const ojson& v, std::string& err) {
+                if (!v.is_number()) { err = std::string(name) + " takes a number"; return false; }
+                double x = v.get<double>();
+                if (!std::isfinite(x) || x < lo || x > hi || (hi_open && x >= hi)) {
+                    err = std::string(name) + " must lie in [" + ojson(lo).dump() + ", " + ojson(hi).dump() + (hi_open ? ")" : "]");
+                    return false;
+                }
+                g.*m = x;
+                return true;
+            }};
+}
+
+static FieldBinding int_field(const char* name, int MainSurvival::*m, int lo = -2147483647, int hi = 2147483647) {
+    return {name, [m](MainSurvival& g) { return ojson(g.*m); },
+            [m, lo, hi, name](MainSurvival& g, const ojson& v, std::string& err) {
+                if (!v.is_number() || std::floor(v.get<double>()) != v.get<double>()) { err = std::string(name) + " takes a whole number"; return false; }
+                double x = v.get<double>();
+                if (x < lo || x > hi) { err = std::string(name) + " must lie in [" + std::to_string(lo) + ", " + std::to_string(hi) + "]"; return false; }
+                g.*m = int(x);
+                return true;
+            }};
+}
+
+static FieldBinding bool_field(const char* name, bool MainSurvival::*m) {
+    return {name, [m](MainSurvival& g) { return ojson(g.*m); },
+            [m, name](MainSurvival& g, const ojson& v, std::string& err) {
+                if (!v.is_boolean()) { err = std::string(name) + " takes true or false"; return false; }
+                g.*m = v.get<bool>();
+                return true;
+            }};
+}
+
+static FieldBinding read_only(const char* name, Getter get) { return {name, std::move(get), {}}; }
+
+static ojson vec_json(const Vector3& p) { return ojson::array({p.x, p.y, p.z}); }
+
+static bool read_vec(const ojson& v, Vector3& out) {
+    if (!v.is_array() || v.size() != 3) return false;
+    for (int i = 0; i < 3; i++) {
+        if (!v[size_t(i)].is_number()) return false;
+        out[i] = v[size_t(i)].get<float>();
+    }
+    return true;
+}
+
+// A world object reads as its position and named properties; an absent one as null.
+static ojson node_json(const Node* n) { return ojson::parse(Console::node_props_json(n)); }
+
+static ojson string_list_json(const std::vector<std::string>& list) { return ojson(list); }
+
+static bool read_string_list(const ojson& v, std::vector<std::string>& out, std::string& err) {
+    if (!v.is_array()) { err = "takes a list of texts"; return false; }
+    std::vector<std::string> list;
+    for (auto& e : v) {
+        if (!e.is_string()) { err = "takes a list of texts"; return false; }
+        list.push_back(e.get<std::string>());
+    }
+    out = std::move(list);
+    return true;
+}
+
+static FieldBinding string_list_field(const char* name, std::vector<std::string> MainSurvival::*m) {
+    return {name, [m](MainSurvival& g) { return string_list_json(g.*m); },
+            [m, name](MainSurvival& g, const ojson& v, std::string& err) {
+                if (!read_string_list(v, g.*m, err)) { err = std::string(name) + " " + err; return false; }
+                return true;
+            }};
+}
+
+// The bag and the chest: {"id": count, ...} in their own order; unknown ids and counts below 1 are refused.
+static FieldBinding counts_field(const char* name, ItemCounts MainSurvival::*m) {
+    return {name, [m](MainSurvival& g) {
+                ojson o = ojson::object();
+                for (auto& [id, n] : g.*m) o[id] = n;
+                return o;
+            },
+            [m, name](MainSurvival& g, const ojson& v, std::string& err) {
+                if (!v.is_object()) { err = std::string(name) + " takes an object of item id -> count"; return false; }
+                ItemCounts counts;
+                for (auto it = v.begin(); it != v.end(); ++it) {
+                    if (!ItemDB::has(it.key())) { err = "unknown item id " + it.key(); return false; }
+                    if (!it.value().is_number_integer() || it.value().get<int>() < 1) { err = "count of " + it.key() + " must be a whole number >= 1"; return false; }
+                    counts.set(it.key(), it.value().get<int>());
+                }
+                g.*m = std::move(counts);
+                return true;
+            }};
+}
+
+static FieldBinding int_map_field(const char* name, std::map<std::string, int> MainSurvival::*m) {
+    return {name, [m](MainSurvival& g) { return ojson(g.*m); },
+            [m, name](MainSurvival& g, const ojson& v, std::string& err) {
+                if (!v.is_object()) { err = std::string(name) + " takes an object of id -> whole number"; return false; }
+                std::map<std::string, int> out;
+                for (auto it = v.begin(); it != v.end(); ++it) {
+                    if (!it.value().is_number_integer()) { err = std::string(name) + ": " + it.key() + " needs a whole number"; return false; }
+                    out[it.key()] = it.value().get<int>();
+                }
+                g.*m = std::move(out);
+                return true;
+            }};
+}
+
+static bool set_hotbar(MainSurvival& g, const ojson& v, std::string& err) {
+    std::vector<std::string> list;
+    if (!read_string_list(v, list, err) || list.size() != 6) { err = "hotbar takes a list of six item ids (\"\" for empty)"; return false; }
+    for (auto& id : list)
+        if (!id.empty() && !ItemDB::has(id)) { err = "unknown item id " + id; return false; }
+    g.hotbar = list;
+    return true;
+}
+
+// Equipment: the object names the slots worn; every slot not named is emptied.
+static bool set_equipped(MainSurvival& g, const ojson& v, std::string& err) {
+    if (!v.is_object()) { err = "equipped takes an object of slot -> item id"; return false; }
+    std::map<std::string, std::string> next;
+    for (auto& slot : g.equipped) next[slot.first] = "";
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (!next.count(it.key())) { err = "unknown equipment slot " + it.key(); return false; }
+        if (!it.value().is_string()) { err = "slot " + it.key() + " takes an item id"; return false; }
+        const std::string id = it.value().get<std::string>();
+        if (!id.empty()) {
+            const ItemDef* def = ItemDB::get(id);
+            if (!def) { err = "unknown item id " + id; return false; }
+            if (def->slot != it.key()) { err = id + " is not worn in slot " + it.key(); return false; }
+        }
+        next[it.key()] = id;
+    }
+    g.equipped = std::move(next);
+    return true;
+}
+
+static ojson note_json(const MainSurvival::ConsoleNote& note) {
+    if (note.text.empty()) return nullptr;
+    return {{"color", note.color}, {"text", note.text}};
+}
+
+static ojson buildings_json(const std::vector<BuildingRecord>& list) {
+    ojson a = ojson::array();
+    for (auto& b : list) a.push_back({{"rot", b.rot}, {"type", b.type}, {"x", b.x}, {"y", b.y}, {"z", b.z}});
+    return a;
+}
+
+static ojson arrows_json(const std::vector<Arrow>& list) {
+    ojson a = ojson::array();
+    for (auto& arrow : list) a.push_back(node_json(arrow.node));
+    return a;
+}
+
+// Creature classes arrive with their own issue; until then these objects are never present.
+template <class T> static ojson creature_json(const T* p) { return p ? ojson("present") : ojson(nullptr); }
+
+// ---- the table -----------------------------------------------------------------------------------
+
+static std::vector<FieldBinding> build_fields() {
+    using G = MainSurvival;
+    std::vector<FieldBinding> f = {
+        {"state", [](G& g) { return ojson(G::state_name(g.state)); }, {}},
+        {"player_pos", [](G& g) { return vec_json(g._player_pos()); },
+         [](G& g, const ojson& v, std::string& err) {
+             Vector3 p;
+             if (!read_vec(v, p)) { err = "player_pos takes [x, y, z]"; return false; }
+             g.player->position = p;
+             return true;
+         }},
+        read_only("camera_pos", [](G& g) { return vec_json(g.camera->position); }),
+
+        // vitals, clock, weather
+        real_field("hp", &G::hp, 0, 100),
+        real_field("hunger", &G::hunger, 0, 100),
+        real_field("thirst", &G::thirst, 0, 100),
+        real_field("stamina", &G::stamina, 0, 100),
+        real_field("suhu", &G::suhu, 0, 100),
+        real_field("higienitas", &G::higienitas, 0, 100),
+        bool_field("fever_active", &G::fever_active),
+        bool_field("cold_active", &G::cold_active),
+        real_field("stamina_regen_mult", &G::stamina_regen_mult, 0),
+        real_field("stamina_bonus_pool", &G::stamina_bonus_pool, 0),
+        real_field("poison_remaining", &G::poison_remaining, 0),
+        real_field("poison_dps", &G::poison_dps, 0),
+        real_field("poison_popup_timer", &G::poison_popup_timer, 0),
+        int_field("day_count", &G::day_count, 1),
+        real_field("time_of_day", &G::time_of_day, 0, 24, true),
+        bool_field("was_night", &G::was_night),
+        bool_field("is_blood_moon", &G::is_blood_moon),
+        bool_field("blood_skeletons_spawned_tonight", &G::blood_skeletons_spawned_tonight),
+        bool_field("is_raining", &G::is_raining),
+        real_field("weather_timer", &G::weather_timer),
+        real_field("lightning_flash", &G::lightning_flash, 0, 0.85),
+        bool_field("auto_saved_today", &G::auto_saved_today),
+        read_only("smell_mult", [](G& g) { return ojson(g.smell_mult); }),
+        read_only("music", [](G& g) {
+            if (g.night_bgm_player->is_playing()) return ojson("night");
+            return ojson(g.bgm_player->is_playing() ? "day" : "none");
+        }),
+
+        // quests and victory
+        int_field("quest_step", &G::quest_step, 0, 6),
+        bool_field("endless_mode", &G::endless_mode),
+        bool_field("rescue_pending", &G::rescue_pending),
+        bool_field("day100_toast_done", &G::day100_toast_done),
+        bool_field("cooked_once", &G::cooked_once),
+        bool_field("slept_once", &G::slept_once),
+        int_field("monsters_killed", &G::monsters_killed, 0),
+        read_only("rescue_ship", [](G& g) { return node_json(g.rescue_ship); }),
+
+        // items
+        counts_field("inventory", &G::inventory),
+        counts_field("chest_storage", &G::chest_storage),
+        {"hotbar", [](G& g) { return string_list_json(g.hotbar); }, set_hotbar},
+        int_field("selected_slot", &G::selected_slot, 0, 5),
+        {"equipped", [](G& g) { return ojson(g.equipped); }, set_equipped},
+        int_map_field("food_age", &G::food_age),
+        bool_field("premium_skin_gold", &G::premium_skin_gold),
+        bool_field("premium_skin_granted", &G::premium_skin_granted),
+
+        // cooking
+        string_list_field("unlocked_recipes", &G::unlocked_recipes),
+        int_map_field("cook_selected", &G::cook_selected),
+
+        // camp
+        read_only("placed_buildings", [](G& g) { return buildings_json(g.placed_buildings); }),
+        int_field("shelter_level", &G::shelter_level, 1, 4),
+        int_field("lighthouse_stage", &G::lighthouse_stage, 0, 3),
+        bool_field("signal_fire_lit", &G::signal_fire_lit),
+        bool_field("friction_pending", &G::friction_pending),
+        read_only("lighthouse_site", [](G& g) { return node_json(g.lighthouse_site); }),
+
+        // world
+        read_only("shipwreck_node", [](G& g) { return node_json(g.shipwreck_node); }),
+        int_field("wreck_loot_day", &G::wreck_loot_day, 0),
+        bool_field("wreck_papers_claimed", &G::wreck_papers_claimed),
+        bool_field("jubah_darma_claimed", &G::jubah_darma_claimed),
+
+        // creatures
+        read_only("tamed_pet", [](G& g) { return creature_json(g.tamed_pet); }),
+        read_only("dog", [](G& g) { return creature_json(g.dog); }),
+        int_field("dog_last_fed_day", &G::dog_last_fed_day),
+        read_only("dragon", [](G& g) { return creature_json(g.dragon); }),
+        bool_field("dragon_dead", &G::dragon_dead),
+        read_only("sharks", [](G& g) { return ojson(int(g.sharks.size())); }),
+
+        // movement and camera
+        bool_field("is_crouching", &G::is_crouching),
+        bool_field("crouch_toggle", &G::crouch_toggle),
+        real_field("cam_yaw", &G::cam_yaw),
+        real_field("cam_dist", &G::cam_dist, 6.5, 22.0),
+        real_field("walk_cycle", &G::walk_cycle),
+        read_only("player_velocity", [](G& g) { return vec_json(g.player->velocity); }),
+        read_only("player_on_floor", [](G& g) { return ojson(g.player->is_on_floor()); }),
+        read_only("stick_id", [](G& g) { return ojson(g.stick_id); }),
+        read_only("touch_vec", [](G& g) { return ojson::array({g.touch_vec.x, g.touch_vec.y}); }),
+        read_only("active_raft", [](G& g) { return node_json(g.active_raft); }),
+        bool_field("active_vessel_is_sailboat", &G::active_vessel_is_sailboat),
+        bool_field("vessel_warn_done", &G::vessel_warn_done),
+        real_field("action_cooldown", &G::action_cooldown, 0),
+        real_field("swing_timer", &G::swing_timer, 0),
+        real_field("hitstop_timer", &G::hitstop_timer, 0),
+        real_field("screen_shake", &G::screen_shake, 0),
+
+        // interaction
+        read_only("arrows", [](G& g) { return arrows_json(g.arrows); }),
+        bool_field("is_fishing", &G::is_fishing),
+        real_field("fish_progress", &G::fish_progress, 0, 100),
+        real_field("fish_dir", &G::fish_dir, -1, 1),
+        bool_field("is_fishing_baited", &G::is_fishing_baited),
+        real_field("last_relief_time", &G::last_relief_time),
+
+        // story
+        string_list_field("traces_found", &G::traces_found),
+        string_list_field("titles", &G::titles),
+        bool_field("gold_claimed", &G::gold_claimed),
+
+        // what the player was told
+        read_only("last_toast", [](G& g) { return note_json(g.last_toast); }),
+        read_only("last_popup", [](G& g) { return note_json(g.last_popup); }),
+        int_field("toast_count", &G::toast_count, 0),
+        int_field("popup_count", &G::popup_count, 0),
+
+        // flow and settings
+        bool_field("revive_used", &G::revive_used),
+        bool_field("high_gfx", &G::high_gfx),
+    };
+    std::sort(f.begin(), f.end(), [](const FieldBinding& a, const FieldBinding& b) { return a.name < b.name; });
+    return f;
+}
+
+static const std::vector<FieldBinding>& fields() {
+    static const std::vector<FieldBinding> table = build_fields();
+    return table;
+}
+
+static const FieldBinding* find_field(const std::string& name) {
+    for (const FieldBinding& f : fields())
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+static std::string dump_json(const ojson& j) { return j.dump(-1, ' ', false, ojson::error_handler_t::replace); }
+
+bool MainSurvival::console_get_field(const std::string& name, std::string& json, std::string& err) {
+    const FieldBinding* f = find_field(name);
+    if (!f) { err = "unknown field " + name; return false; }
+    json = dump_json(f->get(*this));
+    return true;
+}
+
+bool MainSurvival::console_set_field(const std::string& name, const std::string& json, std::string& err) {
+    const FieldBinding* f = find_field(name);
+    if (!f) { err = "unknown field " + name; return false; }
+    if (!f->set) { err = name + " is read-only"; return false; }
+    ojson v;
+    try { v = ojson::parse(json); } catch (const std::exception&) { err = "not a JSON value: " + json; return false; }
+    if (!f->set(*this, v, err)) return false;
+    // The panels show what was set, as after any change in play.
+    _refresh_hotbar_ui();
+    _refresh_bag_ui();
+    _update_player_equipment_visuals();
+    return true;
+}
+
+// Every field in one object, keys sorted at every level.
+std::string MainSurvival::console_dump() {
+    nlohmann::json all = nlohmann::json::object();
+    for (const FieldBinding& f : fields()) all[f.name] = nlohmann::json(f.get(*this));
+    return all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}

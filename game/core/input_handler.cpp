@@ -1,0 +1,119 @@
+// The player's input: keys and actions, the mouse wheel zoom, the touch thumb-stick and its drawing.
+#include "engine/input/input.h"
+#include "engine/ui/controls.h"
+#include "game/core/main_survival.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double CAM_DIST_MIN = 6.5, CAM_DIST_MAX = 22.0, ZOOM_NOTCH = 1.2;
+constexpr float STICK_ZONE_RIGHT = 520.0f;  // touches left of this x may take the stick
+constexpr float STICK_FULL_TILT = 65.0f;    // pixels of drag for full deflection
+constexpr float STICK_RING_RADIUS = 54.0f, STICK_KNOB_RADIUS = 22.0f;
+
+glm::vec2 limit_length(glm::vec2 v, float max_len) {
+    const float len = glm::length(v);
+    return len > max_len ? v * (max_len / len) : v;
+}
+
+// "1".."6" give slots 0..5, anything else -1.
+int hotbar_key_slot(const std::string& key) {
+    if (key.size() == 1 && key[0] >= '1' && key[0] <= '6') return key[0] - '1';
+    return -1;
+}
+
+// The fixed keys come before the named actions: an action bound to one of them never runs.
+bool is_fixed_key(const std::string& key) { return hotbar_key_slot(key) >= 0 || key == "M"; }
+
+}  // namespace
+
+void MainSurvival::_handle_input_event(const InputEvent& ev) {
+    using T = InputEvent::Type;
+    // Letting go of the stick always frees it, so a stick held through a death or the menu
+    // does not walk the player on its own afterwards.
+    if (ev.type == T::TouchRelease && ev.index == stick_id) {
+        stick_id = -1;
+        touch_vec = glm::vec2(0.0f);
+        return;
+    }
+    if (state != PLAYING) return;
+
+    switch (ev.type) {
+    case T::Key:
+        if (!ev.pressed || ev.echo) return;
+        if (int slot = hotbar_key_slot(ev.key); slot >= 0) _select_or_use_slot(slot);
+        else if (ev.key == "M") _on_btn_cook_pressed();
+        return;
+    case T::Action:
+        if (!ev.pressed || ev.echo || is_fixed_key(ev.key)) return;
+        _handle_action_press(ev.action);
+        return;
+    case T::Wheel:
+        if (ev.wheel > 0) cam_dist = std::clamp(cam_dist - ZOOM_NOTCH, CAM_DIST_MIN, CAM_DIST_MAX);
+        else if (ev.wheel < 0) cam_dist = std::clamp(cam_dist + ZOOM_NOTCH, CAM_DIST_MIN, CAM_DIST_MAX);
+        return;
+    case T::TouchPress:
+        // A second finger on the left while the stick is held is left to the buttons.
+        if (ev.pos.x < STICK_ZONE_RIGHT && stick_id == -1) {
+            stick_id = ev.index;
+            stick_origin = stick_current = ev.pos;
+            touch_vec = glm::vec2(0.0f);
+        }
+        return;
+    case T::TouchDrag:
+        if (ev.index == stick_id) {
+            stick_current = ev.pos;
+            touch_vec = limit_length((ev.pos - stick_origin) / STICK_FULL_TILT, 1.0f);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+// The named actions that open panels or act, on their key press. A panel opens alone: every
+// other modal panel closes first.
+void MainSurvival::_handle_action_press(const std::string& action) {
+    if (action == "interact") {
+        _perform_context_action();
+        return;
+    }
+    static const struct { const char* action; const char* panel; } PANEL_KEYS[] = {
+        {"toggle_craft", "UI/HUD/CraftPanel"},
+        {"open_bag", "UI/HUD/BagPanel"},
+        {"toggle_map", "UI/HUD/WorldMapPanel"},
+        {"toggle_codex", "UI/HUD/CodexPanel"},
+    };
+    for (const auto& key : PANEL_KEYS) {
+        if (action != key.action) continue;
+        Control* panel = dynamic_cast<Control*>(get_node(key.panel));
+        if (!panel) return;
+        _close_all_modals_except(panel);
+        panel->visible = !panel->visible;
+        if (action == "toggle_craft") _refresh_crafting_ui();
+        else if (action == "open_bag") _refresh_bag_ui();
+        else if (action == "toggle_map")
+            if (DrawSurface* map = dynamic_cast<DrawSurface*>(get_node("UI/HUD/WorldMapPanel/VBox/MapCanvas"))) map->queue_redraw();
+        return;
+    }
+}
+
+void MainSurvival::_on_stick_draw(Canvas& canvas) {
+    if (stick_id == -1) return;
+    // Touch points are screen design pixels; the canvas draws relative to its overlay.
+    glm::vec2 at(0.0f);
+    if (Control* overlay = dynamic_cast<Control*>(get_node("UI/HUD/StickOverlay"))) at = overlay->global_pos;
+    const glm::vec2 origin = stick_origin - at;
+    canvas.draw_arc(origin, STICK_RING_RADIUS, 0.0f, float(2.0 * M_PI), 24, Color(1.0f, 1.0f, 1.0f, 0.35f), 3.0f);
+    const glm::vec2 knob = origin + limit_length(stick_current - stick_origin, STICK_RING_RADIUS);
+    canvas.draw_circle(knob, STICK_KNOB_RADIUS, Color(0.22f, 0.74f, 0.97f, 0.65f));
+}
+
+void MainSurvival::_on_btn_crouch_pressed() {
+    if (state != PLAYING) return;
+    crouch_toggle = !crouch_toggle;
+    if (btn_crouch) btn_crouch->text = crouch_toggle ? "JONGKOK: ON (X)" : "JONGKOK (X)";
+}
+
+void MainSurvival::_on_btn_cam_rot_pressed() { cam_yaw += M_PI / 4.0; }

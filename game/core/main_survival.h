@@ -1,0 +1,439 @@
+// MainSurvival: the one controller of the game. It owns every piece of game state and the scene.
+//
+// The class is declared here once, grouped by subsystem. Each group's member functions are defined in
+// that subsystem's folder (game/core, game/items, game/camp, ...). A subsystem that lands adds its own
+// fields to its group below.
+#pragma once
+#include "engine/base/game_host.h"
+#include "engine/scene/node3d.h"
+#include "game/core/item_counts.h"
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class AudioPlayer;
+class Button;
+class Camera3D;
+class Canvas;
+class CharacterBody3D;
+class ColorRect;
+class Control;
+class DrawSurface;
+class HSlider;
+class Label;
+class Light3D;
+class Panel;
+class Particles3D;
+class ProgressBar;
+class WorldEnvironment;
+
+class IslandTerrain;
+class Animal3D;
+class Dog3D;
+class Dragon3D;
+class Shark3D;
+struct Recipe;
+
+// A placed-building record, as the save file stores it.
+struct BuildingRecord {
+    std::string type;
+    double x = 0, y = 0, z = 0, rot = 0;
+};
+
+// An arrow in flight; its fields beyond the object are added by the combat code.
+struct Arrow {
+    Node3D* node = nullptr;
+    Vector3 velocity{0.0f};
+    double life = 0.0;
+};
+
+// The eleven one-shot sound cues, in the order of their player nodes.
+enum SoundCue {
+    SFX_CHOP, SFX_MINE, SFX_BOW, SFX_SPLASH, SFX_CRAFT, SFX_EAT, SFX_HIT,
+    SFX_PICKUP, SFX_NIGHT, SFX_THUNDER, SFX_FANFARE, SFX_COUNT
+};
+
+class MainSurvival : public Node3D, public GameHost {
+public:
+    enum State { MENU = 0, PLAYING = 1, DEAD = 2, VICTORY = 3 };
+
+    MainSurvival();
+    ~MainSurvival() override;
+    const char* type_name() const override { return "MainSurvival"; }
+
+    // ---- engine host -------------------------------------------------------------------------
+    Node* root() override { return this; }
+    void fixed_update(double delta) override;  // the fixed-rate update with its 26 stages
+    void frame_update(double delta) override;
+    void input(const InputEvent& ev) override;
+    void register_console(Console& console) override;
+    bool wants_quit() const override { return quit_requested; }
+    bool quit_requested = false;
+
+    // ---- state machine and world life (core) ---------------------------------------------------
+    int state = MENU;
+    bool revive_used = false;
+    void _ready();  // start-up, once: builds the panels and shows the menu
+    void start_fresh_world();
+    void _show_menu();
+    void _ensure_premium_skin();
+    void _play_fade_transition(std::function<void()> mid_callback);
+    // Wraps a fade's mid-point so that it does nothing unless the game is still PLAYING then
+    // (a death during the fade must not be slept through).
+    std::function<void()> _while_playing(std::function<void()> fn);
+    void _enter_death();
+    void _on_btn_revive_pressed();
+    void _do_revive();
+    void _on_btn_new_pressed();
+    void _on_btn_continue_pressed();
+    void _on_btn_retry_pressed();
+    void _on_btn_quit_pressed();
+    void _on_btn_exit_menu_pressed();
+    void _on_btn_action_pressed();
+    void _on_btn_use_pressed();
+    static const char* state_name(int s);
+
+    // ---- scene nodes (core) --------------------------------------------------------------------
+    void _build_scene();  // the 3D groups, player, camera, lights, audio players; then the UI tree
+    void _build_ui_tree();  // game/ui/scene_ui.cpp
+    IslandTerrain* terrain = nullptr;
+    Node3D* resources_root = nullptr;
+    Node3D* animals_root = nullptr;
+    Node3D* buildings_root = nullptr;
+    Node3D* critters_root = nullptr;
+    Node3D* m4_root = nullptr;
+    CharacterBody3D* player = nullptr;     // "PlayerBody"
+    Camera3D* camera = nullptr;
+    Light3D* sun_light = nullptr;
+    WorldEnvironment* world_env = nullptr;
+    Control* ui_root = nullptr;
+    Control* hud = nullptr;
+    ColorRect* fade_rect = nullptr;
+    Control* toast_layer = nullptr;
+    Label* lbl_death_stats = nullptr;
+    // Ground height and water at a point (the terrain's height field).
+    double _ground_height_at(double x, double z) const;
+    bool _is_water_at(double x, double z) const;
+    Vector3 _player_pos() const;
+
+    // ---- vitals, clock and weather (core) ------------------------------------------------------
+    double hp = 100, hunger = 100, thirst = 100, stamina = 100;
+    double suhu = 70, higienitas = 100;
+    bool fever_active = false, cold_active = false;
+    double stamina_regen_mult = 1.0;
+    double stamina_bonus_pool = 0.0;
+    double poison_remaining = 0, poison_dps = 0, poison_popup_timer = 0;
+    int day_count = 1;
+    double time_of_day = 8.0;
+    bool was_night = false, is_blood_moon = false;
+    bool blood_skeletons_spawned_tonight = false;
+    bool is_raining = false;
+    double weather_timer = 50.0;
+    double lightning_flash = 0.0;
+    bool auto_saved_today = false;
+    void _update_weather(double delta);
+    void _update_day_night_and_vitals(double delta, bool is_night, bool in_cave);
+    static bool is_night_time(double time_of_day);
+    double _body_warmth() const;  // the body item's warmth, 0 when none or unknown
+
+    // ---- the fixed update's per-step values (core) ---------------------------------------------
+    double action_cooldown = 0, swing_timer = 0, hitstop_timer = 0, screen_shake = 0;
+    bool step_is_night = false, step_in_cave = false;
+    double smell_mult = 1.0;
+    std::vector<Vector3> lit_campfire_positions;
+    void _update_water_ripple();
+    void _update_weather_emitters();
+    void _request_redraws();
+
+    // ---- sound cues and music (core) -----------------------------------------------------------
+    AudioPlayer* sfx[SFX_COUNT] = {};
+    AudioPlayer* bgm_player = nullptr;        // "BgmPlayer"
+    AudioPlayer* night_bgm_player = nullptr;  // "NightBgmPlayer"
+    void _play_sfx(SoundCue cue);
+    void _update_music(bool tense);
+    static const char* sound_cue_name(SoundCue cue);
+
+    // ---- console (core) ------------------------------------------------------------------------
+    struct ConsoleNote { std::string text, color; };
+    std::vector<ConsoleNote> console_toasts, console_popups;  // since the console last read them
+    ConsoleNote last_toast, last_popup;                      // the latest of each, for `expect`
+    int toast_count = 0, popup_count = 0;                    // shown since start-up (or since set)
+    void _note_toast_for_console(const std::string& msg, const std::string& col);
+    void _note_popup_for_console(const std::string& text, const std::string& col);
+    // Field access by the fields' own names, as JSON text (console_fields.cpp).
+    bool console_get_field(const std::string& name, std::string& json, std::string& err);
+    bool console_set_field(const std::string& name, const std::string& json, std::string& err);
+    std::string console_dump();
+    // Why the last save_world or load_world failed, for the console.
+    std::string last_save_error;
+
+    // ---- movement, camera and controls (core, movement issue) ----------------------------------
+    bool is_crouching = false, crouch_toggle = false;
+    double cam_yaw = 0.0, cam_dist = 11.5;
+    Node3D* active_raft = nullptr;
+    bool active_vessel_is_sailboat = false, vessel_warn_done = false;
+    void _update_camera_orbit(double delta);   // stage 3
+    void _update_player_movement(double delta);  // stage 7
+    void _update_camera_follow(double delta);  // stage 19
+    void _handle_input_event(const InputEvent& ev);
+    void _on_stick_draw(Canvas& canvas);
+    void _on_btn_crouch_pressed();
+    void _on_btn_cam_rot_pressed();
+    double walk_cycle = 0.0, breath_phase = 0.0;  // animation phases, radians
+    // The thumb-stick: the touch that owns it (-1 none), where it went down and where it is now
+    // (design pixels), and its input vector (length at most 1).
+    int stick_id = -1;
+    glm::vec2 stick_origin{0.0f}, stick_current{0.0f}, touch_vec{0.0f};
+    glm::vec2 _movement_input() const;  // keys and stick, in world x/z, length at most 1
+    double _walk_speed(bool sprinting, bool crouching, bool in_water) const;
+    void _update_vessel_movement(double delta, glm::vec2 move_v);
+    void _animate_walk(double delta, glm::vec2 move_v, double speed);
+    void _handle_action_press(const std::string& action);
+
+    // ---- quests, rescue and victory (core, quest issue) ----------------------------------------
+    int quest_step = 0;
+    bool endless_mode = false, rescue_pending = false, day100_toast_done = false;
+    bool cooked_once = false, slept_once = false;
+    int monsters_killed = 0;
+    Node3D* rescue_ship = nullptr;
+    void _update_quest_progression();  // stage 23
+    void _check_victory_conditions();
+    void _trigger_victory();
+    void _on_btn_endless_continue_pressed();
+
+    // ---- save file (core, save issue) ----------------------------------------------------------
+    bool save_world(bool is_auto);
+    bool load_world();
+
+    // ---- items: bag, hotbar, equipment ---------------------------------------------------------
+    static constexpr int BAG_BASE_SLOTS = 10;
+    ItemCounts inventory;
+    std::vector<std::string> hotbar = std::vector<std::string>(6, "");
+    int selected_slot = 0;
+    std::map<std::string, std::string> equipped;  // "head", "body", "weapon", "tool", "bag", "feet"
+    std::map<std::string, int> food_age;          // item id -> day it entered the bag
+    bool premium_skin_gold = false, premium_skin_granted = false;
+    int _bag_capacity() const;
+    double _get_speed_multiplier() const;  // the head and feet items' speed bonus
+    bool _can_fit(const std::string& item_id) const;
+    bool _add_item(const std::string& id, int qty, bool allow_overflow = false);
+    void _remove_item(const std::string& id, int qty);
+    void _select_or_use_slot(int idx);
+    void _unequip_slot(const std::string& slot_name);
+    void _sort_bag_items();
+    void _refresh_hotbar_ui();
+    void _refresh_bag_ui();
+    void _setup_hotbar_buttons();
+    void _setup_m3_equip_buttons();
+    void _use_inventory_item(const std::string& item_id);
+    void _consume_food(const std::string& item_id);
+    void _equip_item(const std::string& item_id);
+    double _get_total_defense() const;  // head and body, 0..0.75
+    double _get_attack_damage() const;
+    Animal3D* _find_tameable_deer() const;  // the first untamed deer in reach, in creature order
+    std::string _char_stats_text() const;   // the bag panel's stats line
+    void _on_bag_item_hovered(int index);
+    void _on_bag_item_pressed(int index);
+    std::vector<Button*> hotbar_buttons;
+    std::vector<Button*> bag_grid_buttons;  // kept between refreshes; those past the kinds stay disabled or hidden
+    void _use_recipe_paper(const std::string& paper_id);  // the recipe book's operation
+
+    // ---- items: crafting, chest, merchant, spoilage --------------------------------------------
+    ItemCounts chest_storage;
+    void _populate_crafting_ui();
+    void _refresh_crafting_ui();
+    void _try_craft(const Recipe& rec);
+    void _apply_shelter_upgrade(int target_level);  // the shelter's operation
+    void _populate_merchant_ui();
+    void _quick_stack_to_chest();
+
+    // ---- cooking -------------------------------------------------------------------------------
+    std::vector<std::string> unlocked_recipes;
+    std::map<std::string, int> cook_selected;
+    Panel* cook_panel = nullptr;         // "CookPanel", created by the cooking UI
+    Panel* recipe_book_panel = nullptr;  // "RecipeBookPanel"
+    void _setup_m3_cook_ui();
+    void _spawn_recipe_papers();
+    void _on_btn_cook_pressed();
+
+    // ---- camp: buildings, campfires, shelter, lighthouse, garden -------------------------------
+    std::vector<BuildingRecord> placed_buildings;
+    int shelter_level = 1;
+    int lighthouse_stage = 0;
+    bool signal_fire_lit = false;
+    bool friction_pending = false;
+    Node3D* lighthouse_site = nullptr;
+    void _spawn_camp_fixtures();
+    void _build_lighthouse_site();
+    void _update_buildings_step(double delta);  // stage 9
+    void _on_new_day_morning();
+    std::vector<Node3D*> _get_campfire_nodes();
+    std::vector<Vector3> _get_campfire_positions();
+    bool _is_near_lit_campfire(double max_dist);
+    bool _is_campfire_lit(Node3D* node);
+    double _campfire_fuel(Node3D* node);
+    void _set_campfire_state(Node3D* node, bool lit, double fuel_hours);
+    void _update_campfire_visual(Node3D* node);
+    // buildings: placing kits, the building objects, their records, proximity (camp/buildings.cpp)
+    void _place_building(const std::string& kit_id);
+    Node3D* _spawn_building_node(const std::string& build_type, const Vector3& pos, double rot_y,
+                                 const PropertyMap& extra = {});
+    void _build_building_look(Node3D* body, const std::string& build_type);  // camp/building_looks.cpp
+    void _remove_placed_building(Node3D* node);
+    bool _is_near_building(const std::string& b_type, double max_dist);         // at max_dist or closer
+    Node3D* _get_nearest_building(const std::string& b_type, double max_dist);  // strictly closer
+    std::vector<Node3D*> _buildings_of_type(const std::string& b_type) const;   // container order
+    static std::string _build_type_of(const Node* node);                        // "" when it has none
+    // campfires (camp/campfires.cpp)
+    Node3D* _get_nearest_campfire(double max_dist);
+    bool _any_campfire_lit();
+    void _light_campfire(Node3D* node, double fuel_hours = 1.0);
+    void _interact_campfire(Node3D* fire);
+    void _on_friction_done(Node3D* node);  // null when the fire is gone by then
+    // the other camp buildings' operations
+    void _spawn_camp_props();
+    void _build_shelter_visual(Node3D* root);
+    void _apply_crop_visual(Node3D* bed);
+    void _set_signal_fire_state(Node3D* node, bool lit);
+    void _interact_farm_plot(Node3D* plot);
+    void _interact_chicken_coop(Node3D* coop);
+    void _interact_compost_bin(Node3D* bin);
+    void _interact_toilet(Node3D* toilet);
+    void _interact_signal_fire(Node3D* fire);
+    void _try_upgrade_lighthouse();
+    void _sleep_in_shelter();
+
+    // ---- world: terrain, landmarks, harvest nodes, shipwreck, sea ------------------------------
+    Node3D* shipwreck_node = nullptr;
+    int wreck_loot_day = 0;
+    bool wreck_papers_claimed = false, jubah_darma_claimed = false;
+    void _build_shipwreck();
+    void _spawn_east_beach_dock();
+    void _update_open_sea_danger();  // while riding: the open-sea warning and the tentacle
+
+    // ---- creatures: wildlife, dragon, chickens, dog, sharks, populations -----------------------
+    Animal3D* tamed_pet = nullptr;
+    Dog3D* dog = nullptr;
+    int dog_last_fed_day = 1;
+    Dragon3D* dragon = nullptr;
+    bool dragon_dead = false;
+    std::vector<Shark3D*> sharks;
+    void _spawn_wildlife(int count, const std::string& species = "");
+    void _spawn_v2_wildlife();
+    void _spawn_dog();
+    void _spawn_wild_chickens(int count);
+    int _tiger_spawn_count(int base);
+    void _spawn_blood_skeletons();
+    void _on_nightfall_predation();
+    void _spawn_cave_monsters(int count);
+    void _step_wildlife_all(double delta);  // stage 15
+    void _step_critters(double delta);      // stage 16
+    void _step_sharks(double delta);        // stage 17
+
+    // ---- interaction: context action, prompt, combat, fishing ----------------------------------
+    std::vector<Arrow> arrows;
+    bool is_fishing = false, is_fishing_baited = false;
+    double fish_progress = 0.0, fish_dir = 1.0;
+    double last_relief_time = -999999.0;
+    void _perform_context_action();
+    void _update_fishing_bar(double delta);  // stage 5
+    void _update_arrows(double delta);       // stage 6
+    void _update_context_prompt_and_target_lock();  // stage 24
+    void _remove_ground_items();
+    // the action key's branches (interaction/context_action.cpp, water_actions.cpp, ground_items.cpp)
+    Node3D* _spawn_ground_item(const std::string& item_id, int qty, const Vector3& pos);
+    Node3D* _get_nearest_ground_item(double max_dist);
+    void _pick_up_ground_item(Node3D* item);
+    double _player_yaw() const;
+    Vector3 _player_facing() const;  // horizontal unit vector the avatar faces
+    bool _facing_water() const;      // the point 2.6 m ahead or the player's own spot is water
+    std::string _equipped_in(const std::string& slot) const;
+    bool _has_fishing_rod() const;
+    void _place_player(const Vector3& pos);
+    bool _try_vessel_action();
+    bool _try_merchant();
+    bool _try_cave_doors();
+    bool _try_spring_water();
+    bool _try_sea_bath();
+    bool _try_sea_water();
+    bool _try_harvest();
+    bool _try_grass_or_dig();
+    bool _try_rain_water();
+    bool _try_relief_in_bushes();
+    // operations of other subsystems the action calls
+    void _resolve_fishing_bite();
+    void _start_fishing();
+    void _shoot_arrow();
+    bool _try_melee_strike();
+    bool _try_feed_dog();
+    Node3D* _get_nearest_vessel(double max_dist);
+    void _loot_shipwreck();
+    Node3D* _get_nearest_trace(double max_dist);
+    void _interact_trace(Node3D* trace);
+    void _refresh_chest_ui();
+    void _interact_preserver(Node3D* node, const std::string& kind);
+
+    // ---- story: traces, titles, codex ----------------------------------------------------------
+    std::vector<std::string> traces_found, titles;
+    bool gold_claimed = false;
+    void _spawn_m4_world();
+    void _refresh_codex_m4();
+
+    // ---- ui: HUD, toasts, panels, settings ------------------------------------------------------
+    bool high_gfx = true;
+    ProgressBar* temp_bar = nullptr;
+    ProgressBar* hygiene_bar = nullptr;
+    Button* btn_crouch = nullptr;
+    Button* btn_revive = nullptr;
+    Panel* story_panel = nullptr;
+    Label* story_title_lbl = nullptr;
+    Label* story_body_lbl = nullptr;
+    Label* codex_body_lbl = nullptr;
+    std::string codex_base_text;
+    void _update_hud();  // stage 25
+    std::string _clock_label_text() const;
+    int _count_live_toasts() const;
+    void _draw_island_radar(Control* ctrl, Canvas& canvas, double scale_mult);
+    void _setup_v2_vitals_ui();
+    void _spawn_toast(const std::string& msg, const std::string& col);
+    void _spawn_3d_popup(const Vector3& world_pos, const std::string& text_val, const std::string& col);
+    void _on_minimap_draw(Canvas& canvas);
+    void _on_world_map_draw(Canvas& canvas);
+    void _on_flash_draw(Canvas& canvas);
+    void _setup_m4_ui();
+    void _close_all_modals_except(Control* keep);
+    void _on_slider_bgm_changed(double val);
+    void _on_slider_sfx_changed(double val);
+    void _on_btn_craft_pressed();
+    void _on_btn_bag_pressed();
+    void _on_btn_map_pressed();
+    void _on_btn_codex_pressed();
+    void _on_btn_pause_pressed();
+    void _on_btn_settings_pressed();
+    void _on_btn_close_settings_pressed();
+    void _on_btn_howto_pressed();
+    void _on_btn_close_howto_pressed();
+    void _on_btn_gfx_pressed();
+
+    // ---- ui: player avatar, sky and effects ----------------------------------------------------
+    Node3D* player_visual = nullptr;
+    Node3D* right_arm = nullptr;
+    Light3D* player_lantern = nullptr;
+    Node3D* clouds_root = nullptr;
+    Particles3D* rain_particles_3d = nullptr;
+    Particles3D* firefly_fx = nullptr;
+    Node3D* water_ripple_ring = nullptr;
+    Node3D *left_leg = nullptr, *right_leg = nullptr, *left_arm = nullptr, *torso_mesh = nullptr;
+    Particles3D* raft_splash_fx = nullptr;
+    Particles3D* sprint_dust_fx = nullptr;
+    void _build_player_mesh();
+    void _update_player_equipment_visuals();
+    void _setup_3d_fx_nodes();
+    void _setup_anime_sky();
+    void _update_sky_schedule(bool is_night, bool in_cave);  // vitals step 9
+
+    // ---- shell: rewarded ads -------------------------------------------------------------------
+    void _run_simulated_rewarded(std::function<void()> grant, const std::string& placement);
+    void _on_btn_bonus_wood_pressed();
+};

@@ -1,0 +1,327 @@
+// The interface tree, built once by code: HUD, modal panels, menus, fade and toast layers.
+#include "engine/ui/controls.h"
+#include "game/core/main_survival.h"
+
+// ---- the house style -------------------------------------------------------------------------
+static const Color PANEL_BG{0.035f, 0.06f, 0.10f, 0.86f};
+static const Color PANEL_BORDER{1.0f, 1.0f, 1.0f, 0.10f};
+static const Color TEXT_MAIN{0.95f, 0.96f, 0.98f, 1.0f};
+static const Color TEXT_SOFT{0.72f, 0.78f, 0.86f, 1.0f};
+static const Color BTN_BG{0.12f, 0.18f, 0.26f, 0.94f};
+static const Color BTN_ACCENT{0.05f, 0.45f, 0.55f, 0.95f};
+static const Color BTN_DANGER{0.55f, 0.12f, 0.14f, 0.95f};
+
+static Panel* add_panel(Node* parent, const char* name, glm::vec2 pos, glm::vec2 size) {
+    Panel* p = parent->make_child<Panel>(name);
+    p->position = pos;
+    p->size = size;
+    p->bg_color = PANEL_BG;
+    p->border_color = PANEL_BORDER;
+    p->corner_radius = 14.0f;
+    p->margin = 16.0f;
+    p->mouse_pass = false;
+    return p;
+}
+
+static VBox* add_vbox(Node* parent, const char* name, float separation = 8.0f) {
+    VBox* b = parent->make_child<VBox>(name);
+    b->separation = separation;
+    return b;
+}
+
+static HBox* add_hbox(Node* parent, const char* name, float separation = 8.0f) {
+    HBox* b = parent->make_child<HBox>(name);
+    b->separation = separation;
+    return b;
+}
+
+static Label* add_label(Node* parent, const char* name, const std::string& text, int font_size = 16,
+                        Color color = TEXT_MAIN, HAlign align = HAlign::Left) {
+    Label* l = parent->make_child<Label>(name, text);
+    l->font_size = font_size;
+    l->color = color;
+    l->align = align;
+    return l;
+}
+
+static Button* add_button(Node* parent, const char* name, const std::string& text, int font_size,
+                          std::function<void()> on_pressed, Color tint = BTN_BG) {
+    Button* b = parent->make_child<Button>(name, text);
+    b->font_size = font_size;
+    b->tint = tint;
+    b->min_size = glm::vec2(0.0f, float(font_size) * 2.2f);
+    b->on_pressed = std::move(on_pressed);
+    return b;
+}
+
+static ProgressBar* add_bar(Node* parent, const char* name, const std::string& caption, Color fill) {
+    ProgressBar* bar = parent->make_child<ProgressBar>(name);
+    bar->caption = caption;
+    bar->fill = fill;
+    bar->min_size = glm::vec2(240.0f, 22.0f);
+    bar->value = 100.0;
+    bar->mouse_pass = true;
+    return bar;
+}
+
+static HSlider* add_slider(Node* parent, const char* name, double value) {
+    HSlider* s = parent->make_child<HSlider>(name);
+    s->min_value = 0.0;
+    s->max_value = 1.0;
+    s->step = 0.01;
+    s->set_value_no_signal(value);
+    s->min_size = glm::vec2(320.0f, 28.0f);
+    return s;
+}
+
+// A header row: the panel's title on the left, then (optionally) a close button.
+static HBox* add_header(VBox* box, const std::string& title) {
+    HBox* header = add_hbox(box, "Header");
+    Label* l = add_label(header, "LblTitle", title, 22, color_hex("#facc15"));
+    l->expand = true;
+    return header;
+}
+
+static Panel* add_modal(Node* hud, const char* name, const std::string& title, glm::vec2 size, VBox** box_out,
+                        HBox** header_out) {
+    Panel* p = add_panel(hud, name, glm::vec2((1280.0f - size.x) * 0.5f, (720.0f - size.y) * 0.5f), size);
+    p->hide();
+    VBox* box = add_vbox(p, "VBox", 10.0f);
+    HBox* header = add_header(box, title);
+    *box_out = box;
+    if (header_out) *header_out = header;
+    return p;
+}
+
+static const char* HOWTO_TEXT =
+    "🏝️ Kamu terdampar di Pulau Kirau. Bertahanlah sampai kapal penyelamat datang!\n\n"
+    "• Gerak: WASD / panah, Shift lari, C jongkok, Q/E putar kamera, roda mouse zoom.\n"
+    "• Aksi [F / Spasi]: tebang, tambang, ambil, makan, nyalakan api, masuk gua.\n"
+    "• Hotbar [1-6]: pilih & pakai barang. Tas [I], Craft [Tab], Peta [N], Codex [J], Masak [M].\n"
+    "• Jaga HP, lapar, haus, stamina, suhu tubuh dan higienitas.\n"
+    "• Malam mulai 20:24: harimau berburu — nyalakan api unggun! Tiap hari ke-5 Blood Moon.\n"
+    "• Menang: bertahan sampai Hari 100, Mercusuar tahap 3 dan Api Sinyal menyala.";
+
+static const char* CODEX_TEXT =
+    "📖 CATATAN PULAU KIRAU\n"
+    "Pulau ini menyimpan jejak seorang terdampar sebelum kamu. Temukan enam jejaknya.";
+
+void MainSurvival::_build_ui_tree() {
+    ui_root = make_child<Control>("UI");
+    ui_root->fill_parent = true;
+
+    ColorRect* menu_bg = ui_root->make_child<ColorRect>("MenuBg");
+    menu_bg->fill_parent = true;
+    menu_bg->color = color_hex("#0b2233");
+
+    // ---- HUD ----------------------------------------------------------------------------------
+    hud = ui_root->make_child<Control>("HUD");
+    hud->fill_parent = true;
+
+    VBox* vitals = add_vbox(hud, "VitalsBox", 5.0f);
+    vitals->position = glm::vec2(16.0f, 16.0f);
+    add_bar(vitals, "HPBar", "❤️ HP", color_hex("#ef4444"));
+    add_bar(vitals, "HungerBar", "🍖 Lapar", color_hex("#f59e0b"));
+    add_bar(vitals, "ThirstBar", "💧 Haus", color_hex("#38bdf8"));
+    add_bar(vitals, "StaminaBar", "⚡ Stamina", color_hex("#a3e635"));
+
+    VBox* top_right = add_vbox(hud, "TopRight", 4.0f);
+    top_right->position = glm::vec2(872.0f, 14.0f);
+    top_right->min_size = glm::vec2(394.0f, 0.0f);
+    add_label(top_right, "LblTime", "Hari 1 — 08:00 (SIANG)", 20, TEXT_MAIN, HAlign::Right)->outline_size = 4;
+    add_label(top_right, "LblWeather", "CUACA: CERAH TROPIS", 15, TEXT_SOFT, HAlign::Right)->outline_size = 3;
+    HBox* top_btns = add_hbox(top_right, "TopBtns", 6.0f);
+    add_button(top_btns, "BtnCraft", "🛠️ CRAFT", 14, [this] { _on_btn_craft_pressed(); });
+    add_button(top_btns, "BtnBag", "🎒 TAS", 14, [this] { _on_btn_bag_pressed(); });
+    add_button(top_btns, "BtnMap", "🗺️ PETA", 14, [this] { _on_btn_map_pressed(); });
+    add_button(top_btns, "BtnCodex", "📖 CODEX", 14, [this] { _on_btn_codex_pressed(); });
+    add_button(top_btns, "BtnPause", "⏸️", 14, [this] { _on_btn_pause_pressed(); });
+
+    Panel* quest = add_panel(hud, "QuestBanner", glm::vec2(300.0f, 14.0f), glm::vec2(560.0f, 0.0f));
+    quest->margin = 10.0f;
+    quest->mouse_pass = true;
+    Label* lbl_quest = add_label(quest, "LblQuest", "", 15, color_hex("#fef08a"), HAlign::Center);
+    lbl_quest->autowrap = true;
+    lbl_quest->size = glm::vec2(540.0f, 0.0f);
+
+    Label* prompt = add_label(hud, "LblPrompt", "", 18, TEXT_MAIN, HAlign::Center);
+    prompt->position = glm::vec2(240.0f, 560.0f);
+    prompt->size = glm::vec2(800.0f, 28.0f);
+    prompt->outline_size = 4;
+
+    Panel* hotbar_panel = add_panel(hud, "HotbarPanel", glm::vec2(272.0f, 620.0f), glm::vec2(0.0f));
+    hotbar_panel->margin = 8.0f;
+    add_hbox(hotbar_panel, "HotbarBox", 6.0f);
+
+    HBox* actions = add_hbox(hud, "ActionControls", 8.0f);
+    actions->position = glm::vec2(868.0f, 552.0f);  // right-aligned with the crouch button it gains
+    add_button(actions, "BtnAction", "✋ AKSI", 17, [this] { _on_btn_action_pressed(); }, BTN_ACCENT);
+    add_button(actions, "BtnUse", "🍽️ PAKAI", 17, [this] { _on_btn_use_pressed(); });
+    add_button(actions, "BtnCamRot", "🔄", 17, [this] { _on_btn_cam_rot_pressed(); });
+
+    Panel* minimap = add_panel(hud, "MinimapPanel", glm::vec2(1066.0f, 118.0f), glm::vec2(200.0f, 150.0f));
+    minimap->margin = 6.0f;
+    minimap->mouse_pass = true;
+    minimap->make_child<DrawSurface>("MinimapDraw")->fill_parent = true;
+
+    VBox* box = nullptr;
+    HBox* header = nullptr;
+    add_modal(hud, "CraftPanel", "🛠️ CRAFTING", glm::vec2(620.0f, 520.0f), &box, nullptr);
+    ScrollContainer* scroll = box->make_child<ScrollContainer>("Scroll");
+    scroll->expand = true;
+    add_vbox(scroll, "RecipeList", 6.0f);
+    add_label(box, "LblCraftHint", "", 14, TEXT_SOFT)->autowrap = true;
+
+    add_modal(hud, "BagPanel", "🎒 TAS & PERLENGKAPAN", glm::vec2(980.0f, 560.0f), &box, &header);
+    add_button(header, "BtnSortBag", "🔃 RAPIKAN", 15, nullptr);
+    HBox* split = add_hbox(box, "BodySplit", 14.0f);
+    split->expand = true;
+    VBox* bag_section = add_vbox(split, "BagSection", 8.0f);
+    bag_section->expand = true;
+    // Four rows show at once; kinds past the sixteenth scroll into view.
+    ScrollContainer* bag_scroll = bag_section->make_child<ScrollContainer>("BagScroll");
+    bag_scroll->min_size = glm::vec2(0.0f, 4 * 56.0f + 3 * 6.0f);
+    GridContainer* bag_grid = bag_scroll->make_child<GridContainer>("BagGrid");
+    bag_grid->columns = 4;
+    Label* desc = add_label(bag_section, "LblItemDesc", "", 14, TEXT_SOFT);
+    desc->autowrap = true;
+    VBox* equip = add_vbox(split, "EquipSection", 6.0f);
+    equip->min_size = glm::vec2(300.0f, 0.0f);
+    add_label(equip, "LblCharStats", "STATUS KARAKTER:", 14, TEXT_MAIN)->autowrap = true;
+    add_button(equip, "BtnEqHead", "👒 Kepala: [Kosong]", 16, nullptr);
+    add_button(equip, "BtnEqBody", "🦺 Badan: [Kosong]", 16, nullptr);
+    add_button(equip, "BtnEqWeapon", "⚔️ Senjata: [Tangan Kosong]", 16, nullptr);
+    add_button(equip, "BtnEqTool", "🪓 Alat: [Kosong]", 16, nullptr);
+
+    add_modal(hud, "ChestPanel", "📦 PETI CAMP", glm::vec2(720.0f, 480.0f), &box, &header);
+    add_button(header, "BtnCloseChest", "✖", 15, nullptr);
+    GridContainer* chest_grid = box->make_child<GridContainer>("ChestGrid");
+    chest_grid->columns = 4;
+    chest_grid->expand = true;
+    add_button(box, "BtnQuickStack", "⬇️ SIMPAN SEMUA BAHAN", 15, nullptr);
+
+    add_modal(hud, "MerchantPanel", "⛵ PEDAGANG", glm::vec2(640.0f, 480.0f), &box, &header);
+    add_button(header, "BtnCloseMerchant", "✖", 15, nullptr);
+    add_vbox(box, "TradeList", 6.0f)->expand = true;
+
+    add_modal(hud, "WorldMapPanel", "🗺️ PETA PULAU", glm::vec2(760.0f, 560.0f), &box, &header);
+    add_button(header, "BtnCloseMap", "✖", 15, nullptr);
+    DrawSurface* map_canvas = box->make_child<DrawSurface>("MapCanvas");
+    map_canvas->expand = true;
+
+    add_modal(hud, "CodexPanel", "📖 CODEX", glm::vec2(640.0f, 500.0f), &box, &header);
+    add_button(header, "BtnCloseCodex", "✖", 15, nullptr);
+    add_label(box, "LblCodexBody", CODEX_TEXT, 16, TEXT_MAIN)->autowrap = true;
+
+    add_modal(hud, "PausePanel", "⏸️ JEDA", glm::vec2(520.0f, 420.0f), &box, nullptr);
+    add_label(box, "LblBgm", "🎵 Musik", 15, TEXT_SOFT);
+    HSlider* slider_bgm = add_slider(box, "SliderBgm", 0.8);
+    slider_bgm->on_changed = [this](double v) { _on_slider_bgm_changed(v); };
+    add_label(box, "LblSfx", "🔊 Efek Suara", 15, TEXT_SOFT);
+    HSlider* slider_sfx = add_slider(box, "SliderSfx", 1.0);
+    slider_sfx->on_changed = [this](double v) { _on_slider_sfx_changed(v); };
+    add_button(box, "BtnGfx", "Kualitas Grafis: TINGGI (Shadows, Bloom & 3D Rain)", 15, [this] { _on_btn_gfx_pressed(); });
+    add_button(box, "BtnExitMenu", "🏠 SIMPAN & KE MENU", 16, [this] { _on_btn_exit_menu_pressed(); }, BTN_DANGER);
+
+    Panel* fishing = add_panel(hud, "FishingPanel", glm::vec2(440.0f, 440.0f), glm::vec2(400.0f, 0.0f));
+    fishing->hide();
+    VBox* fish_box = add_vbox(fishing, "VBox", 6.0f);
+    add_label(fish_box, "LblFishing", "🎣 Tahan ikan di zona hijau!", 16, TEXT_MAIN, HAlign::Center);
+    ProgressBar* fish_bar = fish_box->make_child<ProgressBar>("FishBar");
+    fish_bar->min_size = glm::vec2(360.0f, 22.0f);
+    fish_bar->fill = color_hex("#22c55e");
+
+    DrawSurface* flash = hud->make_child<DrawSurface>("FlashOverlay");
+    flash->fill_parent = true;
+    DrawSurface* stick = hud->make_child<DrawSurface>("StickOverlay");
+    stick->fill_parent = true;
+
+    // ---- menus and end panels -------------------------------------------------------------------
+    Panel* start = add_panel(ui_root, "StartPanel", glm::vec2(440.0f, 150.0f), glm::vec2(400.0f, 0.0f));
+    start->margin = 24.0f;
+    VBox* start_box = add_vbox(start, "VBox", 12.0f);
+    add_label(start_box, "LblTitle", "🏝️ PULAU KIRAU", 36, color_hex("#facc15"), HAlign::Center);
+    add_label(start_box, "LblSubtitle", "Bertahan hidup sampai kapal penyelamat datang", 14, TEXT_SOFT, HAlign::Center);
+    add_button(start_box, "BtnNew", "🆕 MULAI BARU", 20, [this] { _on_btn_new_pressed(); }, BTN_ACCENT);
+    add_button(start_box, "BtnLoad", "▶️ LANJUTKAN", 20, [this] { _on_btn_continue_pressed(); });
+    add_button(start_box, "BtnSettings", "⚙️ PENGATURAN", 20, [this] { _on_btn_settings_pressed(); });
+    add_button(start_box, "BtnHowTo", "❓ CARA BERMAIN", 20, [this] { _on_btn_howto_pressed(); });
+    add_button(start_box, "BtnQuit", "🚪 KELUAR", 20, [this] { _on_btn_quit_pressed(); }, BTN_DANGER);
+
+    Panel* settings = add_panel(ui_root, "SettingsPanel", glm::vec2(400.0f, 180.0f), glm::vec2(480.0f, 340.0f));
+    settings->hide();
+    VBox* settings_box = add_vbox(settings, "VBox", 10.0f);
+    add_label(settings_box, "LblTitle", "⚙️ PENGATURAN", 26, color_hex("#facc15"), HAlign::Center);
+    add_label(settings_box, "LblBgm", "🎵 Musik", 15, TEXT_SOFT);
+    HSlider* bgm_menu = add_slider(settings_box, "SliderBgmMenu", 0.8);
+    bgm_menu->on_changed = [this](double v) { _on_slider_bgm_changed(v); };
+    add_label(settings_box, "LblSfx", "🔊 Efek Suara", 15, TEXT_SOFT);
+    HSlider* sfx_menu = add_slider(settings_box, "SliderSfxMenu", 1.0);
+    sfx_menu->on_changed = [this](double v) { _on_slider_sfx_changed(v); };
+    add_button(settings_box, "BtnCloseSettings", "⬅️ KEMBALI", 18, [this] { _on_btn_close_settings_pressed(); });
+
+    Panel* howto = add_panel(ui_root, "HowToPanel", glm::vec2(290.0f, 120.0f), glm::vec2(700.0f, 480.0f));
+    howto->hide();
+    VBox* howto_box = add_vbox(howto, "VBox", 12.0f);
+    add_label(howto_box, "LblTitle", "❓ CARA BERMAIN", 26, color_hex("#facc15"), HAlign::Center);
+    Label* howto_text = add_label(howto_box, "LblHowTo", HOWTO_TEXT, 16, TEXT_MAIN);
+    howto_text->autowrap = true;
+    howto_text->expand = true;
+    add_button(howto_box, "BtnCloseHowTo", "⬅️ KEMBALI", 18, [this] { _on_btn_close_howto_pressed(); });
+
+    Panel* death = add_panel(ui_root, "DeathPanel", glm::vec2(390.0f, 190.0f), glm::vec2(500.0f, 0.0f));
+    death->hide();
+    death->margin = 24.0f;
+    death->bg_color = Color(0.12f, 0.03f, 0.04f, 0.92f);
+    VBox* death_box = add_vbox(death, "VBox", 12.0f);
+    add_label(death_box, "LblTitle", "💀 KAMU PINGSAN...", 32, color_hex("#f87171"), HAlign::Center);
+    lbl_death_stats = add_label(death_box, "LblDeathStats", "", 20, TEXT_MAIN, HAlign::Center);
+    add_button(death_box, "BtnRetry", "🔁 COBA LAGI (DUNIA BARU)", 19, [this] { _on_btn_retry_pressed(); }, BTN_ACCENT);
+
+    Panel* victory = add_panel(ui_root, "VictoryPanel", glm::vec2(310.0f, 90.0f), glm::vec2(660.0f, 0.0f));
+    victory->hide();
+    victory->margin = 24.0f;
+    VBox* victory_box = add_vbox(victory, "VBox", 12.0f);
+    add_label(victory_box, "LblTitle", "🚢 DISELAMATKAN!", 32, color_hex("#facc15"), HAlign::Center);
+    Label* victory_stats = add_label(victory_box, "LblVictoryStats", "", 16, TEXT_MAIN, HAlign::Center);
+    victory_stats->autowrap = true;
+    victory_stats->size = glm::vec2(612.0f, 0.0f);
+    add_button(victory_box, "BtnEndless", "♾️ LANJUT ENDLESS SURVIVAL", 19, [this] { _on_btn_endless_continue_pressed(); }, BTN_ACCENT);
+
+    // ---- layers above everything ----------------------------------------------------------------
+    fade_rect = ui_root->make_child<ColorRect>("FadeRect");
+    fade_rect->fill_parent = true;
+    fade_rect->color = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    toast_layer = ui_root->make_child<Control>("ToastLayer");
+    toast_layer->fill_parent = true;
+}
+
+// The story panel and the buttons the scene does not carry: crouch, revive and bonus wood.
+void MainSurvival::_setup_m4_ui() {
+    story_panel = hud->make_child<Panel>("StoryPanel");
+    story_panel->hide();
+    story_panel->position = glm::vec2(320.0f, 210.0f);
+    story_panel->size = story_panel->min_size = glm::vec2(640.0f, 300.0f);
+    story_panel->bg_color = Color(0.06f, 0.1f, 0.18f, 0.97f);
+    story_panel->corner_radius = 16.0f;
+    story_panel->margin = 22.0f;
+    story_panel->mouse_pass = false;
+    VBox* story_box = add_vbox(story_panel, "VBox", 12.0f);
+    story_title_lbl = add_label(story_box, "LblStoryTitle", "", 24, color_hex("#facc15"), HAlign::Center);
+    story_body_lbl = add_label(story_box, "LblStoryBody", "", 18, Color(0.9f, 0.92f, 0.95f, 1.0f), HAlign::Center);
+    story_body_lbl->autowrap = true;
+    story_body_lbl->expand = true;
+    Button* close = add_button(story_box, "BtnCloseStory", "TUTUP", 20, [this] { story_panel->hide(); });
+    close->min_size.y = 48.0f;
+
+    if (Node* actions = get_node("UI/HUD/ActionControls"))
+        btn_crouch = add_button(actions, "BtnCrouch", "JONGKOK (X)", 15, [this] { _on_btn_crouch_pressed(); });
+    if (Node* death_box = get_node("UI/DeathPanel/VBox"))
+        btn_revive = add_button(death_box, "BtnRevive", "BANGKIT DI TEMPAT (IKLAN, 1x)", 19, [this] { _on_btn_revive_pressed(); },
+                                Color(0.62f, 0.42f, 0.06f, 0.95f));
+    if (Node* pause_box = get_node("UI/HUD/PausePanel/VBox"))
+        add_button(pause_box, "BtnBonusWood", "BONUS KAYU x5 (IKLAN)", 18, [this] { _on_btn_bonus_wood_pressed(); });
+
+    codex_body_lbl = dynamic_cast<Label*>(get_node("UI/HUD/CodexPanel/VBox/LblCodexBody"));
+    if (codex_body_lbl) codex_base_text = codex_body_lbl->text;
+}

@@ -1,0 +1,189 @@
+// The height field, the water test, the terrain mesh with its collider and the sea, and build_world.
+#include "game/world/island_terrain.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/visual_nodes.h"
+#include "engine/ui/controls.h"
+#include "game/world/mesh_factory.h"
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+IslandTerrain::IslandTerrain() : Node3D("IslandTerrain") {}
+
+float IslandTerrain::get_height_at(float xf, float zf) {
+    const double x = xf, z = zf;
+    if (z < CAVE_Z) return 0.5f;  // the cave floor
+
+    const double d = std::sqrt(x * x + z * z);
+    const double radial = std::clamp(1.0 - std::pow(d / 68.0, 2.3), -0.45, 1.0);
+    const double hills = std::sin(0.08 * x) * std::cos(0.08 * z) * 1.4 + std::sin(0.19 * x + 0.14 * z) * 0.45;
+    // The river runs along its centre line everywhere, out at sea too.
+    const double river_x = 18.0 + 8.0 * std::sin(0.06 * z);
+    const double carve = std::clamp(1.0 - std::fabs(x - river_x) / 6.5, 0.0, 1.0) * 2.4;
+    const double h_main = radial * (2.6 + hills) - carve;
+
+    const double dcx = x - 98.0, dcz = z - 12.0;
+    const double dc = std::sqrt(dcx * dcx + dcz * dcz);
+    const double radial_c = std::clamp(1.0 - std::pow(dc / 24.0, 2.1), -0.45, 1.0);
+    const double h_coral = radial_c * (2.2 + std::sin(0.25 * x) * std::cos(0.25 * z) * 0.5);
+
+    return float(std::max(h_main, h_coral));
+}
+
+bool IslandTerrain::is_water(float x, float z) {
+    if (z < CAVE_Z) return false;
+    return get_height_at(x, z) < WATER_LEVEL + 0.15f;
+}
+
+double IslandTerrain::_hash01(double x, double z) {
+    const double s = std::sin(12.9898 * x + 78.233 * z) * 43758.5453;
+    return s - std::floor(s);
+}
+
+glm::vec4 IslandTerrain::_height_color(Vector3 p) {
+    const float h = p.y;
+    const float n = float(_hash01(p.x, p.z));
+    if (h < -0.05f) return color_hex("#0c4a6e");  // sea bottom
+    if (h < 0.42f) return glm::mix(color_hex("#e8d29a"), color_hex("#d9bf82"), n * 0.4f);  // beach sand
+    if (h < 1.85f) {
+        glm::vec4 g = glm::mix(color_hex("#5cb85e"), color_hex("#3f9e4d"), n);
+        if (n > 0.86f) g = glm::mix(g, color_hex("#a3b86b"), 0.55f);  // dry patches
+        return g;
+    }
+    return glm::mix(color_hex("#2c7a3f"), color_hex("#256b36"), n);  // high ground
+}
+
+void IslandTerrain::_add_tri(MeshBuilder& st, Vector3 a, Vector3 b, Vector3 c, glm::vec2 uv_a, glm::vec2 uv_b,
+                             glm::vec2 uv_c) {
+    const uint32_t first = st.count();
+    st.add_vertex(a, glm::vec3(0.0f), uv_a, _height_color(a));
+    st.add_vertex(b, glm::vec3(0.0f), uv_b, _height_color(b));
+    st.add_vertex(c, glm::vec3(0.0f), uv_c, _height_color(c));
+    st.add_triangle(first, first + 1, first + 2);
+}
+
+MeshPtr IslandTerrain::_build_terrain_mesh() {
+    const float cell_x = (GRID_MAX_X - GRID_MIN_X) / MESH_RES;
+    const float cell_z = (GRID_MAX_Z - GRID_MIN_Z) / MESH_RES;
+    auto corner = [](float x, float z) { return Vector3(x, get_height_at(x, z), z); };
+    MeshBuilder st;
+    for (int j = 0; j < MESH_RES; j++) {
+        const float z0 = GRID_MIN_Z + j * cell_z, z1 = z0 + cell_z;
+        for (int i = 0; i < MESH_RES; i++) {
+            const float x0 = GRID_MIN_X + i * cell_x, x1 = x0 + cell_x;
+            const Vector3 p00 = corner(x0, z0), p10 = corner(x1, z0), p11 = corner(x1, z1), p01 = corner(x0, z1);
+            // The cell's triangles (p00, p10, p11) and (p00, p11, p01), wound counter-clockwise seen
+            // from above, each mapping the whole texture once.
+            _add_tri(st, p00, p11, p10, {0, 0}, {1, 1}, {1, 0});
+            _add_tri(st, p00, p01, p11, {0, 0}, {0, 1}, {1, 1});
+        }
+    }
+    return st.build(MeshBuilder::Normals::Smooth);
+}
+
+MaterialPtr IslandTerrain::_make_terrain_material() {
+    auto m = std::make_shared<Material>();
+    m->vertex_color_albedo = true;
+    m->normal_texture = MeshFactory3D::create_normal_map(7741, 0.35f, 1.2f, "noise");
+    m->normal_scale = 0.3f;
+    m->albedo_texture = MeshFactory3D::create_albedo_noise(5150, 0.06f, 0.1f);
+    m->uv_scale = glm::vec2(2.0f);
+    m->roughness = 0.86f;
+    return m;
+}
+
+void IslandTerrain::_build_terrain_body() {
+    MeshPtr mesh = _build_terrain_mesh();
+    auto* visual = make_child<MeshInstance3D>("TerrainMesh");
+    visual->mesh = mesh;
+    visual->material = _make_terrain_material();
+
+    // The collider follows the rendered triangles; code that places things uses the exact height.
+    auto* body = make_child<CollisionShape3D>("TerrainCollider", CollisionShape3D::Shape::TriangleMesh);
+    body->triangles.reserve(mesh->indices.size());
+    for (uint32_t idx : mesh->indices) body->triangles.push_back(mesh->positions[idx]);
+    body->mark_dirty();
+}
+
+void IslandTerrain::_build_sea() {
+    water_mat = std::make_shared<Material>();
+    water_mat->shader = Material::Shader::Sea;
+    water_mat->albedo = color_hex("#0e7490");
+    water_mat->albedo.a = 0.86f;
+    water_mat->transparent = true;
+    water_mat->roughness = 0.08f;
+    water_mat->cast_shadow = false;
+    // Daylight defaults until the sky sets them on its first tick.
+    water_mat->set_param("sky_tint", glm::vec4(0.45f, 0.72f, 0.92f, 1.0f));
+    water_mat->set_param("sun_tint", glm::vec4(1.0f, 0.95f, 0.85f, 1.0f));
+    water_mat->set_param("sun_dir", glm::vec4(glm::normalize(glm::vec3(0.35f, 0.8f, 0.3f)), 0.0f));
+
+    auto* sea = make_child<MeshInstance3D>("Sea");
+    sea->mesh = mesh_plane(glm::vec2(640.0f, 520.0f), 72, 72);
+    sea->material = water_mat;
+    sea->position = Vector3(24.0f, WATER_LEVEL, 0.0f);
+    sea->cast_shadow = false;
+}
+
+static void disable_colliders(Node* n) {
+    if (auto* shape = dynamic_cast<CollisionShape3D*>(n)) {
+        shape->disabled = true;
+        shape->mark_dirty();
+    }
+    for (int i = 0; i < n->child_count(); i++) disable_colliders(n->child(i));
+}
+
+// The old world stops showing and colliding at once and is freed at the end of the frame. It gives
+// up its names too, so the new world's nodes keep theirs ("Sea", "TerrainCollider").
+static void discard_children(Node* parent) {
+    for (Node* c : parent->children()) {
+        if (c->is_queued_for_deletion()) continue;
+        disable_colliders(c);
+        c->hide();
+        c->set_name("Discarded" + std::to_string(c->id()));
+        c->queue_free();
+    }
+}
+
+void IslandTerrain::_discard_previous_world(Node* resources_parent) {
+    discard_children(this);
+    if (resources_parent) discard_children(resources_parent);
+    merchant_boat = nullptr;
+    water_mat.reset();
+}
+
+void IslandTerrain::build_world(Node* resources_parent) {
+    _discard_previous_world(resources_parent);
+    rng.seed(WORLD_SEED);
+
+    _build_terrain_body();
+    _build_sea();
+
+    _build_merchant_pier();
+    _build_beach_wrecks();
+
+    const Vector3 mouth = CAVE_ENTRANCE_POS;
+    _build_cave_portal_arch(Vector3(mouth.x, get_height_at(mouth.x, mouth.z), mouth.z), "#38bdf8");
+    _build_underground_cave_room(resources_parent);
+    _place_cave_crystal_rocks(resources_parent);
+
+    if (resources_parent) {
+        _place_main_island_resources(resources_parent);
+        _place_coral_island_resources(resources_parent);
+    }
+
+    std::vector<MaterialPtr> wind_mats = {
+        MeshFactory3D::get_foliage_material("grass_wind_0", color_hex("#15803d"), 0.14f),
+        MeshFactory3D::get_foliage_material("grass_wind_1", color_hex("#166534"), 0.14f),
+    };
+    MeshPtr tuft = _make_grass_tuft_mesh();
+    _build_scatter_grass(tuft, wind_mats);
+    _build_wildflowers();
+    _build_nature_decor();
+
+    _build_spring_and_stream();
+    _build_palm_grove(resources_parent);
+    _build_dead_trees_near_cave();
+}

@@ -1,0 +1,208 @@
+// Noise textures, the keyed material cache and the sculpted boulder, trunk and palm-frond meshes.
+#include "game/world/mesh_factory.h"
+#include "engine/base/rng.h"
+#include <glm/geometric.hpp>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr int N = MeshFactory3D::TEXTURE_SIZE;
+
+std::map<std::string, MaterialPtr>& material_cache() {
+    static std::map<std::string, MaterialPtr> cache;
+    return cache;
+}
+
+std::map<std::string, MeshPtr>& mesh_cache() {
+    static std::map<std::string, MeshPtr> cache;
+    return cache;
+}
+
+uint8_t to_byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// A copy of a primitive whose vertices we may move (primitives are shared through their cache).
+MeshPtr rebuilt_smooth(const Mesh& src) {
+    MeshBuilder b;
+    for (size_t i = 0; i < src.positions.size(); i++)
+        b.add_vertex(src.positions[i], glm::vec3(0.0f), i < src.uvs.size() ? src.uvs[i] : glm::vec2(0.0f));
+    for (size_t i = 0; i + 2 < src.indices.size(); i += 3)
+        b.add_triangle(src.indices[i], src.indices[i + 1], src.indices[i + 2]);
+    return b.build(MeshBuilder::Normals::Smooth);
+}
+
+}  // namespace
+
+uint32_t MeshFactory3D::key_hash(const std::string& key) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : key) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+std::vector<float> MeshFactory3D::normal_map_heights(uint32_t seed_val, float freq, const std::string& mode) {
+    Rng rng(seed_val);
+    std::vector<float> h(size_t(N * N));
+    for (int y = 0; y < N; y++) {
+        for (int x = 0; x < N; x++) {
+            float v;
+            if (mode == "bark") {
+                v = std::sin(0.45f * x + 2.2f * std::sin(0.12f * y)) * 0.6f + float(rng.randf_range(-0.2, 0.2));
+            } else if (mode == "planks") {
+                int p = y % 32;
+                if (p < 2 || p > 30) v = -0.8f;  // the groove between two boards takes no draw
+                else v = std::sin(0.18f * x + 0.05f * y) * 0.25f + float(rng.randf_range(-0.1, 0.1));
+            } else {
+                v = std::sin(freq * x) * std::cos(freq * y) * 0.5f + std::sin(freq * 2.1f * (x + y)) * 0.25f +
+                    float(rng.randf_range(-0.25, 0.25));
+            }
+            h[size_t(y * N + x)] = v;
+        }
+    }
+    return h;
+}
+
+std::shared_ptr<Texture> MeshFactory3D::normal_map_from_heights(const std::vector<float>& h, float strength) {
+    std::vector<uint8_t> px(size_t(N * N * 4));
+    auto at = [&](int x, int y) { return h[size_t(((y + N) % N) * N + (x + N) % N)]; };
+    for (int y = 0; y < N; y++) {
+        for (int x = 0; x < N; x++) {
+            // Neighbours wrap around, so the map tiles without a seam in its slopes.
+            glm::vec3 n(( at(x - 1, y) - at(x + 1, y)) * strength, (at(x, y - 1) - at(x, y + 1)) * strength, 1.0f);
+            n = glm::normalize(n);
+            uint8_t* p = &px[size_t((y * N + x) * 4)];
+            p[0] = to_byte(n.x * 0.5f + 0.5f);
+            p[1] = to_byte(n.y * 0.5f + 0.5f);
+            p[2] = to_byte(n.z * 0.5f + 0.5f);
+            p[3] = 255;
+        }
+    }
+    return Texture::from_rgba(N, N, std::move(px));
+}
+
+std::shared_ptr<Texture> MeshFactory3D::create_normal_map(uint32_t seed_val, float freq, float strength, const std::string& mode) {
+    return normal_map_from_heights(normal_map_heights(seed_val, freq, mode), strength);
+}
+
+std::shared_ptr<Texture> MeshFactory3D::create_albedo_noise(uint32_t seed_val, float freq, float contrast) {
+    Rng rng(seed_val);
+    const float o1 = float(rng.randf_range(0.0, 40.0));
+    const float o2 = float(rng.randf_range(0.0, 40.0));
+    std::vector<uint8_t> px(size_t(N * N * 4));
+    for (int y = 0; y < N; y++) {
+        for (int x = 0; x < N; x++) {
+            const float fx = x / float(N), fy = y / float(N);
+            float v = 0.84f + std::sin(6.2831f * fx + o1) * std::cos(6.2831f * fy + o2) * 0.5f * contrast +
+                      std::sin(6.2831f * 2.5f * (fx + fy) + 0.7f * o1) * 0.25f * contrast +
+                      float(rng.randf_range(-0.02, 0.02));
+            v = std::clamp(v, 0.7f, 1.0f);
+            uint8_t* p = &px[size_t((y * N + x) * 4)];
+            p[0] = p[1] = p[2] = to_byte(v);
+            p[3] = 255;
+        }
+    }
+    return Texture::from_rgba(N, N, std::move(px));
+}
+
+MaterialPtr MeshFactory3D::get_pbr_material(const std::string& key, glm::vec4 albedo, float roughness, float metallic,
+                                            const std::string& normal_mode, float uv_scale) {
+    auto& cache = material_cache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto m = std::make_shared<Material>();
+    m->albedo = albedo;
+    m->roughness = roughness;
+    m->metallic = metallic;
+    m->normal_texture = create_normal_map(key_hash(key), 0.28f, 2.2f, normal_mode);
+    m->normal_scale = 0.85f;
+    m->uv_scale = glm::vec2(uv_scale);
+    cache[key] = m;
+    return m;
+}
+
+MaterialPtr MeshFactory3D::get_foliage_material(const std::string& key, glm::vec4 leaf_color, float wind_strength) {
+    auto& cache = material_cache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto m = std::make_shared<Material>();
+    m->shader = Material::Shader::Foliage;
+    m->albedo = leaf_color;
+    m->roughness = 0.8f;
+    m->double_sided = true;
+    m->set_param("leaf_color", leaf_color);
+    m->set_param("wind_strength", wind_strength);
+    cache[key] = m;
+    return m;
+}
+
+MaterialPtr MeshFactory3D::get_plain_material(const std::string& key, glm::vec4 albedo, float roughness,
+                                              glm::vec4 emission, float emission_energy) {
+    auto& cache = material_cache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto m = std::make_shared<Material>();
+    m->albedo = albedo;
+    m->roughness = roughness;
+    m->emission = glm::vec3(emission);
+    m->emission_energy = emission_energy;
+    cache[key] = m;
+    return m;
+}
+
+size_t MeshFactory3D::material_cache_size() { return material_cache().size(); }
+
+MeshPtr MeshFactory3D::get_sculpted_boulder_mesh() {
+    auto& cache = mesh_cache();
+    if (auto it = cache.find("boulder"); it != cache.end()) return it->second;
+    Mesh m = *mesh_sphere(0.95f, 1.45f, 18, 10);
+    for (glm::vec3& v : m.positions) {
+        v *= 1.0f + std::sin(3.8f * v.x + 2.9f * v.z) * 0.18f + std::cos(4.5f * v.y - 2.2f * v.x) * 0.14f;
+        if (v.y < -0.2f) v.y *= 0.45f;  // a flattened base so it sits on the ground
+    }
+    MeshPtr out = rebuilt_smooth(m);
+    cache["boulder"] = out;
+    return out;
+}
+
+MeshPtr MeshFactory3D::get_sculpted_trunk_mesh() {
+    auto& cache = mesh_cache();
+    if (auto it = cache.find("trunk"); it != cache.end()) return it->second;
+    Mesh m = *mesh_cylinder(0.22f, 0.42f, 2.7f, 14, 8);
+    for (glm::vec3& v : m.positions) {
+        const float a = std::atan2(v.z, v.x);
+        const float flare = std::clamp((0.5f - v.y) * 0.45f, 0.0f, 1.0f);
+        const float ridge = 1.0f + std::sin(5.0f * a) * 0.24f * flare;  // five buttress roots fading upward
+        v.x *= ridge;
+        v.z *= ridge;
+        v.x += std::sin(1.4f * v.y) * 0.09f;  // a slight bend
+    }
+    MeshPtr out = rebuilt_smooth(m);
+    cache["trunk"] = out;
+    return out;
+}
+
+MeshPtr MeshFactory3D::get_palm_frond_mesh() {
+    auto& cache = mesh_cache();
+    if (auto it = cache.find("frond"); it != cache.end()) return it->second;
+    // A blade folded along its midrib, widest a third of the way out, drooping toward the tip.
+    const int segments = 10;
+    const float length = 2.7f;
+    MeshBuilder b;
+    for (int i = 0; i <= segments; i++) {
+        const float t = i / float(segments);
+        const float x = t * length;
+        const float y = (0.7f * t - 1.5f * t * t) * length / 2.4f;
+        const float w = 0.6f * std::pow(std::sin(3.14159f * std::min(1.0f, t * 1.1f + 0.02f)), 0.7f);
+        b.add_vertex({x, y - 0.05f * w, -w}, {}, {t, 0.0f});
+        b.add_vertex({x, y + 0.05f, 0.0f}, {}, {t, 0.5f});
+        b.add_vertex({x, y - 0.05f * w, w}, {}, {t, 1.0f});
+    }
+    for (int i = 0; i < segments; i++) {
+        const uint32_t r0 = uint32_t(i * 3), r1 = uint32_t((i + 1) * 3);
+        b.add_quad(r0, r0 + 1, r1 + 1, r1);
+        b.add_quad(r0 + 1, r0 + 2, r1 + 2, r1 + 1);
+    }
+    MeshPtr out = b.build(MeshBuilder::Normals::Smooth);
+    cache["frond"] = out;
+    return out;
+}
