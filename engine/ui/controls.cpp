@@ -149,15 +149,27 @@ static void grid_metrics(const GridContainer* g, std::vector<float>& cols, std::
     }
 }
 
-glm::vec2 GridContainer::content_min_size() const {
+static glm::vec2 grid_full_size(const GridContainer* g) {
     std::vector<float> cols, rows;
-    grid_metrics(this, cols, rows);
+    grid_metrics(g, cols, rows);
     glm::vec2 m(0.0f);
     for (float c : cols) m.x += c;
     for (float r : rows) m.y += r;
-    if (cols.size() > 1) m.x += h_separation * float(cols.size() - 1);
-    if (rows.size() > 1) m.y += v_separation * float(rows.size() - 1);
+    if (cols.size() > 1) m.x += g->h_separation * float(cols.size() - 1);
+    if (rows.size() > 1) m.y += g->v_separation * float(rows.size() - 1);
     return m;
+}
+
+glm::vec2 GridContainer::content_min_size() const {
+    glm::vec2 m = grid_full_size(this);
+    if (view_height > 0.0f) m.y = view_height;
+    return m;
+}
+
+float* scroll_offset_of(Control* c) {
+    if (auto s = dynamic_cast<ScrollContainer*>(c)) return &s->scroll_y;
+    if (auto g = dynamic_cast<GridContainer*>(c); g && g->view_height > 0.0f) return &g->scroll_y;
+    return nullptr;
 }
 
 static void place(Control* c, glm::vec2 origin, glm::vec2 sz);
@@ -196,6 +208,13 @@ static void layout_children(Control* c) {
         grid_metrics(grid, cols, rows);
         int n = std::max(1, grid->columns);
         float y = 0.0f;
+        if (grid->view_height > 0.0f) {
+            float max_scroll = std::max(0.0f, grid_full_size(grid).y - s.y);
+            grid->scroll_y = std::clamp(grid->scroll_y, 0.0f, max_scroll);
+            y = -grid->scroll_y;
+        } else {
+            grid->scroll_y = 0.0f;
+        }
         for (size_t r = 0; r < rows.size(); r++) {
             float x = 0.0f;
             for (size_t col = 0; col < size_t(n); col++) {

@@ -128,8 +128,15 @@ public:
     const char* type_name() const override { return "GridContainer"; }
     int columns = 4;
     float h_separation = 6.0f, v_separation = 6.0f;
+    // With a view height, the grid shows that much and scrolls the rest (the bag past its rows).
+    float view_height = 0.0f;
+    float scroll_y = 0.0f;  // clamped by the layout
     glm::vec2 content_min_size() const override;
 };
+
+// A control that clips its children and scrolls them with the wheel: a ScrollContainer, or a grid
+// with a view height. Null when c is neither.
+float* scroll_offset_of(Control* c);
 
 class ScrollContainer : public Control {
 public:

@@ -85,12 +85,11 @@ static void draw_line(ImDrawList* dl, const ScaledFont& sf, ImVec2 pos, const ch
 static void draw_lines(ImDrawList* dl, const ScaledFont& sf, const std::vector<Line>& lines, ImVec2 box_min,
                        ImVec2 box_size, HAlign h, float top, const TextStyle& style, float scale) {
     ImU32 emoji_col = IM_COL32(255, 255, 255, int(std::clamp(style.alpha, 0.0f, 1.0f) * 255.0f));
-    float ring = style.outline_size * scale;
-    // The outline is the text drawn around itself: eight directions, and an inner ring when thick.
-    static const float dirs[8][2] = {{1, 0}, {0.707f, 0.707f}, {0, 1}, {-0.707f, 0.707f},
-                                     {-1, 0}, {-0.707f, -0.707f}, {0, -1}, {0.707f, -0.707f}};
-    for (int pass = 0; pass < 2; pass++) {
-        if (pass == 0 && (ring < 0.5f || (style.outline >> IM_COL32_A_SHIFT) == 0)) continue;
+    // The outline is the text drawn around itself on rings out to half the outline size; the
+    // sub-pixel offsets keep its edge smooth.
+    float radius = style.outline_size * 0.5f * scale;
+    bool outlined = radius >= 0.5f && (style.outline >> IM_COL32_A_SHIFT) != 0;
+    for (int pass = outlined ? 0 : 1; pass < 2; pass++) {
         float y = top;
         for (auto& l : lines) {
             float x = box_min.x;
@@ -98,11 +97,13 @@ static void draw_lines(ImDrawList* dl, const ScaledFont& sf, const std::vector<L
             else if (h == HAlign::Right) x += box_size.x - l.width;
             ImVec2 p(std::round(x), std::round(y));
             if (pass == 0) {
-                for (float r : {ring, ring * 0.5f}) {
-                    if (r < 0.5f || (r != ring && ring < 2.5f)) continue;
-                    for (auto& d : dirs)
-                        dl->AddText(sf.font, sf.draw_px, ImVec2(p.x + std::round(d[0] * r), p.y + std::round(d[1] * r)),
+                for (float r = radius; r > 0.4f; r -= 1.25f) {
+                    int n = std::max(8, int(std::lround(6.2832f * r / 1.2f)));
+                    for (int k = 0; k < n; k++) {
+                        float a = 6.2832f * k / n;
+                        dl->AddText(sf.font, sf.draw_px, ImVec2(p.x + std::cos(a) * r, p.y + std::sin(a) * r),
                                     style.outline, l.begin, l.end);
+                    }
                 }
             } else {
                 draw_line(dl, sf, p, l.begin, l.end, style.color, emoji_col);

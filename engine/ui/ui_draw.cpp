@@ -164,7 +164,7 @@ struct UiPainter {
             st.font_size = std::max(10, int((p->global_size.y) * 0.6f));
             st.color = col32(Color(1.0f), mod);
             st.outline = col32(Color(0, 0, 0, 0.8f), mod);
-            st.outline_size = 1.0f;
+            st.outline_size = 2.0f;
             st.alpha = mod.a;
             draw_text_box(dl, caption, mn, ImVec2(mx.x - mn.x, mx.y - mn.y), HAlign::Center, VAlign::Center, false, st, vp.scale);
         }
@@ -235,7 +235,7 @@ struct UiPainter {
         else if (auto s = dynamic_cast<DrawSurface*>(c)) surface(s, mod);
         if (!c->mouse_pass && !dynamic_cast<Button*>(c) && !dynamic_cast<HSlider*>(c)) add_target(c, true, clip);
 
-        bool scrolls = dynamic_cast<ScrollContainer*>(c) != nullptr;
+        bool scrolls = scroll_offset_of(c) != nullptr;
         if (scrolls) {
             add_target(c, false, clip);  // the wheel finds it; clicks pass through to what it holds
             glm::vec2 mn = glm::max(c->global_pos, glm::vec2(clip.x, clip.y));
@@ -247,18 +247,25 @@ struct UiPainter {
             if (auto k = dynamic_cast<Control*>(c->child(i))) control(k, mod, clip);
         if (scrolls) {
             dl->PopClipRect();
-            scrollbar(static_cast<ScrollContainer*>(c), mod);
+            scrollbar(c, mod);
         }
     }
 
-    void scrollbar(ScrollContainer* s, const Color& mod) {
-        Control* content = nullptr;
-        for (int i = 0; i < s->child_count() && !content; i++)
-            if (auto k = dynamic_cast<Control*>(s->child(i)); k && k->visible) content = k;
-        if (!content || content->global_size.y <= s->global_size.y + 0.5f) return;
-        float view = s->global_size.y, total = content->global_size.y;
+    void scrollbar(Control* s, const Color& mod) {
+        // The content's height: the scrolled child's, or for a grid the span of its cells.
+        float top = s->global_pos.y, bottom = top;
+        bool any = false;
+        for (int i = 0; i < s->child_count(); i++)
+            if (auto k = dynamic_cast<Control*>(s->child(i)); k && k->visible) {
+                top = any ? std::min(top, k->global_pos.y) : k->global_pos.y;
+                bottom = std::max(bottom, k->global_pos.y + k->global_size.y);
+                any = true;
+            }
+        float view = s->global_size.y, total = bottom - top;
+        if (!any || total <= view + 0.5f) return;
+        float scroll = *scroll_offset_of(s);
         float bar_h = std::max(20.0f, view * view / total);
-        float y = s->global_pos.y + (view - bar_h) * (s->scroll_y / (total - view));
+        float y = s->global_pos.y + (view - bar_h) * (scroll / (total - view));
         float x = s->global_pos.x + s->global_size.x - 5.0f;
         dl->AddRectFilled(win(glm::vec2(x, y)), win(glm::vec2(x + 4.0f, y + bar_h)), col32(Color(1, 1, 1, 0.3f), mod), 2.0f * vp.scale);
     }
@@ -280,7 +287,7 @@ struct UiPainter {
         st.bold = true;
         st.color = col32(l->color, Color(1.0f));
         st.outline = col32(l->outline_color, Color(1.0f));
-        st.outline_size = std::max(1.0f, size / 8.0f);
+        st.outline_size = std::max(2.0f, size / 4.0f);
         st.alpha = l->color.a;
         float half_w = 300.0f * vp.scale, half_h = 100.0f * vp.scale;
         draw_text_box(dl, l->text, ImVec2(at.x - half_w, at.y - half_h), ImVec2(2 * half_w, 2 * half_h),

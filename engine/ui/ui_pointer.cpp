@@ -101,13 +101,13 @@ bool UiDrawer::pointer_event(const InputEvent& ev) {
             if (p.x < it->min.x || p.y < it->min.y || p.x >= it->max.x || p.y >= it->max.y) continue;
             Control* c = live_control(it->id);
             if (!c) continue;
-            if (!dynamic_cast<ScrollContainer*>(c) && !it->swallows) continue;
+            if (!scroll_offset_of(c) && !it->swallows) continue;
             // A control inside a scroll area scrolls it; a panel above every scroll area ends the search.
-            Node* n = c;
-            while (n && !dynamic_cast<ScrollContainer*>(n)) n = n->parent();
-            auto s = static_cast<ScrollContainer*>(n);
-            if (!s) break;
-            s->scroll_y = std::max(0.0f, s->scroll_y - ev.wheel * WHEEL_SCROLL_PX);  // layout clamps the top end
+            float* scroll = nullptr;
+            for (Node* n = c; n && !scroll; n = n->parent())
+                if (auto k = dynamic_cast<Control*>(n)) scroll = scroll_offset_of(k);
+            if (!scroll) break;
+            *scroll = std::max(0.0f, *scroll - ev.wheel * WHEEL_SCROLL_PX);  // layout clamps the top end
             return true;
         }
         return false;

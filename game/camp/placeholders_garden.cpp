@@ -9,3 +9,4 @@ void MainSurvival::_interact_farm_plot(Node3D*) {}     // placeholder until its 
 void MainSurvival::_interact_chicken_coop(Node3D*) {}  // placeholder until its own issue lands
 void MainSurvival::_interact_compost_bin(Node3D*) {}   // placeholder until its own issue lands
 void MainSurvival::_interact_toilet(Node3D*) {}        // placeholder until its own issue lands
+void MainSurvival::_sync_all_coop_chickens() {}        // placeholder until its own issue lands

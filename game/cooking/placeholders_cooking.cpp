@@ -3,4 +3,4 @@
 
 void MainSurvival::_setup_m3_cook_ui() {}      // placeholder until its own issue lands
 void MainSurvival::_spawn_recipe_papers() {}   // placeholder until its own issue lands
-void MainSurvival::_on_btn_cook_pressed() {}   // placeholder until its own issue lands
+void MainSurvival::_refresh_cook_ui() {}       // placeholder until its own issue lands

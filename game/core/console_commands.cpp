@@ -1,4 +1,4 @@
-// The game's console commands: world control (new, continue, retry, menu), give, tp, spawn, save,
+// The game's console commands: world control (new, continue, retry, menu), give, tp, spawn, clear_animals, save,
 // load, the toast and popup journals, and dump.
 #include "engine/base/console.h"
 #include "engine/physics/physics.h"
@@ -100,9 +100,17 @@ void MainSurvival::register_console(Console& console) {
         return true;
     });
 
-    console.register_command("spawn", [](const Args& a, const std::string&, std::ostream&, std::string& err) {
-        err = a.size() == 3 ? "spawn: creatures are not built yet" : "usage: spawn SPECIES X Z";
-        return false;
+    console.register_command("spawn", [this](const Args& a, const std::string&, std::ostream&, std::string& err) {
+        double x, z;
+        if (a.size() != 3) { err = "usage: spawn SPECIES X Z"; return false; }
+        if (!parse_real(a[1], x) || !parse_real(a[2], z)) { err = "spawn needs numbers for X and Z"; return false; }
+        return _spawn_from_console(a[0], x, z, err);
+    });
+    // A world without creatures, for scenes that test something else at night.
+    console.register_command("clear_animals", [this](const Args&, const std::string&, std::ostream&, std::string&) {
+        animals_root->free_children();
+        tamed_pet = nullptr;
+        return true;
     });
 
     console.register_command("toasts", [this](const Args&, const std::string&, std::ostream& out, std::string&) {

@@ -3,8 +3,10 @@
 #include "engine/audio/audio.h"
 #include "engine/base/console.h"
 #include "engine/scene/camera3d.h"
+#include "engine/scene/visual_nodes.h"
 #include "engine/physics/physics.h"
 #include "game/core/main_survival.h"
+#include "game/creatures/animal.h"
 #include "game/items/item_db.h"
 #include <algorithm>
 #include <cmath>
@@ -173,6 +175,21 @@ static ojson arrows_json(const std::vector<Arrow>& list) {
     return a;
 }
 
+// A creature as its species, place, health and companion flag.
+static ojson animal_json(const Animal3D* a) {
+    if (!a) return nullptr;
+    return {{"species", a->species}, {"pos", vec_json(a->position)}, {"hp", a->hp}, {"is_tamed", a->is_tamed}};
+}
+
+// Every living creature of the wildlife container, in its order.
+static ojson animals_json(const MainSurvival& g) {
+    ojson list = ojson::array();
+    for (int i = 0; i < g.animals_root->child_count(); i++)
+        if (const Animal3D* a = dynamic_cast<const Animal3D*>(g.animals_root->child(i)); a && a->is_alive())
+            list.push_back(animal_json(a));
+    return list;
+}
+
 // Creature classes arrive with their own issue; until then these objects are never present.
 template <class T> static ojson creature_json(const T* p) { return p ? ojson("present") : ojson(nullptr); }
 
@@ -259,7 +276,8 @@ static std::vector<FieldBinding> build_fields() {
         bool_field("jubah_darma_claimed", &G::jubah_darma_claimed),
 
         // creatures
-        read_only("tamed_pet", [](G& g) { return creature_json(g.tamed_pet); }),
+        read_only("tamed_pet", [](G& g) { return animal_json(g.tamed_pet); }),
+        read_only("animals", [](G& g) { return animals_json(g); }),
         read_only("dog", [](G& g) { return creature_json(g.dog); }),
         int_field("dog_last_fed_day", &G::dog_last_fed_day),
         read_only("dragon", [](G& g) { return creature_json(g.dragon); }),
@@ -306,6 +324,18 @@ static std::vector<FieldBinding> build_fields() {
         // flow and settings
         bool_field("revive_used", &G::revive_used),
         bool_field("high_gfx", &G::high_gfx),
+        read_only("music_volume_db", [](G& g) { return ojson::array({g.bgm_player->volume_db, g.night_bgm_player->volume_db}); }),
+        read_only("sfx_volume_db", [](G& g) {
+            ojson a = ojson::array();
+            for (AudioPlayer* p : g.sfx) a.push_back(p ? ojson(p->volume_db) : ojson());
+            return a;
+        }),
+        read_only("gfx", [](G& g) {
+            return ojson{{"sun_shadows", g.sun_light && g.sun_light->shadow_enabled},
+                         {"env_shadows", g.world_env && g.world_env->shadows_enabled},
+                         {"glow", g.world_env && g.world_env->glow_enabled}};
+        }),
+        read_only("rain_amount", [](G& g) { return g.rain_particles_3d ? ojson(g.rain_particles_3d->amount) : ojson(); }),
     };
     std::sort(f.begin(), f.end(), [](const FieldBinding& a, const FieldBinding& b) { return a.name < b.name; });
     return f;

@@ -24,7 +24,7 @@ int hotbar_key_slot(const std::string& key) {
 }
 
 // The fixed keys come before the named actions: an action bound to one of them never runs.
-bool is_fixed_key(const std::string& key) { return hotbar_key_slot(key) >= 0 || key == "M"; }
+bool is_fixed_key(const std::string& key) { return hotbar_key_slot(key) >= 0 || key == "M" || key == "Escape"; }
 
 }  // namespace
 
@@ -44,6 +44,7 @@ void MainSurvival::_handle_input_event(const InputEvent& ev) {
         if (!ev.pressed || ev.echo) return;
         if (int slot = hotbar_key_slot(ev.key); slot >= 0) _select_or_use_slot(slot);
         else if (ev.key == "M") _on_btn_cook_pressed();
+        else if (ev.key == "Escape") _on_btn_pause_pressed();
         return;
     case T::Action:
         if (!ev.pressed || ev.echo || is_fixed_key(ev.key)) return;
@@ -72,31 +73,14 @@ void MainSurvival::_handle_input_event(const InputEvent& ev) {
     }
 }
 
-// The named actions that open panels or act, on their key press. A panel opens alone: every
-// other modal panel closes first.
+// The named actions that open panels or act, on their key press. The panel handlers close every
+// other modal panel first.
 void MainSurvival::_handle_action_press(const std::string& action) {
-    if (action == "interact") {
-        _perform_context_action();
-        return;
-    }
-    static const struct { const char* action; const char* panel; } PANEL_KEYS[] = {
-        {"toggle_craft", "UI/HUD/CraftPanel"},
-        {"open_bag", "UI/HUD/BagPanel"},
-        {"toggle_map", "UI/HUD/WorldMapPanel"},
-        {"toggle_codex", "UI/HUD/CodexPanel"},
-    };
-    for (const auto& key : PANEL_KEYS) {
-        if (action != key.action) continue;
-        Control* panel = dynamic_cast<Control*>(get_node(key.panel));
-        if (!panel) return;
-        _close_all_modals_except(panel);
-        panel->visible = !panel->visible;
-        if (action == "toggle_craft") _refresh_crafting_ui();
-        else if (action == "open_bag") _refresh_bag_ui();
-        else if (action == "toggle_map")
-            if (DrawSurface* map = dynamic_cast<DrawSurface*>(get_node("UI/HUD/WorldMapPanel/VBox/MapCanvas"))) map->queue_redraw();
-        return;
-    }
+    if (action == "interact") _perform_context_action();
+    else if (action == "toggle_craft") _on_btn_craft_pressed();
+    else if (action == "open_bag") _on_btn_bag_pressed();
+    else if (action == "toggle_map") _on_btn_map_pressed();
+    else if (action == "toggle_codex") _on_btn_codex_pressed();
 }
 
 void MainSurvival::_on_stick_draw(Canvas& canvas) {

@@ -46,6 +46,7 @@ struct Arrow {
     Node3D* node = nullptr;
     Vector3 velocity{0.0f};
     double life = 0.0;
+    double dmg = 0.0;  // fixed when it is shot
 };
 
 // The eleven one-shot sound cues, in the order of their player nodes.
@@ -201,10 +202,21 @@ public:
     void _check_victory_conditions();
     void _trigger_victory();
     void _on_btn_endless_continue_pressed();
+    void _spawn_rescue_ship();  // nothing when it exists already
 
     // ---- save file (core, save issue) ----------------------------------------------------------
+    // Both return false (with the reason in last_save_error) when nothing was written or loaded.
     bool save_world(bool is_auto);
     bool load_world();
+    void _on_btn_save_pressed();
+    // The save text of the current world (one line, sorted keys), and applying a save text over a
+    // fresh world; false, with nothing changed, when the text is not a JSON object.
+    std::string _save_text() const;
+    bool _apply_save_text(const std::string& text);
+    // The dog's saved place and mode, kept while no dog stands in the world so that a load and
+    // a save give them back unchanged.
+    Vector3 saved_dog_pos{22.0f, 2.0f, 26.0f};
+    bool saved_dog_following = true;
 
     // ---- items: bag, hotbar, equipment ---------------------------------------------------------
     static constexpr int BAG_BASE_SLOTS = 10;
@@ -256,6 +268,7 @@ public:
     void _setup_m3_cook_ui();
     void _spawn_recipe_papers();
     void _on_btn_cook_pressed();
+    void _refresh_cook_ui();
 
     // ---- camp: buildings, campfires, shelter, lighthouse, garden -------------------------------
     std::vector<BuildingRecord> placed_buildings;
@@ -295,6 +308,7 @@ public:
     void _spawn_camp_props();
     void _build_shelter_visual(Node3D* root);
     void _apply_crop_visual(Node3D* bed);
+    void _sync_all_coop_chickens();  // the pet chickens to the coops' counts
     void _set_signal_fire_state(Node3D* node, bool lit);
     void _interact_farm_plot(Node3D* plot);
     void _interact_chicken_coop(Node3D* coop);
@@ -328,6 +342,16 @@ public:
     void _on_nightfall_predation();
     void _spawn_cave_monsters(int count);
     void _step_wildlife_all(double delta);  // stage 15
+    // populations and night raids (creatures/populations.cpp)
+    Animal3D* _spawn_v2_animal(const std::string& sp, Vector3 pos);  // exactly at pos, all three events
+    Animal3D* _add_animal(const std::string& sp, Vector3 pos, bool with_poison);
+    Vector3 _random_forest_pos();
+    void _on_animal_poisoned(double duration, double dps);
+    void _step_dragon(Animal3D* dragon_node, double delta);  // the dragon's own step, stage 15
+    std::vector<Animal3D*> live_animals_scratch;  // reused by each step's walk over the creatures
+    // The console's spawn: wired as the game's own spawners wire that species; false with err for
+    // an unknown species or the dragon (the story world places it).
+    bool _spawn_from_console(const std::string& sp, double x, double z, std::string& err);
     void _step_critters(double delta);      // stage 16
     void _step_sharks(double delta);        // stage 17
 
@@ -366,6 +390,13 @@ public:
     void _start_fishing();
     void _shoot_arrow();
     bool _try_melee_strike();
+    // hits, kills and drops (interaction/combat.cpp)
+    void _on_animal_killed(Animal3D* animal, Vector3 pos);
+    void _on_predator_attacked(double dmg, bool is_slam);
+    Animal3D* _first_wildlife_within(Vector3 at, double reach);  // container order, living, untamed
+    // A wild chicken the strike or an arrow can hit, and the hit itself (the chickens' own code).
+    Node3D* _first_wild_chicken_within(Vector3 at, double reach);
+    void _hit_wild_chicken(Node3D* chicken, double dmg, Vector3 from_pos);
     bool _try_feed_dog();
     Node3D* _get_nearest_vessel(double max_dist);
     void _loot_shipwreck();
@@ -403,6 +434,9 @@ public:
     void _on_flash_draw(Canvas& canvas);
     void _setup_m4_ui();
     void _close_all_modals_except(Control* keep);
+    std::vector<Control*> _modal_panels() const;  // the modal set that exists, in its order
+    bool _toggle_modal(Control* panel);            // in PLAYING: close the others, flip it; true when shown
+    void _sync_volume_sliders();
     void _on_slider_bgm_changed(double val);
     void _on_slider_sfx_changed(double val);
     void _on_btn_craft_pressed();
@@ -427,7 +461,20 @@ public:
     Node3D *left_leg = nullptr, *right_leg = nullptr, *left_arm = nullptr, *torso_mesh = nullptr;
     Particles3D* raft_splash_fx = nullptr;
     Particles3D* sprint_dust_fx = nullptr;
+    class MeshInstance3D* torso_armor_mesh = nullptr;  // the vest, shown with some body items
+    Node3D* head_mount = nullptr;                       // hats go under it
+    class MeshInstance3D* hand_tool_mesh = nullptr;    // the held item at the shaft's tip
+    bool avatar_gold_shown = false;                     // the gold trim matches premium_skin_gold
+    WorldEnvironment* sky_mat = nullptr;                // the procedural sky lives in the environment
+    std::shared_ptr<struct Material> cloud_mat;
+    Node3D* stars_root = nullptr;                       // "Stars"
+    class MeshInstance3D* moon_mesh = nullptr;
+    Node3D* ambient_fx = nullptr;                       // "AmbientFX", hidden in low graphics
+    Node3D* target_lock_ring = nullptr;                 // placed and spun by the target lock
+    double day_factor = 1.0, dusk_factor = 0.0;         // the schedule's last values
     void _build_player_mesh();
+    void _build_player_face();
+    void _apply_avatar_skin();  // the gold trim of premium_skin_gold
     void _update_player_equipment_visuals();
     void _setup_3d_fx_nodes();
     void _setup_anime_sky();

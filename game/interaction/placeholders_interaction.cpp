@@ -2,9 +2,6 @@
 #include "game/core/main_survival.h"
 
 void MainSurvival::_update_context_prompt_and_target_lock() {}  // placeholder until its own issue lands
-void MainSurvival::_update_arrows(double) {}                    // placeholder until its own issue lands
 void MainSurvival::_update_fishing_bar(double) {}               // placeholder until its own issue lands
 void MainSurvival::_resolve_fishing_bite() {}             // placeholder until its own issue lands
 void MainSurvival::_start_fishing() {}                    // placeholder until its own issue lands
-void MainSurvival::_shoot_arrow() {}                      // placeholder until its own issue lands
-bool MainSurvival::_try_melee_strike() { return false; }  // placeholder until its own issue lands

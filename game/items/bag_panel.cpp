@@ -69,7 +69,7 @@ void MainSurvival::_refresh_bag_ui() {
     }
     if (Label* stats = dynamic_cast<Label*>(get_node(base + "EquipSection/LblCharStats"))) stats->text = _char_stats_text();
 
-    Node* grid = get_node(base + "BagSection/BagScroll/BagGrid");
+    Node* grid = get_node(base + "BagSection/BagGrid");
     if (!grid) return;
     // Every kind gets a button, at least sixteen; the buttons live on between refreshes, so that a
     // press that changes the bag never frees the button that is running it.

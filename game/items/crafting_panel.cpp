@@ -40,6 +40,7 @@ void MainSurvival::_populate_crafting_ui() {
         make->tint = color_hex("#0f766e");
         const Recipe* r = &rec;  // the table is constant and outlives the panel
         make->on_pressed = [this, r] { _try_craft(*r); };
+        row->make_child<Control>("ScrollbarRoom")->min_size = glm::vec2(6.0f, 0.0f);  // keeps BUAT clear of the bar
     }
 }
 

@@ -44,7 +44,7 @@ Animal3D* MainSurvival::_find_tameable_deer() const {
     const Vector3 p = _player_pos();
     for (int i = 0; i < animals_root->child_count(); i++) {
         Animal3D* a = dynamic_cast<Animal3D*>(animals_root->child(i));
-        if (!a || a->species != "DEER" || a->is_tamed || a->hp <= 0.0) continue;
+        if (!a || a->species != "DEER" || a->is_tamed || !a->is_alive()) continue;
         if (glm::distance(a->global_position(), p) < TAME_REACH) return a;
     }
     return nullptr;

@@ -23,6 +23,13 @@ static Panel* add_panel(Node* parent, const char* name, glm::vec2 pos, glm::vec2
     return p;
 }
 
+// Menus size themselves to their text, which the real fonts measure only once a window exists, so
+// they re-centre every frame instead of at build time.
+static void keep_centred(Control* c) {
+    c->on_frame = [c](double) { c->position = glm::floor((glm::vec2(1280.0f, 720.0f) - c->layout_size()) * 0.5f); };
+    c->on_frame(0.0);
+}
+
 static VBox* add_vbox(Node* parent, const char* name, float separation = 8.0f) {
     VBox* b = parent->make_child<VBox>(name);
     b->separation = separation;
@@ -74,6 +81,14 @@ static HSlider* add_slider(Node* parent, const char* name, double value) {
     return s;
 }
 
+// A caption and a slider for the music, then the same for the sound (settings and pause alike).
+static void add_volume_sliders(MainSurvival* game, VBox* box, const char* bgm_name, const char* sfx_name) {
+    add_label(box, "LblBgm", "🎵 Musik", 15, TEXT_SOFT);
+    add_slider(box, bgm_name, 0.8)->on_changed = [game](double v) { game->_on_slider_bgm_changed(v); };
+    add_label(box, "LblSfx", "🔊 Efek Suara", 15, TEXT_SOFT);
+    add_slider(box, sfx_name, 1.0)->on_changed = [game](double v) { game->_on_slider_sfx_changed(v); };
+}
+
 // A header row: the panel's title on the left, then (optionally) a close button.
 static HBox* add_header(VBox* box, const std::string& title) {
     HBox* header = add_hbox(box, "Header");
@@ -95,9 +110,10 @@ static Panel* add_modal(Node* hud, const char* name, const std::string& title, g
 
 static const char* HOWTO_TEXT =
     "🏝️ Kamu terdampar di Pulau Kirau. Bertahanlah sampai kapal penyelamat datang!\n\n"
-    "• Gerak: WASD / panah, Shift lari, C jongkok, Q/E putar kamera, roda mouse zoom.\n"
-    "• Aksi [F / Spasi]: tebang, tambang, ambil, makan, nyalakan api, masuk gua.\n"
-    "• Hotbar [1-6]: pilih & pakai barang. Tas [I], Craft [Tab], Peta [N], Codex [J], Masak [M].\n"
+    "• Gerak: WASD / panah, Shift lari, X jongkok, Q/R putar kamera, roda mouse zoom.\n"
+    "• Aksi [E / F]: tebang, tambang, ambil, makan, nyalakan api, masuk gua.\n"
+    "• Hotbar [1-6]: pilih & pakai barang.\n"
+    "• Panel: Tas [I], Craft [C], Peta [N], Codex [J], Masak [M], Jeda & pengaturan [Esc].\n"
     "• Jaga HP, lapar, haus, stamina, suhu tubuh dan higienitas.\n"
     "• Malam mulai 20:24: harimau berburu — nyalakan api unggun! Tiap hari ke-5 Blood Moon.\n"
     "• Menang: bertahan sampai Hari 100, Mercusuar tahap 3 dan Api Sinyal menyala.";
@@ -172,17 +188,16 @@ void MainSurvival::_build_ui_tree() {
     add_vbox(scroll, "RecipeList", 6.0f);
     add_label(box, "LblCraftHint", "", 14, TEXT_SOFT)->autowrap = true;
 
-    add_modal(hud, "BagPanel", "🎒 TAS & PERLENGKAPAN", glm::vec2(980.0f, 560.0f), &box, &header);
+    add_modal(hud, "BagPanel", "🎒 TAS & PERLENGKAPAN", glm::vec2(900.0f, 516.0f), &box, &header);
     add_button(header, "BtnSortBag", "🔃 RAPIKAN", 15, nullptr);
     HBox* split = add_hbox(box, "BodySplit", 14.0f);
     split->expand = true;
     VBox* bag_section = add_vbox(split, "BagSection", 8.0f);
     bag_section->expand = true;
     // Four rows show at once; kinds past the sixteenth scroll into view.
-    ScrollContainer* bag_scroll = bag_section->make_child<ScrollContainer>("BagScroll");
-    bag_scroll->min_size = glm::vec2(0.0f, 4 * 56.0f + 3 * 6.0f);
-    GridContainer* bag_grid = bag_scroll->make_child<GridContainer>("BagGrid");
+    GridContainer* bag_grid = bag_section->make_child<GridContainer>("BagGrid");
     bag_grid->columns = 4;
+    bag_grid->view_height = 4 * 56.0f + 3 * 6.0f;
     Label* desc = add_label(bag_section, "LblItemDesc", "", 14, TEXT_SOFT);
     desc->autowrap = true;
     VBox* equip = add_vbox(split, "EquipSection", 6.0f);
@@ -213,15 +228,13 @@ void MainSurvival::_build_ui_tree() {
     add_button(header, "BtnCloseCodex", "✖", 15, nullptr);
     add_label(box, "LblCodexBody", CODEX_TEXT, 16, TEXT_MAIN)->autowrap = true;
 
-    add_modal(hud, "PausePanel", "⏸️ JEDA", glm::vec2(520.0f, 420.0f), &box, nullptr);
-    add_label(box, "LblBgm", "🎵 Musik", 15, TEXT_SOFT);
-    HSlider* slider_bgm = add_slider(box, "SliderBgm", 0.8);
-    slider_bgm->on_changed = [this](double v) { _on_slider_bgm_changed(v); };
-    add_label(box, "LblSfx", "🔊 Efek Suara", 15, TEXT_SOFT);
-    HSlider* slider_sfx = add_slider(box, "SliderSfx", 1.0);
-    slider_sfx->on_changed = [this](double v) { _on_slider_sfx_changed(v); };
+    Panel* pause = add_modal(hud, "PausePanel", "⏸️ JEDA", glm::vec2(520.0f, 0.0f), &box, nullptr);
+    add_label(box, "LblPauseHint", "Dunia tetap berjalan selama jeda.", 14, TEXT_SOFT);
+    add_volume_sliders(this, box, "SliderBgm", "SliderSfx");
     add_button(box, "BtnGfx", "Kualitas Grafis: TINGGI (Shadows, Bloom & 3D Rain)", 15, [this] { _on_btn_gfx_pressed(); });
+    add_button(box, "BtnResume", "▶️ LANJUT MAIN (Esc)", 16, [this] { _on_btn_pause_pressed(); }, BTN_ACCENT);
     add_button(box, "BtnExitMenu", "🏠 SIMPAN & KE MENU", 16, [this] { _on_btn_exit_menu_pressed(); }, BTN_DANGER);
+    keep_centred(pause);
 
     Panel* fishing = add_panel(hud, "FishingPanel", glm::vec2(440.0f, 440.0f), glm::vec2(400.0f, 0.0f));
     fishing->hide();
@@ -237,8 +250,9 @@ void MainSurvival::_build_ui_tree() {
     stick->fill_parent = true;
 
     // ---- menus and end panels -------------------------------------------------------------------
-    Panel* start = add_panel(ui_root, "StartPanel", glm::vec2(440.0f, 150.0f), glm::vec2(400.0f, 0.0f));
+    Panel* start = add_panel(ui_root, "StartPanel", glm::vec2(0.0f), glm::vec2(400.0f, 0.0f));
     start->margin = 24.0f;
+    keep_centred(start);
     VBox* start_box = add_vbox(start, "VBox", 12.0f);
     add_label(start_box, "LblTitle", "🏝️ PULAU KIRAU", 36, color_hex("#facc15"), HAlign::Center);
     add_label(start_box, "LblSubtitle", "Bertahan hidup sampai kapal penyelamat datang", 14, TEXT_SOFT, HAlign::Center);
@@ -248,39 +262,41 @@ void MainSurvival::_build_ui_tree() {
     add_button(start_box, "BtnHowTo", "❓ CARA BERMAIN", 20, [this] { _on_btn_howto_pressed(); });
     add_button(start_box, "BtnQuit", "🚪 KELUAR", 20, [this] { _on_btn_quit_pressed(); }, BTN_DANGER);
 
-    Panel* settings = add_panel(ui_root, "SettingsPanel", glm::vec2(400.0f, 180.0f), glm::vec2(480.0f, 340.0f));
+    Panel* settings = add_panel(ui_root, "SettingsPanel", glm::vec2(0.0f), glm::vec2(480.0f, 0.0f));
     settings->hide();
+    settings->margin = 24.0f;
+    keep_centred(settings);
     VBox* settings_box = add_vbox(settings, "VBox", 10.0f);
     add_label(settings_box, "LblTitle", "⚙️ PENGATURAN", 26, color_hex("#facc15"), HAlign::Center);
-    add_label(settings_box, "LblBgm", "🎵 Musik", 15, TEXT_SOFT);
-    HSlider* bgm_menu = add_slider(settings_box, "SliderBgmMenu", 0.8);
-    bgm_menu->on_changed = [this](double v) { _on_slider_bgm_changed(v); };
-    add_label(settings_box, "LblSfx", "🔊 Efek Suara", 15, TEXT_SOFT);
-    HSlider* sfx_menu = add_slider(settings_box, "SliderSfxMenu", 1.0);
-    sfx_menu->on_changed = [this](double v) { _on_slider_sfx_changed(v); };
+    add_volume_sliders(this, settings_box, "SliderBgmMenu", "SliderSfxMenu");
+    add_label(settings_box, "LblNote", "Kualitas grafis diatur dari menu jeda (Esc) saat bermain.", 13, TEXT_SOFT, HAlign::Center);
     add_button(settings_box, "BtnCloseSettings", "⬅️ KEMBALI", 18, [this] { _on_btn_close_settings_pressed(); });
 
-    Panel* howto = add_panel(ui_root, "HowToPanel", glm::vec2(290.0f, 120.0f), glm::vec2(700.0f, 480.0f));
+    Panel* howto = add_panel(ui_root, "HowToPanel", glm::vec2(0.0f), glm::vec2(760.0f, 0.0f));
     howto->hide();
+    howto->margin = 24.0f;
+    keep_centred(howto);
     VBox* howto_box = add_vbox(howto, "VBox", 12.0f);
     add_label(howto_box, "LblTitle", "❓ CARA BERMAIN", 26, color_hex("#facc15"), HAlign::Center);
     Label* howto_text = add_label(howto_box, "LblHowTo", HOWTO_TEXT, 16, TEXT_MAIN);
     howto_text->autowrap = true;
-    howto_text->expand = true;
+    howto_text->min_size = glm::vec2(760.0f - 48.0f, 0.0f);
     add_button(howto_box, "BtnCloseHowTo", "⬅️ KEMBALI", 18, [this] { _on_btn_close_howto_pressed(); });
 
-    Panel* death = add_panel(ui_root, "DeathPanel", glm::vec2(390.0f, 190.0f), glm::vec2(500.0f, 0.0f));
+    Panel* death = add_panel(ui_root, "DeathPanel", glm::vec2(0.0f), glm::vec2(500.0f, 0.0f));
     death->hide();
     death->margin = 24.0f;
     death->bg_color = Color(0.12f, 0.03f, 0.04f, 0.92f);
+    keep_centred(death);
     VBox* death_box = add_vbox(death, "VBox", 12.0f);
     add_label(death_box, "LblTitle", "💀 KAMU PINGSAN...", 32, color_hex("#f87171"), HAlign::Center);
     lbl_death_stats = add_label(death_box, "LblDeathStats", "", 20, TEXT_MAIN, HAlign::Center);
     add_button(death_box, "BtnRetry", "🔁 COBA LAGI (DUNIA BARU)", 19, [this] { _on_btn_retry_pressed(); }, BTN_ACCENT);
 
-    Panel* victory = add_panel(ui_root, "VictoryPanel", glm::vec2(310.0f, 90.0f), glm::vec2(660.0f, 0.0f));
+    Panel* victory = add_panel(ui_root, "VictoryPanel", glm::vec2(0.0f), glm::vec2(660.0f, 0.0f));
     victory->hide();
     victory->margin = 24.0f;
+    keep_centred(victory);
     VBox* victory_box = add_vbox(victory, "VBox", 12.0f);
     add_label(victory_box, "LblTitle", "🚢 DISELAMATKAN!", 32, color_hex("#facc15"), HAlign::Center);
     Label* victory_stats = add_label(victory_box, "LblVictoryStats", "", 16, TEXT_MAIN, HAlign::Center);
@@ -304,9 +320,14 @@ void MainSurvival::_setup_m4_ui() {
     story_panel->size = story_panel->min_size = glm::vec2(640.0f, 300.0f);
     story_panel->bg_color = Color(0.06f, 0.1f, 0.18f, 0.97f);
     story_panel->corner_radius = 16.0f;
-    story_panel->margin = 22.0f;
+    story_panel->margin = 20.0f;
     story_panel->mouse_pass = false;
-    VBox* story_box = add_vbox(story_panel, "VBox", 12.0f);
+    // The panel's margin is even all round; a 4 px pad on both sides makes it 24 left and right.
+    HBox* pad = add_hbox(story_panel, "Pad", 4.0f);
+    pad->make_child<Control>("PadLeft");
+    VBox* story_box = add_vbox(pad, "VBox", 12.0f);
+    story_box->expand = true;
+    pad->make_child<Control>("PadRight");
     story_title_lbl = add_label(story_box, "LblStoryTitle", "", 24, color_hex("#facc15"), HAlign::Center);
     story_body_lbl = add_label(story_box, "LblStoryBody", "", 18, Color(0.9f, 0.92f, 0.95f, 1.0f), HAlign::Center);
     story_body_lbl->autowrap = true;
@@ -319,8 +340,16 @@ void MainSurvival::_setup_m4_ui() {
     if (Node* death_box = get_node("UI/DeathPanel/VBox"))
         btn_revive = add_button(death_box, "BtnRevive", "BANGKIT DI TEMPAT (IKLAN, 1x)", 19, [this] { _on_btn_revive_pressed(); },
                                 Color(0.62f, 0.42f, 0.06f, 0.95f));
-    if (Node* pause_box = get_node("UI/HUD/PausePanel/VBox"))
-        add_button(pause_box, "BtnBonusWood", "BONUS KAYU x5 (IKLAN)", 18, [this] { _on_btn_bonus_wood_pressed(); });
+    if (Node* pause_box = get_node("UI/HUD/PausePanel/VBox")) {
+        Button* bonus = add_button(pause_box, "BtnBonusWood", "BONUS KAYU x5 (IKLAN)", 18, [this] { _on_btn_bonus_wood_pressed(); },
+                                   Color(0.62f, 0.42f, 0.06f, 0.95f));
+        // It joins the settings, above the resume and leave buttons that close the panel.
+        for (int i = 0; i < pause_box->child_count(); i++)
+            if (pause_box->child(i)->name() == "BtnResume") {
+                pause_box->move_child(bonus, i);
+                break;
+            }
+    }
 
     codex_body_lbl = dynamic_cast<Label*>(get_node("UI/HUD/CodexPanel/VBox/LblCodexBody"));
     if (codex_body_lbl) codex_base_text = codex_body_lbl->text;

@@ -83,6 +83,22 @@ MeshPtr IslandTerrain::_build_terrain_mesh() {
     return st.build(MeshBuilder::Normals::Smooth);
 }
 
+float IslandTerrain::_mesh_height_at(float x, float z) {
+    if (z < CAVE_Z) return 0.5f;
+    const float cell_x = (GRID_MAX_X - GRID_MIN_X) / MESH_RES;
+    const float cell_z = (GRID_MAX_Z - GRID_MIN_Z) / MESH_RES;
+    const float fx = (x - GRID_MIN_X) / cell_x, fz = (z - GRID_MIN_Z) / cell_z;
+    if (fx < 0.0f || fz < 0.0f || fx >= MESH_RES || fz >= MESH_RES) return get_height_at(x, z);
+    const int i = int(fx), j = int(fz);
+    const float x0 = GRID_MIN_X + i * cell_x, x1 = x0 + cell_x;
+    const float z0 = GRID_MIN_Z + j * cell_z, z1 = z0 + cell_z;
+    const float u = fx - i, v = fz - j;
+    const float h00 = get_height_at(x0, z0), h11 = get_height_at(x1, z1);
+    // The cell is split along its p00-p11 diagonal, as the mesh builds it.
+    if (u >= v) return h00 + u * (get_height_at(x1, z0) - h00) + v * (h11 - get_height_at(x1, z0));
+    return h00 + v * (get_height_at(x0, z1) - h00) + u * (h11 - get_height_at(x0, z1));
+}
+
 MaterialPtr IslandTerrain::_make_terrain_material() {
     auto m = std::make_shared<Material>();
     m->vertex_color_albedo = true;

@@ -54,6 +54,9 @@ public:
                          glm::vec2 uv_c);
     static glm::vec4 _height_color(Vector3 p);
     static MeshPtr _build_terrain_mesh();
+    // The rendered (and walked) surface: the mesh's flat triangles, which sag below or bulge above
+    // the exact height inside a cell. Decoration that must not sink into the ground sits on this.
+    static float _mesh_height_at(float x, float z);
     static MaterialPtr _make_terrain_material();
 
     // The harvest-node layout, steps 7, 8 and 11 of a new world, and the cave's crystals.

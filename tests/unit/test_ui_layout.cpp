@@ -96,3 +96,22 @@ TEST(UiColor, HexRoundTripAndBadText) {
     EXPECT_EQ(color_hex("nonsense"), Color(1.0f));
     EXPECT_EQ(color_hex("#zzzzzz"), Color(1.0f));
 }
+
+TEST(UiLayout, GridWithViewHeightScrollsItsRows) {
+    Control root("UI");
+    GridContainer* grid = root.make_child<GridContainer>("BagGrid");
+    grid->columns = 4;
+    grid->h_separation = grid->v_separation = 0;
+    grid->view_height = 100;
+    for (int i = 0; i < 20; i++) grid->make_child<ColorRect>("C" + std::to_string(i))->min_size = glm::vec2(50, 50);
+    EXPECT_NE(scroll_offset_of(grid), nullptr);
+    grid->scroll_y = 500;
+    layout_ui(&root);
+    EXPECT_FLOAT_EQ(grid->global_size.y, 100.0f);  // five rows of 50 in a view of 100
+    EXPECT_FLOAT_EQ(grid->scroll_y, 150.0f);
+    EXPECT_FLOAT_EQ(grid->get_node_as<Control>("C0")->global_pos.y, -150.0f);
+    grid->view_height = 0;  // a plain grid shows everything and does not scroll
+    layout_ui(&root);
+    EXPECT_EQ(scroll_offset_of(grid), nullptr);
+    EXPECT_FLOAT_EQ(grid->global_size.y, 250.0f);
+}

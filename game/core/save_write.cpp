@@ -1,0 +1,143 @@
+// Writing the save file: the world state as one JSON object with sorted keys, replaced atomically.
+#include "engine/base/data_dir.h"
+#include "engine/base/log.h"
+#include "engine/physics/physics.h"
+#include "game/core/main_survival.h"
+#include "game/core/save_tables.h"
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+// nlohmann::json keeps its keys in a std::map, so every object comes out in ascending key order.
+using json = nlohmann::json;
+using namespace save_file;
+
+namespace {
+
+json vec_json(const Vector3& v) { return json::array({double(v.x), double(v.y), double(v.z)}); }
+
+json counts_json(const ItemCounts& counts) {
+    json out = json::object();
+    for (const auto& [id, n] : counts) out[id] = n;
+    return out;
+}
+
+json strings_json(const std::vector<std::string>& list) {
+    json out = json::array();
+    for (const std::string& s : list) out.push_back(s);
+    return out;
+}
+
+json state_json(const Node* building, const StateKey& k) {
+    const Variant& v = building->get_prop(std::string(k.key));
+    switch (k.kind) {
+    case StateKind::Flag: return variant_bool(v);
+    case StateKind::Whole: return variant_int(v);
+    case StateKind::Real: return variant_real(v);
+    case StateKind::Text: return variant_string(v);
+    }
+    return nullptr;
+}
+
+bool pairs_with(const Node* node, const BuildingRecord& r) {
+    const Node3D* b = dynamic_cast<const Node3D*>(node);
+    return b && !node->is_queued_for_deletion() && MainSurvival::_build_type_of(node) == r.type &&
+           std::fabs(b->position.x - r.x) < RECORD_MATCH && std::fabs(b->position.z - r.z) < RECORD_MATCH;
+}
+
+// Each record with the state of the live building it pairs with. Two buildings may stand on one
+// spot, so a building already paired is not paired again: each record keeps its own building's state.
+json buildings_json(const MainSurvival& g) {
+    json out = json::array();
+    std::vector<Node*> live = g.buildings_root ? g.buildings_root->children() : std::vector<Node*>();
+    std::vector<bool> taken(live.size(), false);
+    for (const BuildingRecord& r : g.placed_buildings) {
+        json rec = {{"type", r.type}, {"x", r.x}, {"y", r.y}, {"z", r.z}, {"rot", r.rot}};
+        for (size_t i = 0; i < live.size(); i++) {
+            if (taken[i] || !pairs_with(live[i], r)) continue;
+            taken[i] = true;
+            for (const StateKey& k : BUILDING_STATE_KEYS)
+                if (k.type == r.type) rec[std::string(k.key)] = state_json(live[i], k);
+            break;
+        }
+        out.push_back(std::move(rec));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string MainSurvival::_save_text() const {
+    json j;
+    j["day"] = day_count;
+    j["time"] = time_of_day;
+    j["quest_step"] = quest_step;
+    j["endless"] = endless_mode;
+    j["hp"] = hp;
+    j["hunger"] = hunger;
+    j["thirst"] = thirst;
+    j["suhu"] = suhu;
+    j["higienitas"] = higienitas;
+    j["shelter_level"] = shelter_level;
+    j["lighthouse_stage"] = lighthouse_stage;
+    j["signal_fire_lit"] = signal_fire_lit;
+    j["rescue_pending"] = rescue_pending;
+    j["cooked_once"] = cooked_once;
+    j["slept_once"] = slept_once;
+    j["stamina_bonus_pool"] = stamina_bonus_pool;
+    // The dog's own place and mode once it stands in the world; until then the kept values.
+    j["dog_following"] = saved_dog_following;
+    j["dog_pos"] = vec_json(saved_dog_pos);
+    j["dog_last_fed_day"] = dog_last_fed_day;
+    j["wreck_loot_day"] = wreck_loot_day;
+    j["jubah_darma_claimed"] = jubah_darma_claimed;
+    json ages = json::object();
+    for (const auto& [id, day] : food_age) ages[id] = day;
+    j["food_age"] = ages;
+    j["unlocked_recipes"] = strings_json(unlocked_recipes);
+    j["wreck_papers_claimed"] = wreck_papers_claimed;
+    j["traces_found"] = strings_json(traces_found);
+    j["dragon_dead"] = dragon_dead;
+    j["gold_claimed"] = gold_claimed;
+    j["titles"] = strings_json(titles);
+    j["monsters_killed"] = monsters_killed;
+    j["revive_used"] = revive_used;
+    j["premium_skin_gold"] = premium_skin_gold;
+    j["premium_skin_granted"] = premium_skin_granted;
+    j["pos"] = vec_json(player ? player->position : Vector3(0.0f, 2.0f, 0.0f));
+    j["inventory"] = counts_json(inventory);
+    j["chest_storage"] = counts_json(chest_storage);
+    json bar = json::array();
+    for (size_t i = 0; i < 6; i++) bar.push_back(i < hotbar.size() ? hotbar[i] : std::string());
+    j["hotbar"] = bar;
+    json eq = json::object();
+    for (const char* slot : {"head", "body", "weapon", "tool", "bag", "feet"}) {
+        auto it = equipped.find(slot);
+        eq[slot] = it == equipped.end() ? std::string() : it->second;
+    }
+    j["equipped"] = eq;
+    j["has_pet"] = tamed_pet != nullptr;
+    j["buildings"] = buildings_json(*this);
+    // Texts from the game are UTF-8; a stray byte must not cost the player the save.
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool MainSurvival::save_world(bool is_auto) {
+    // No world stands outside play (and a death mid-fade must not be written over the last save).
+    if (state != PLAYING) {
+        last_save_error = "nothing to save outside play";
+        return false;
+    }
+    // The helper writes a temporary file beside the save and renames it over the old one; on any
+    // failure it logs one line and the old save stays as it was.
+    if (!data_dir::write_atomic(FILE_NAME, _save_text())) {
+        last_save_error = std::string("could not write ") + FILE_NAME + "; the previous save is kept";
+        return false;
+    }
+    last_save_error.clear();
+    _spawn_toast(is_auto ? "Auto-Save pagi tersimpan!" : "Progres bertahan hidup v2.1.3 tersimpan!", "#38bdf8");
+    return true;
+}
+
+void MainSurvival::_on_btn_save_pressed() {
+    if (state == PLAYING) save_world(false);
+}
