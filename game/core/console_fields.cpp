@@ -333,7 +333,8 @@ static std::vector<FieldBinding> build_fields() {
         read_only("gfx", [](G& g) {
             return ojson{{"sun_shadows", g.sun_light && g.sun_light->shadow_enabled},
                          {"env_shadows", g.world_env && g.world_env->shadows_enabled},
-                         {"glow", g.world_env && g.world_env->glow_enabled}};
+                         {"glow", g.world_env && g.world_env->glow_enabled},
+                         {"ambient_fx", g.ambient_fx && g.ambient_fx->visible}};
         }),
         read_only("rain_amount", [](G& g) { return g.rain_particles_3d ? ojson(g.rain_particles_3d->amount) : ojson(); }),
     };

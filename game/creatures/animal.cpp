@@ -1,9 +1,7 @@
 // The creature's numbers by species, its setup, hits, death and the companion rule.
 #include "game/creatures/animal.h"
 #include "engine/assets/model.h"
-#include "game/world/mloader.h"
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -49,9 +47,6 @@ const Animal3D::SpeciesInfo& Animal3D::species_info(const std::string& species) 
 
 bool Animal3D::is_cave_monster(const std::string& s) { return one_of(s, {"SKELETON", "SLIME", "BAT", "SPIDER"}); }
 bool Animal3D::is_hunter(const std::string& s) { return one_of(s, {"TIGER", "WOLF"}); }
-bool Animal3D::is_prey(const std::string& s) {
-    return !is_hunter(s) && !is_cave_monster(s) && !one_of(s, {"SNAKE", "WASP", "PIRATE_SKELETON", "DRAGON"});
-}
 
 void Animal3D::setup(const std::string& p_species, Vector3 pos, IslandTerrain* p_terrain) {
     species = p_species;

@@ -23,7 +23,6 @@ public:
     static const SpeciesInfo& species_info(const std::string& species);  // unknown: 110 hp, prey
     static bool is_cave_monster(const std::string& species);
     static bool is_hunter(const std::string& species);  // tigers and wolves
-    static bool is_prey(const std::string& species);    // everything that bolts from the player
 
     Animal3D() : CharacterBody3D("Animal3D") {}
     const char* type_name() const override { return "Animal3D"; }

@@ -174,10 +174,11 @@ void Animal3D::_build_quadruped(float size_mult) {
     }
     if (species == "TIGER") {
         MaterialPtr stripe = mat("tiger_stripe", "#0c0a09");
-        for (int i = 0; i < 6; i++) {
-            const float z = -half + 0.05f + float(i) * (look->body_len - 0.05f) / 5.0f;
-            part(fig, "Stripe", mesh_torus(look->body_radius * 0.9f, look->body_radius * 1.12f, 14, 4), stripe,
-                 {0.0f, body_y, z}, {HALF_PI, 0.0f, 0.0f}, {1.0f, 0.7f, 1.0f});
+        // thin bands, leaning back a little, so the hide reads as striped rather than ringed
+        for (int i = 0; i < 5; i++) {
+            const float z = -half + 0.12f + float(i) * (look->body_len - 0.12f) / 4.0f;
+            part(fig, "Stripe", mesh_torus(look->body_radius * 0.94f, look->body_radius * 1.07f, 14, 4), stripe,
+                 {0.0f, body_y + 0.02f, z}, {HALF_PI + 0.3f, 0.0f, 0.0f}, {1.0f, 0.4f, 1.0f});
         }
         part(head, "Stripe", mesh_box({0.04f, 0.03f, 0.18f}), stripe, {0.0f, head_r * 0.95f, 0.0f});
     }

@@ -101,16 +101,13 @@ void Animal3D::step_wildlife(double delta, Vector3 player_pos, bool is_night,
             move_dir = Vector3(0.0f);
         }
     } else if (is_hunter(species)) {
-        bool afraid = false;
-        for (const Vector3& fire : campfire_positions) {
-            if (glm::distance(position, fire) <= 6.2f) {
-                move_dir = away_from(position, fire);
-                speed = 6.5;
-                afraid = true;
-                break;
-            }
+        const Vector3* fire = nullptr;
+        for (const Vector3& f : campfire_positions) {
+            if (glm::distance(position, f) <= 6.2f) { fire = &f; break; }
         }
-        if (afraid) {
+        if (fire) {
+            move_dir = away_from(position, *fire);
+            speed = 6.5;
         } else if ((is_night || position.z < CAVE_Z) && to_player.dist <= 28.0f) {
             if (to_player.dist > 1.75f) {
                 move_dir = to_player.dir;
@@ -215,6 +212,8 @@ void Animal3D::_apply_gravity_and_slide(double delta, bool hover, float hover_y)
         velocity.y -= float(GRAVITY * delta);
     } else {
         velocity.y = 0.0f;
+        // standing on the ground: nothing to slide, and sliding is most of a creature's cost
+        if (velocity.x == 0.0f && velocity.z == 0.0f) return;
     }
     move_and_slide(float(delta));
 }

@@ -204,6 +204,11 @@ void MainSurvival::_build_player_face() {
 
     // 1-3: hair, the headband, its knot and two tails at the back
     add_part(v, "Hair", mesh_sphere(0.26f, 0.52f), hair, Vector3(0.0f, 1.7f, 0.02f), Vector3(0.0f), Vector3(1.0f, 0.65f, 1.0f));
+    // A few tufts stick up from the crown: a castaway has not seen a comb in a while.
+    const MeshPtr tuft = mesh_prism(Vector3(0.09f, 0.13f, 0.06f));
+    const float tuft_x[3] = {-0.07f, 0.0f, 0.07f}, tuft_roll[3] = {0.45f, 0.0f, -0.45f};
+    for (int i = 0; i < 3; i++)
+        add_part(v, "HairTuft", tuft, hair, Vector3(tuft_x[i], 1.86f, 0.01f * float(i)), Vector3(0.0f, 0.3f, tuft_roll[i]));
     add_part(v, "Headband", mesh_cylinder(0.255f, 0.257f, 0.06f), red, Vector3(0.0f, 1.72f, 0.0f));
     add_part(v, "HeadbandKnot", mesh_box(Vector3(0.07f, 0.05f, 0.025f)), red, Vector3(0.0f, 1.7f, 0.27f));
     const MeshPtr tail = mesh_box(Vector3(0.03f, 0.1f, 0.015f));
@@ -255,9 +260,11 @@ void MainSurvival::_update_player_equipment_visuals() {
     if (!player_visual) return;
     _apply_avatar_skin();
 
-    // 1-2: hats
+    // 1-2: hats; the caping's cone would be pierced by the hair tufts
     head_mount->free_children();
     const std::string head = _equipped_in("head");
+    for (Node* n : player_visual->children())
+        if (n->name() == "HairTuft") n->visible = head != "straw_caping";
     if (head == "straw_caping") {
         // Sits a little up so the cone clears the hair.
         add_part(head_mount, "CapingHat", mesh_cylinder(0.06f, 0.5f, 0.22f),

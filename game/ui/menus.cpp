@@ -98,6 +98,6 @@ void MainSurvival::_on_btn_gfx_pressed() {
         world_env->glow_enabled = high_gfx;
     }
     if (rain_particles_3d) rain_particles_3d->amount = high_gfx ? RAIN_AMOUNT_HIGH : RAIN_AMOUNT_LOW;
-    if (Node* ambient = find_child("AmbientFX")) ambient->visible = high_gfx;
+    if (ambient_fx) ambient_fx->visible = high_gfx;
     if (Button* btn = get_node_as<Button>("UI/HUD/PausePanel/VBox/BtnGfx")) btn->text = high_gfx ? GFX_LABEL_HIGH : GFX_LABEL_LOW;
 }

@@ -55,6 +55,20 @@ void add_blade(MeshBuilder& b, glm::vec3 root, float yaw, float bend, float heig
     }
 }
 
+// A flat leaf or petal: a diamond from `root` out along yaw, tipped up by `rise`, facing the sky.
+void add_leaf(MeshBuilder& b, glm::vec3 root, float yaw, float length, float width, float rise, glm::vec4 col) {
+    const glm::vec3 out(std::cos(yaw), 0.0f, std::sin(yaw)), side(-std::sin(yaw), 0.0f, std::cos(yaw));
+    const glm::vec3 tip = root + out * length + UP * (rise * length);
+    const glm::vec3 mid = root + out * (length * 0.45f) + UP * (rise * length * 0.45f);
+    const glm::vec3 n = glm::normalize(glm::cross(side, tip - root));
+    const uint32_t first = b.count();
+    b.add_vertex(root, n, {0.0f, 0.5f}, col * 0.85f);
+    b.add_vertex(mid - side * (width * 0.5f), n, {0.5f, 0.0f}, col);
+    b.add_vertex(tip, n, {1.0f, 0.5f}, col);
+    b.add_vertex(mid + side * (width * 0.5f), n, {0.5f, 1.0f}, col);
+    b.add_quad(first, first + 1, first + 2, first + 3);
+}
+
 void grass_clump(MeshBuilder& b, Rng& rng, int blades, float h_lo, float h_hi, float width, glm::vec4 base, glm::vec4 tip) {
     for (int i = 0; i < blades; i++) {
         const float a = float(rng.randf_range(0.0, 2.0 * PI));
@@ -65,8 +79,7 @@ void grass_clump(MeshBuilder& b, Rng& rng, int blades, float h_lo, float h_hi, f
 }
 
 void clover(MeshBuilder& b, Rng& rng, bool flowers) {
-    const Mesh& leaf = *mesh_sphere(0.5f, 0.35f, 8, 3);
-    const Mesh& ball = *mesh_sphere(0.5f, 1.0f, 8, 4);
+    const Mesh& ball = *mesh_sphere(0.5f, 1.0f, 5, 2);
     const glm::vec4 greens[] = {color_hex("#4d7c0f"), color_hex("#65a30d"), color_hex("#3f6212")};
     for (int c = 0; c < 9; c++) {
         const float a = float(rng.randf_range(0.0, 2.0 * PI)), r = float(rng.randf_range(0.0, 0.28));
@@ -75,7 +88,7 @@ void clover(MeshBuilder& b, Rng& rng, bool flowers) {
         const glm::vec4 green = greens[c % 3];
         for (int k = 0; k < 3; k++) {
             const float la = turn + k * 2.0f * PI / 3.0f;
-            append_mesh(b, leaf, place(at + glm::vec3(std::cos(la), 0.0f, std::sin(la)) * 0.035f, -la, glm::vec3(0.075f, 0.05f, 0.06f)), green);
+            add_leaf(b, at, la, 0.075f, 0.06f, 0.15f, green);
         }
         add_blade(b, glm::vec3(at.x, 0.0f, at.z), turn, 0.1f, at.y, 0.012f, green * 0.7f, green);
     }
@@ -97,8 +110,8 @@ void frond_rosette(MeshBuilder& b, int fronds, glm::vec3 frond_scale, float lift
 }
 
 void flower_group(MeshBuilder& b, Rng& rng, glm::vec4 petal, glm::vec4 centre) {
-    const Mesh& head = *mesh_sphere(0.5f, 1.0f, 10, 5);
-    const Mesh& stem = *mesh_cylinder(0.5f, 0.5f, 1.0f, 5);
+    const Mesh& head = *mesh_sphere(0.5f, 1.0f, 5, 2);
+    const Mesh& stem = *mesh_cylinder(0.5f, 0.5f, 1.0f, 4);
     const glm::vec4 green = color_hex("#3f7d20"), dark = color_hex("#2d5a16");
     grass_clump(b, rng, 6, 0.15f, 0.28f, 0.04f, dark, green);
     for (int f = 0; f < 6; f++) {
@@ -109,14 +122,15 @@ void flower_group(MeshBuilder& b, Rng& rng, glm::vec4 petal, glm::vec4 centre) {
         const glm::vec3 top = foot + glm::vec3(0.0f, h, 0.0f);
         for (int p = 0; p < 5; p++) {  // five petals round a raised centre
             const float pa = p * 2.0f * PI / 5.0f + a;
-            append_mesh(b, head, place(top + glm::vec3(std::cos(pa), 0.0f, std::sin(pa)) * 0.045f, -pa, {0.07f, 0.022f, 0.045f}), petal);
+            add_leaf(b, top, pa, 0.085f, 0.06f, 0.3f, petal);
         }
         append_mesh(b, head, place(top + glm::vec3(0.0f, 0.012f, 0.0f), 0.0f, glm::vec3(0.04f, 0.03f, 0.04f)), centre);
     }
 }
 
 void mushrooms(MeshBuilder& b, Rng& rng) {
-    const Mesh& cap = *mesh_sphere(0.5f, 1.0f, 12, 6);
+    const Mesh& cap = *mesh_sphere(0.5f, 1.0f, 8, 4);
+    const Mesh& dot = *mesh_sphere(0.5f, 1.0f, 4, 2);
     const Mesh& stem = *mesh_cylinder(0.4f, 0.5f, 1.0f, 8);
     const glm::vec4 red = color_hex("#dc2626"), white = color_hex("#f5f5f4");
     for (int m = 0; m < 3; m++) {
@@ -126,15 +140,15 @@ void mushrooms(MeshBuilder& b, Rng& rng) {
         append_mesh(b, cap, place(foot + glm::vec3(0.0f, 0.1f * s, 0.0f), 0.0f, glm::vec3(0.15f, 0.08f, 0.15f) * s), red);
         for (int d = 0; d < 4; d++) {
             const float a = d * 1.7f + m;
-            append_mesh(b, cap, place(foot + glm::vec3(std::cos(a) * 0.045f * s, 0.135f * s, std::sin(a) * 0.045f * s), 0.0f,
+            append_mesh(b, dot, place(foot + glm::vec3(std::cos(a) * 0.045f * s, 0.135f * s, std::sin(a) * 0.045f * s), 0.0f,
                                       glm::vec3(0.025f * s)), white);
         }
     }
 }
 
 void flowering_bush(MeshBuilder& b, Rng& rng) {
-    const Mesh& blob = *MeshFactory3D::get_sculpted_boulder_mesh();
-    const Mesh& ball = *mesh_sphere(0.5f, 1.0f, 8, 4);
+    const Mesh& blob = *mesh_sphere(0.95f, 1.45f, 8, 5);
+    const Mesh& ball = *mesh_sphere(0.5f, 1.0f, 4, 2);
     static const glm::vec3 BLOBS[] = {{0.0f, 0.42f, 0.0f}, {0.38f, 0.3f, 0.15f}, {-0.32f, 0.32f, -0.2f}, {0.05f, 0.3f, -0.38f}};
     for (int i = 0; i < 4; i++) {
         const float s = i == 0 ? 0.5f : 0.36f;
@@ -149,7 +163,7 @@ void flowering_bush(MeshBuilder& b, Rng& rng) {
 }
 
 void pebbles(MeshBuilder& b, Rng& rng) {
-    const Mesh& stone = *MeshFactory3D::get_sculpted_boulder_mesh();
+    const Mesh& stone = *mesh_sphere(0.95f, 1.45f, 8, 4);
     const glm::vec4 greys[] = {color_hex("#a8a29e"), color_hex("#78716c"), color_hex("#d6d3d1")};
     const int n = 3 + rng.randi_range(0, 2);
     for (int i = 0; i < n; i++) {

@@ -23,8 +23,8 @@ MaterialPtr post_wood() {
 }
 
 // A level boardwalk along the pivot's local +x from `from` to `to`, its top at local height deck_top,
-// with posts down to the ground and, where walkable, one collider under the whole deck.
-void build_boardwalk(Node3D* pivot, float from, float to, float width, float deck_top, bool walkable) {
+// with posts down to the ground and one collider under the whole deck, so it can be walked on.
+void build_boardwalk(Node3D* pivot, float from, float to, float width, float deck_top) {
     const float thickness = 0.25f;
     const glm::mat4 world = pivot->global_transform();
     // Loose-laid planks across the walk on two dark stringers; alternate planks a shade lighter.
@@ -55,10 +55,8 @@ void build_boardwalk(Node3D* pivot, float from, float to, float width, float dec
                           {local.x, (top + ground) * 0.5f, local.z});
         }
     }
-    if (walkable) {
-        add_box_collider(pivot, "DeckCollider", {(from + to) * 0.5f, deck_top - thickness * 0.5f, 0.0f},
-                         {to - from, thickness, width});
-    }
+    add_box_collider(pivot, "DeckCollider", {(from + to) * 0.5f, deck_top - thickness * 0.5f, 0.0f},
+                     {to - from, thickness, width});
 }
 
 }  // namespace
@@ -76,7 +74,7 @@ void IslandTerrain::_build_merchant_pier() {
     auto* pier = make_child<Node3D>("MerchantPier");
     pier->position = Vector3(dock.x, 0.0f, PIER_START_Z);
     pier->rotation.y = -float(M_PI) * 0.5f;  // local +x runs south
-    build_boardwalk(pier, 0.0f, PIER_END_Z - PIER_START_Z, 3.2f, PIER_DECK_TOP, true);
+    build_boardwalk(pier, 0.0f, PIER_END_Z - PIER_START_Z, 3.2f, PIER_DECK_TOP);
 
     // Bollards and cargo at the far end, a lantern to find it at dusk.
     const float end = PIER_END_Z - PIER_START_Z;
@@ -265,5 +263,5 @@ void MainSurvival::_spawn_east_beach_dock() {
     auto* walk = dock->make_child<Node3D>("Walk");
     const glm::vec2 seaward = glm::normalize(glm::vec2(x, z));
     walk->rotation.y = -std::atan2(seaward.y, seaward.x);
-    build_boardwalk(walk, 1.2f, 12.2f, 2.4f, 0.1f, true);
+    build_boardwalk(walk, 1.2f, 12.2f, 2.4f, 0.1f);
 }

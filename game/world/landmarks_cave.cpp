@@ -16,9 +16,12 @@ void IslandTerrain::_build_cave_portal_arch(Vector3 pos, const std::string& glow
     add_mesh_part(arch, "Stone", boulder, stone, {1.5f, 1.0f, 0.0f}, {0.0f, 2.1f, 0.0f}, stone_scale);
     add_mesh_part(arch, "Stone", boulder, stone, {0.0f, 2.3f, 0.0f}, {0.0f, 1.2f, 0.0f}, stone_scale);
 
+    // The ring stands just before the stones on the approach side, where the follow camera sees it;
+    // centred among them it would be hidden inside the boulders.
+    const float ring_z = 0.75f;
     const Color glow = color_hex(glow_col);
     MaterialPtr ring = MeshFactory3D::get_plain_material("portal_ring_" + glow_col, glow, 0.3f, glow, 3.0f);
-    auto* ring_mi = add_mesh_part(arch, "Ring", mesh_torus(1.05f, 1.32f, 32, 10), ring, {0.0f, 1.2f, 0.0f},
+    auto* ring_mi = add_mesh_part(arch, "Ring", mesh_torus(1.05f, 1.32f, 32, 10), ring, {0.0f, 1.2f, ring_z},
                                   {float(M_PI) * 0.5f, 0.0f, 0.0f});
     ring_mi->cast_shadow = false;
 
@@ -28,18 +31,18 @@ void IslandTerrain::_build_cave_portal_arch(Vector3 pos, const std::string& glow
     veil->transparent = true;
     veil->cast_shadow = false;
     veil->double_sided = true;
-    auto* veil_mi = add_mesh_part(arch, "Veil", mesh_cylinder(1.08f, 1.08f, 0.03f, 32), veil, {0.0f, 1.2f, 0.0f},
+    auto* veil_mi = add_mesh_part(arch, "Veil", mesh_cylinder(1.08f, 1.08f, 0.03f, 32), veil, {0.0f, 1.2f, ring_z},
                                   {float(M_PI) * 0.5f, 0.0f, 0.0f});
     veil_mi->cast_shadow = false;
 
     auto* light = arch->make_child<Light3D>("Glow", Light3D::Kind::Omni);
-    light->position = Vector3(0.0f, 1.3f, 0.6f);
+    light->position = Vector3(0.0f, 1.3f, ring_z + 0.6f);
     light->color = glm::vec3(glow);
     light->energy = 1.4f;
     light->range = 6.5f;
 
     auto* motes = arch->make_child<Particles3D>("Motes");
-    motes->position = Vector3(0.0f, 0.5f, 0.0f);
+    motes->position = Vector3(0.0f, 0.5f, ring_z);
     motes->amount = 18;
     motes->lifetime = 2.2f;
     motes->emission_box = glm::vec3(0.8f, 0.2f, 0.15f);

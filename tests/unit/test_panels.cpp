@@ -29,7 +29,7 @@ protected:
         if (!game->cook_panel) game->cook_panel = game->hud->make_child<Panel>("CookPanel");
         if (!game->recipe_book_panel) game->recipe_book_panel = game->hud->make_child<Panel>("RecipeBookPanel");
         if (!game->rain_particles_3d) game->rain_particles_3d = game->make_child<Particles3D>("RainFx");
-        if (!game->find_child("AmbientFX")) game->make_child<Node3D>("AmbientFX");
+        if (!game->ambient_fx) game->ambient_fx = game->make_child<Node3D>("AmbientFX");
         game->start_fresh_world();
     }
     static void TearDownTestSuite() {
@@ -131,6 +131,14 @@ TEST_F(PanelsTest, FishingAndStoryPanelsSurviveAModalOpening) {
     game->_close_all_modals_except(nullptr);
     EXPECT_TRUE(shown("UI/HUD/FishingPanel"));
     EXPECT_TRUE(shown("UI/HUD/StoryPanel"));
+    // centred 640 x 300, its contents 24 px in from the sides and 20 px from top and bottom
+    layout_scene_ui(game);
+    Control* box = game->get_node_as<Control>("UI/HUD/StoryPanel/Pad/VBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(game->story_panel->global_pos, glm::vec2(320.0f, 210.0f));
+    EXPECT_EQ(game->story_panel->global_size, glm::vec2(640.0f, 300.0f));
+    EXPECT_EQ(box->global_pos, glm::vec2(344.0f, 230.0f));
+    EXPECT_EQ(box->global_size, glm::vec2(592.0f, 260.0f));
     press("UI/HUD/StoryPanel/Pad/VBox/BtnCloseStory");
     EXPECT_FALSE(shown("UI/HUD/StoryPanel"));
     node("UI/HUD/FishingPanel")->hide();
@@ -215,7 +223,7 @@ TEST_F(PanelsTest, BothPanelsOpenWithTheCurrentVolumes) {
 TEST_F(PanelsTest, GraphicsToggleTurnsEffectsOffAndBackAndOutlivesANewWorld) {
     Button* btn = game->get_node_as<Button>("UI/HUD/PausePanel/VBox/BtnGfx");
     ASSERT_NE(btn, nullptr);
-    Node* ambient = game->find_child("AmbientFX");
+    Node* ambient = game->ambient_fx;
     ASSERT_TRUE(game->high_gfx);
 
     game->_on_btn_gfx_pressed();

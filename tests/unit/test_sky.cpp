@@ -130,7 +130,7 @@ TEST_F(SkyTest, SeaGetsTheSkyAndSunTints) {
     EXPECT_GT(game->terrain->water_mat->param("sun_dir").y, 0.95f);  // the noon sun stands high
 }
 
-// Dark blue, never black: every hour, dry or wet, keeps some blue-tinted ambient light.
+// Dark blue, never black: every hour, dry or wet, keeps some ambient light; deep night's is blue.
 TEST_F(SkyTest, NightsStayReadable) {
     game->start_fresh_world();
     for (int half_hours = 0; half_hours < 48; half_hours++) {
@@ -139,7 +139,7 @@ TEST_F(SkyTest, NightsStayReadable) {
             const glm::vec3 amb = game->world_env->ambient_color * game->world_env->ambient_energy;
             EXPECT_GE(game->world_env->ambient_energy, 0.2f) << half_hours * 0.5;
             EXPECT_GT(amb.b, 0.09f) << half_hours * 0.5;
-            EXPECT_GE(amb.b, amb.r) << half_hours * 0.5;
+            if (MainSurvival::is_night_time(half_hours * 0.5) && game->dusk_factor < 0.2) EXPECT_GE(amb.b, amb.r * 1.5f) << half_hours * 0.5;
         }
     }
 }

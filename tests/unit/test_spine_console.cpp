@@ -97,12 +97,19 @@ TEST_F(SpineConsoleTest, TeleportStandsOneMetreAboveTheGroundAndTheCameraFollows
     EXPECT_FALSE(ok);
 }
 
-TEST_F(SpineConsoleTest, UnbuiltPartsSaySo) {
-    for (const char* line : {"spawn TIGER 1 2", "continue", "save", "load"}) {
+TEST_F(SpineConsoleTest, RefusedGameCommandsSayWhyAndLoseNothing) {
+    struct Case { const char* line; const char* why; };
+    const Case cases[] = {
+        {"continue", "there is no save file"},
+        {"load", "there is no save file"},
+        {"spawn UNICORN 1 2", "unknown species UNICORN"},
+        {"spawn TIGER abc 2", "spawn needs numbers"},
+    };
+    for (const Case& c : cases) {
         bool ok = true;
-        std::string out = run(line, &ok);
-        EXPECT_FALSE(ok) << line;
-        EXPECT_NE(out.find("not built yet"), std::string::npos) << line << " printed " << out;
+        std::string out = run(c.line, &ok);
+        EXPECT_FALSE(ok) << c.line;
+        EXPECT_NE(out.find(c.why), std::string::npos) << c.line << " printed " << out;
     }
     EXPECT_EQ(game->state, MainSurvival::MENU) << "a refused Continue loses nothing";
 }

@@ -437,3 +437,46 @@ TEST_F(WildlifeGame, ConsoleSpawnChecksItsSpeciesAndWiresTheEvents) {
     auto* wolf = dynamic_cast<Animal3D*>(game->animals_root->child(0));
     ASSERT_TRUE(wolf && wolf->animal_killed && wolf->predator_attacked);
 }
+
+TEST_F(WildlifeGame, NightRaidsTakeCoopChickensOnlyWhereThereAreSome) {
+    const std::string fox_toast = "Rubah menyelinap memangsa 1 ayam kandang!";
+    auto raids = [this](const std::string& prefix) {
+        int n = 0;
+        for (const auto& t : game->console_toasts) n += t.text.rfind(prefix, 0) == 0;
+        return n;
+    };
+    // no coop with chickens: nothing to take, no toast
+    clear_animals();
+    spawn("FOX", 5.0f, 5.0f);
+    game->console_toasts.clear();
+    for (int i = 0; i < 30; i++) game->_on_nightfall_predation();
+    EXPECT_EQ(raids(fox_toast), 0);
+    EXPECT_EQ(raids("Harimau memangsa"), 0);
+
+    // a full coop and no fox: only tigers raid, and the toast tells what is left
+    clear_animals();
+    Node3D* coop = game->_spawn_building_node("chicken_coop", Vector3(30.0f, 1.0f, 30.0f), 0.0, {{"count", 3}});
+    game->console_toasts.clear();
+    int expected_left = 3;
+    for (int i = 0; i < 40 && expected_left > 0; i++) {
+        const int before = raids("Harimau memangsa");
+        game->_on_nightfall_predation();
+        if (raids("Harimau memangsa") > before) {
+            expected_left--;
+            EXPECT_EQ(game->console_toasts.back().text, "Harimau memangsa 1 ayam peliharaan di malam hari! Sisa " +
+                                                            std::to_string(expected_left) + " ekor di kandang.");
+        }
+        EXPECT_EQ(variant_int(coop->get_prop("count")), expected_left);
+    }
+    EXPECT_EQ(expected_left, 0);
+    EXPECT_EQ(raids(fox_toast), 0);
+
+    // a fox alive: on a blood moon both raid now and then, never below zero chickens
+    spawn("FOX", 5.0f, 5.0f);
+    coop->set_prop("count", 3);
+    game->is_blood_moon = true;
+    game->console_toasts.clear();
+    for (int i = 0; i < 20; i++) game->_on_nightfall_predation();
+    EXPECT_GT(raids(fox_toast), 0);
+    EXPECT_EQ(variant_int(coop->get_prop("count")), 0);
+}

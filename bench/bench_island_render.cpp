@@ -1,0 +1,105 @@
+// A rendered frame of the island from the follow camera, with and without its ground dressing
+// (grass, flowers, nature props), offscreen in a hidden SDL window. Needs a display (xvfb-run).
+#include "engine/render/renderer.h"
+#include "engine/scene/camera3d.h"
+#include "engine/scene/visual_nodes.h"
+#include "game/world/island_terrain.h"
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <glm/geometric.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int WIDTH = 1280, HEIGHT = 720;
+GLuint g_fbo = 0;
+
+void create_target() {
+    GLuint color = 0, depth = 0;
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, WIDTH, HEIGHT, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, WIDTH, HEIGHT);
+    glGenFramebuffers(1, &g_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
+// Arg 0: the whole island. Arg 1: the same without grass, flowers and props. Arg 2: grass only.
+// Arg 3: grass and flowers without the nature props.
+void BM_RenderIslandFrame(benchmark::State& state) {
+    const int mode = int(state.range(0));
+    Node root("BenchRoot");
+    root.make_child<WorldEnvironment>("Environment");
+    auto* sun = root.make_child<Light3D>("Sun", Light3D::Kind::Directional);
+    sun->shadow_enabled = true;
+    sun->look_at(Vector3(-0.4f, -1.0f, -0.3f));
+    auto* terrain = root.make_child<IslandTerrain>();
+    terrain->build_world(root.make_child<Node>("Resources"));
+    SceneTree::get().flush_queued();
+    for (const char* n : {"ScatterGrass", "Wildflowers", "NatureDecor"}) {
+        const bool is_grass = std::string(n) == "ScatterGrass";
+        const bool is_decor = std::string(n) == "NatureDecor";
+        if (Node* d = terrain->get_node(n); d && (mode == 1 || (mode == 2 && !is_grass) || (mode == 3 && is_decor))) d->hide();
+    }
+
+    auto* camera = root.make_child<Camera3D>("Camera");
+    auto renderer = Renderer::create_gl();
+    // The follow camera over the player at the spring, grass and flowers all round.
+    const Vector3 player(-8.0f, IslandTerrain::get_height_at(-8.0f, -12.0f) + 1.0f, -12.0f);
+    camera->look_at_from(player + Vector3(0.0f, 11.5f, 10.2f), player + Vector3(0.0f, 0.9f, 0.0f));
+    double time = 0.0;
+    glBindFramebuffer(GL_FRAMEBUFFER, g_fbo);
+    renderer->render(&root, camera, WIDTH, HEIGHT, time, 1.0 / 60.0);  // shaders and uploads
+    glFinish();
+    for (auto _ : state) {
+        time += 1.0 / 60.0;
+        glBindFramebuffer(GL_FRAMEBUFFER, g_fbo);
+        renderer->render(&root, camera, WIDTH, HEIGHT, time, 1.0 / 60.0);
+        glFinish();
+    }
+    const RenderStats& s = renderer->stats();
+    state.counters["draw_calls"] = double(s.draw_calls);
+    state.counters["triangles"] = double(s.triangles);
+    static const char* const LABELS[] = {"with ground dressing", "without ground dressing", "grass carpet only", "without nature props"};
+    state.SetLabel(LABELS[mode]);
+}
+BENCHMARK(BM_RenderIslandFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::printf("bench_island_render: no display, skipped (run it under xvfb-run)\n");
+        return 0;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::printf("bench_island_render: no video (%s), skipped\n", SDL_GetError());
+        return 0;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_Window* window = SDL_CreateWindow("bench_island_render", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        std::printf("bench_island_render: no OpenGL 3.3 context (%s), skipped\n", SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 0;
+    }
+    create_target();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
