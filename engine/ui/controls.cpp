@@ -174,6 +174,12 @@ float* scroll_offset_of(Control* c) {
 
 static void place(Control* c, glm::vec2 origin, glm::vec2 sz);
 
+// Where a freely placed control stands inside a parent of size parent_size.
+static glm::vec2 free_offset(const Control* k, glm::vec2 parent_size) {
+    if (!k->anchor_right || k->fill_parent) return k->position;
+    return glm::vec2(parent_size.x - k->layout_size().x - k->position.x, k->position.y);
+}
+
 static void layout_children(Control* c) {
     auto kids = visible_controls(c);
     const glm::vec2 o = c->global_pos, s = c->global_size;
@@ -233,7 +239,7 @@ static void layout_children(Control* c) {
             place(k, o + glm::vec2(0.0f, -scroll->scroll_y), glm::vec2(s.x, std::max(ks.y, s.y)));
         }
     } else {
-        for (Control* k : kids) place(k, o + k->position, k->fill_parent ? s : k->layout_size());
+        for (Control* k : kids) place(k, o + free_offset(k, s), k->fill_parent ? s : k->layout_size());
     }
 }
 
@@ -247,7 +253,7 @@ static void layout_tree(Node* n, glm::vec2 screen) {
     for (int i = 0; i < n->child_count(); i++) {
         Node* k = n->child(i);
         if (!k->visible) continue;
-        if (auto c = dynamic_cast<Control*>(k)) place(c, c->position, c->fill_parent ? screen : c->layout_size());
+        if (auto c = dynamic_cast<Control*>(k)) place(c, free_offset(c, screen), c->fill_parent ? screen : c->layout_size());
         else layout_tree(k, screen);
     }
 }

@@ -23,6 +23,7 @@ public:
     glm::vec2 min_size{0.0f};
     bool fill_parent = false;   // covers the parent's whole rect (full-screen layers and overlays)
     bool expand = false;        // in a box container, shares the spare room along the box's axis
+    bool anchor_right = false;  // outside containers: position.x is the gap to the parent's right edge
     Color modulate{1.0f};       // tint and alpha, inherited by children
     bool mouse_pass = true;     // false: swallows the pointer over its rect (panels)
 

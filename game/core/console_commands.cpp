@@ -1,9 +1,11 @@
-// The game's console commands: world control (new, continue, retry, menu), give, tp, spawn, clear_animals, save,
+// The game's console commands: world control (new, continue, retry, menu), give, tp, spawn, clear_animals,
+// clear_chickens, save,
 // load, the toast and popup journals, and dump.
 #include "engine/base/console.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/camera3d.h"
 #include "game/core/main_survival.h"
+#include "game/creatures/chicken.h"
 #include "game/items/item_db.h"
 #include <cmath>
 
@@ -104,7 +106,16 @@ void MainSurvival::register_console(Console& console) {
         double x, z;
         if (a.size() != 3) { err = "usage: spawn SPECIES X Z"; return false; }
         if (!parse_real(a[1], x) || !parse_real(a[2], z)) { err = "spawn needs numbers for X and Z"; return false; }
+        if (a[0] == "CHICKEN" || a[0] == "PET_CHICKEN") {
+            _add_chicken({float(x), float(_ground_height_at(x, z) + 0.2), float(z)}, a[0] == "CHICKEN");
+            return true;
+        }
         return _spawn_from_console(a[0], x, z, err);
+    });
+    // The wild chickens away, for scenes that place their own (the dog stays).
+    console.register_command("clear_chickens", [this](const Args&, const std::string&, std::ostream&, std::string&) {
+        for (Chicken3D* c : _living_chickens(true)) c->remove_from_world();
+        return true;
     });
     // A world without creatures, for scenes that test something else at night.
     console.register_command("clear_animals", [this](const Args&, const std::string&, std::ostream&, std::string&) {

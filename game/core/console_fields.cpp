@@ -7,6 +7,8 @@
 #include "engine/physics/physics.h"
 #include "game/core/main_survival.h"
 #include "game/creatures/animal.h"
+#include "game/creatures/chicken.h"
+#include "game/creatures/dog.h"
 #include "game/items/item_db.h"
 #include <algorithm>
 #include <cmath>
@@ -190,6 +192,21 @@ static ojson animals_json(const MainSurvival& g) {
     return list;
 }
 
+static ojson dog_json(const Dog3D* d) {
+    if (!d) return nullptr;
+    return {{"mode", d->mode}, {"pos", vec_json(d->position)}, {"last_fed_day", d->last_fed_day},
+            {"lying", d->lying}, {"bark_cooldown", d->bark_cooldown}};
+}
+
+// Every living chicken of the critter container, in its order.
+static ojson chickens_json(const MainSurvival& g) {
+    ojson list = ojson::array();
+    for (int i = 0; i < g.critters_root->child_count(); i++)
+        if (const Chicken3D* c = dynamic_cast<const Chicken3D*>(g.critters_root->child(i)); c && c->is_alive())
+            list.push_back({{"wild", c->wild}, {"pos", vec_json(c->position)}, {"hp", c->hp}});
+    return list;
+}
+
 // Creature classes arrive with their own issue; until then these objects are never present.
 template <class T> static ojson creature_json(const T* p) { return p ? ojson("present") : ojson(nullptr); }
 
@@ -259,7 +276,7 @@ static std::vector<FieldBinding> build_fields() {
 
         // cooking
         string_list_field("unlocked_recipes", &G::unlocked_recipes),
-        int_map_field("cook_selected", &G::cook_selected),
+        counts_field("cook_selected", &G::cook_selected),
 
         // camp
         read_only("placed_buildings", [](G& g) { return buildings_json(g.placed_buildings); }),
@@ -278,7 +295,15 @@ static std::vector<FieldBinding> build_fields() {
         // creatures
         read_only("tamed_pet", [](G& g) { return animal_json(g.tamed_pet); }),
         read_only("animals", [](G& g) { return animals_json(g); }),
-        read_only("dog", [](G& g) { return creature_json(g.dog); }),
+        read_only("dog", [](G& g) { return dog_json(g.dog); }),
+        {"dog_find_timer", [](G& g) { return g.dog ? ojson(g.dog->find_timer) : ojson(nullptr); },
+         [](G& g, const ojson& v, std::string& err) {
+             if (!g.dog) { err = "there is no dog"; return false; }
+             if (!v.is_number() || !std::isfinite(v.get<double>())) { err = "dog_find_timer takes a number"; return false; }
+             g.dog->find_timer = v.get<double>();
+             return true;
+         }},
+        read_only("chickens", [](G& g) { return chickens_json(g); }),
         int_field("dog_last_fed_day", &G::dog_last_fed_day),
         read_only("dragon", [](G& g) { return creature_json(g.dragon); }),
         bool_field("dragon_dead", &G::dragon_dead),

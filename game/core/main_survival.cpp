@@ -60,6 +60,7 @@ void MainSurvival::_ready() {
         bait->align = HAlign::Center;
         bait->font_size = 15;
     }
+    _setup_fishing_zone();
 
     // 8: equipment, close, quick-stack and sort buttons
     const std::string eq = "UI/HUD/BagPanel/VBox/BodySplit/EquipSection/";

@@ -30,10 +30,12 @@ class WorldEnvironment;
 
 class IslandTerrain;
 class Animal3D;
+class Chicken3D;
 class Dog3D;
 class Dragon3D;
 class Shark3D;
 struct Recipe;
+struct CookRecipe;
 
 // A placed-building record, as the save file stores it.
 struct BuildingRecord {
@@ -213,10 +215,6 @@ public:
     // fresh world; false, with nothing changed, when the text is not a JSON object.
     std::string _save_text() const;
     bool _apply_save_text(const std::string& text);
-    // The dog's saved place and mode, kept while no dog stands in the world so that a load and
-    // a save give them back unchanged.
-    Vector3 saved_dog_pos{22.0f, 2.0f, 26.0f};
-    bool saved_dog_following = true;
 
     // ---- items: bag, hotbar, equipment ---------------------------------------------------------
     static constexpr int BAG_BASE_SLOTS = 10;
@@ -259,16 +257,33 @@ public:
     void _apply_shelter_upgrade(int target_level);  // the shelter's operation
     void _populate_merchant_ui();
     void _quick_stack_to_chest();
+    std::vector<Button*> chest_grid_buttons;  // kept between refreshes, like the bag grid's
+    void _on_chest_slot_pressed(int index);   // takes one of that kind, or stores from the hotbar
+    void _barter(int trade_index);
+    // spoilage and the preservers (items/spoilage.cpp)
+    void _check_spoilage();
+    void _announce_ready_preservers();  // the new-day notice of waiting products
+    std::string _first_preservable_in_inventory() const;
+    std::string _preserver_status_text(Node3D* node, const std::string& kind) const;
 
     // ---- cooking -------------------------------------------------------------------------------
     std::vector<std::string> unlocked_recipes;
-    std::map<std::string, int> cook_selected;
+    ItemCounts cook_selected;            // picks for the next free cook, in pick order
     Panel* cook_panel = nullptr;         // "CookPanel", created by the cooking UI
     Panel* recipe_book_panel = nullptr;  // "RecipeBookPanel"
     void _setup_m3_cook_ui();
     void _spawn_recipe_papers();
     void _on_btn_cook_pressed();
     void _refresh_cook_ui();
+    void _populate_recipe_book();
+    void _open_recipe_book();
+    void _cook_add_ingredient(const std::string& item_id);
+    void _clear_cook_selection();
+    void _try_cook_free();
+    void _try_cook_recipe(const std::string& rec_id);
+    bool _do_cook(const CookRecipe& rec, const ItemCounts& concrete);  // false when refused
+    void _unlock_recipe(const std::string& rec_id);
+    bool _is_recipe_unlocked(const std::string& rec_id) const;
 
     // ---- camp: buildings, campfires, shelter, lighthouse, garden -------------------------------
     std::vector<BuildingRecord> placed_buildings;
@@ -281,6 +296,8 @@ public:
     void _build_lighthouse_site();
     void _update_buildings_step(double delta);  // stage 9
     void _on_new_day_morning();
+    void _lay_morning_eggs();   // the coops' eggs, part of the new-day event
+    void _turn_compost();       // each compost bin's waste becomes fertiliser, part of the new-day event
     std::vector<Node3D*> _get_campfire_nodes();
     std::vector<Vector3> _get_campfire_positions();
     bool _is_near_lit_campfire(double max_dist);
@@ -311,12 +328,19 @@ public:
     void _sync_all_coop_chickens();  // the pet chickens to the coops' counts
     void _set_signal_fire_state(Node3D* node, bool lit);
     void _interact_farm_plot(Node3D* plot);
+    std::string _choose_seed_to_plant() const;  // the seed id a farm plot would take now, or ""
+    bool _garden_is_ready(Node3D* bed) const;
     void _interact_chicken_coop(Node3D* coop);
     void _interact_compost_bin(Node3D* bin);
     void _interact_toilet(Node3D* toilet);
     void _interact_signal_fire(Node3D* fire);
     void _try_upgrade_lighthouse();
     void _sleep_in_shelter();
+    // shelter and sleep (camp/shelter.cpp); lighthouse and signal fire (camp/lighthouse.cpp)
+    int _camp_storage_capacity() const;  // kinds the camp chest holds at this shelter level
+    Node3D* _get_camp_shelter();         // the shelter nearest CAMP_POS, null when none
+    ItemCounts _lighthouse_stage_cost(int stage) const;  // in paying order; empty past stage 3
+    void _refresh_lighthouse_visual();
 
     // ---- world: terrain, landmarks, harvest nodes, shipwreck, sea ------------------------------
     Node3D* shipwreck_node = nullptr;
@@ -353,6 +377,14 @@ public:
     // an unknown species or the dragon (the story world places it).
     bool _spawn_from_console(const std::string& sp, double x, double z, std::string& err);
     void _step_critters(double delta);      // stage 16
+    // the dog and the chickens (creatures/critters.cpp)
+    void _on_dog_barked(Vector3 at);
+    void _on_dog_found(const std::string& item_id);
+    Chicken3D* _spawn_chicken_at(Vector3 pos);           // a wild one, with its killed event
+    Chicken3D* _add_chicken(Vector3 pos, bool wild);     // either kind, with its killed event
+    void _on_chicken_killed(Chicken3D* chicken, Vector3 pos);
+    std::vector<Chicken3D*> _living_chickens(bool wild) const;  // container order
+    std::vector<Chicken3D*> live_chickens_scratch;  // reused by each step's walk over the critters
     void _step_sharks(double delta);        // stage 17
 
     // ---- interaction: context action, prompt, combat, fishing ----------------------------------
@@ -360,6 +392,23 @@ public:
     bool is_fishing = false, is_fishing_baited = false;
     double fish_progress = 0.0, fish_dir = 1.0;
     double last_relief_time = -999999.0;
+    // fishing and the prompt line (interaction/fishing.cpp, context_prompt.cpp); the controls are
+    // looked up once, the first time they are needed
+    Control* fishing_panel = nullptr;  // "UI/HUD/FishingPanel"
+    ProgressBar* fish_bar = nullptr;   // its "VBox/FishBar"
+    Label* lbl_bait = nullptr;         // its "VBox/LblBait"
+    Label* lbl_prompt = nullptr;       // "UI/HUD/LblPrompt"
+    void _find_fishing_controls();
+    void _setup_fishing_zone();        // the green window drawn over the bar, made once at start-up
+    void _set_prompt(const char* text);  // only touches the label when the text changed
+    // Prompt texts that other code builds for us (the lighthouse's cost, a preserver's state) are
+    // kept while what they depend on stays the same, so standing beside them costs nothing per step.
+    struct PromptCache {
+        int row = 0;
+        uint64_t node_id = 0;
+        int a = 0, b = 0;
+        std::string input, text;
+    } prompt_cache;
     void _perform_context_action();
     void _update_fishing_bar(double delta);  // stage 5
     void _update_arrows(double delta);       // stage 6

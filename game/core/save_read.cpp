@@ -8,6 +8,7 @@
 #include "game/core/main_survival.h"
 #include "game/core/save_tables.h"
 #include "game/creatures/animal.h"
+#include "game/creatures/dog.h"
 #include "game/items/item_db.h"
 #include <algorithm>
 #include <cmath>
@@ -412,8 +413,15 @@ bool MainSurvival::_apply_save_text(const std::string& text) {
     dog_last_fed_day = save.whole("dog_last_fed_day", 1, 1);
     wreck_loot_day = save.whole("wreck_loot_day", 0, 0);
     jubah_darma_claimed = save.flag("jubah_darma_claimed", false);
-    saved_dog_pos = save.position("dog_pos", Vector3(22.0f, 2.0f, 26.0f));
-    saved_dog_following = save.flag("dog_following", true);
+    const Vector3 dog_pos = save.position("dog_pos", Vector3(22.0f, 2.0f, 26.0f));
+    const bool dog_following = save.flag("dog_following", true);
+    if (dog) {
+        dog->position = dog_pos;
+        dog->velocity = Vector3(0.0f);
+        dog->last_fed_day = dog_last_fed_day;
+        dog->mode = dog_following ? "follow" : "home";
+        dog->lying = !dog_following;
+    }
 
     // 18-20
     _sync_all_coop_chickens();

@@ -1,5 +1,6 @@
 // The save file's name and the tables its writer and reader share: building state keys and known ids.
 #pragma once
+#include "game/cooking/v2_cooking.h"
 #include <array>
 #include <string_view>
 
@@ -46,14 +47,9 @@ inline constexpr std::array<std::string_view, 17> BUILD_TYPES = {
     "bear_trap",   "spike_trap",  "wood_wall",   "raft",          "sailboat",
 };
 
-// The ids the story and cooking lists may hold. The story and recipe-book tables will own these
-// lists once they exist; until then the save keeps its own copy.
-inline constexpr std::array<std::string_view, 22> COOK_RECIPE_IDS = {
-    "sop_daging",   "sup_campur", "capcay",      "terong_balado", "perkedel",     "tumis_sayur",
-    "sop_sayur",    "sup_labu_kentang", "sayur_lodeh", "sup_ikan", "ikan_goreng", "ikan_bakar",
-    "sushi",        "daging_goreng", "sate",     "dendeng",       "daging_panggang", "salad_campur",
-    "salad",        "sayur_rebus", "sayur_panggang", "telur_ceplok",
-};
+// The ids the story list may hold. The story table will own this list once it exists; until then
+// the save keeps its own copy. The recipe ids are the cooking table's.
+using V2Cooking::COOK_RECIPE_IDS;
 inline constexpr std::array<std::string_view, 6> TRACE_IDS = {"radio", "hp", "kompas", "flare", "peti_emas", "tengkorak"};
 inline constexpr std::array<std::string_view, 2> TITLES = {"Penerus Darma", "Pembalas Darma"};
 

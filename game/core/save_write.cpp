@@ -4,6 +4,7 @@
 #include "engine/physics/physics.h"
 #include "game/core/main_survival.h"
 #include "game/core/save_tables.h"
+#include "game/creatures/dog.h"
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -84,9 +85,8 @@ std::string MainSurvival::_save_text() const {
     j["cooked_once"] = cooked_once;
     j["slept_once"] = slept_once;
     j["stamina_bonus_pool"] = stamina_bonus_pool;
-    // The dog's own place and mode once it stands in the world; until then the kept values.
-    j["dog_following"] = saved_dog_following;
-    j["dog_pos"] = vec_json(saved_dog_pos);
+    j["dog_following"] = dog != nullptr && dog->mode == "follow";
+    j["dog_pos"] = vec_json(dog ? dog->position : Vector3(22.0f, 2.0f, 26.0f));
     j["dog_last_fed_day"] = dog_last_fed_day;
     j["wreck_loot_day"] = wreck_loot_day;
     j["jubah_darma_claimed"] = jubah_darma_claimed;

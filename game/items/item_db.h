@@ -62,4 +62,21 @@ inline constexpr std::array<std::string_view, 10> CROP_IDS = {
     "terong",  "brokoli", "paprika", "lobak", "alpukat",
 };
 
+// The pier merchant's barters: give_qty of give_id for get_qty of get_id, as often as the bag allows.
+struct MerchantTrade {
+    std::string_view give_id;
+    int give_qty;
+    std::string_view get_id;
+    int get_qty;
+    std::string_view label;  // the row text, shown as written even where it names an item its own way
+};
+inline constexpr std::array<MerchantTrade, 6> MERCHANT_TRADES = {{
+    {"cooked_meat", 2, "iron_ore", 2, "Tukar 2 Sate Daging -> 2 Bijih Besi Karang"},
+    {"cooked_fish", 2, "seed", 3, "Tukar 2 Ikan Bakar -> 3 Bibit Kebun"},
+    {"pelt", 2, "arrow", 10, "Tukar 2 Kulit Satwa -> 10 Anak Panah"},
+    {"wood", 8, "clean_water", 2, "Tukar 8 Kayu -> 2 Air Kelapa Segar"},
+    {"iron_ore", 3, "kaca", 1, "Tukar 3 Bijih Besi -> 1 Kaca (selamatan kapal karam)"},
+    {"pelt", 2, "kain", 1, "Tukar 2 Kulit Satwa -> 1 Kain Perca"},
+}};
+
 }  // namespace ItemDB

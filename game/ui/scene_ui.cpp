@@ -142,7 +142,8 @@ void MainSurvival::_build_ui_tree() {
     add_bar(vitals, "StaminaBar", "⚡ Stamina", color_hex("#a3e635"));
 
     VBox* top_right = add_vbox(hud, "TopRight", 4.0f);
-    top_right->position = glm::vec2(872.0f, 14.0f);
+    top_right->anchor_right = true;  // grows to the left as the row of top buttons gains buttons
+    top_right->position = glm::vec2(14.0f, 14.0f);
     top_right->min_size = glm::vec2(394.0f, 0.0f);
     add_label(top_right, "LblTime", "Hari 1 — 08:00 (SIANG)", 20, TEXT_MAIN, HAlign::Right)->outline_size = 4;
     add_label(top_right, "LblWeather", "CUACA: CERAH TROPIS", 15, TEXT_SOFT, HAlign::Right)->outline_size = 3;
@@ -293,15 +294,19 @@ void MainSurvival::_build_ui_tree() {
     lbl_death_stats = add_label(death_box, "LblDeathStats", "", 20, TEXT_MAIN, HAlign::Center);
     add_button(death_box, "BtnRetry", "🔁 COBA LAGI (DUNIA BARU)", 19, [this] { _on_btn_retry_pressed(); }, BTN_ACCENT);
 
-    Panel* victory = add_panel(ui_root, "VictoryPanel", glm::vec2(0.0f), glm::vec2(660.0f, 0.0f));
+    Panel* victory = add_panel(ui_root, "VictoryPanel", glm::vec2(0.0f), glm::vec2(720.0f, 0.0f));
     victory->hide();
     victory->margin = 24.0f;
+    // Night-sea blue with a gold rim: the one panel that celebrates.
+    victory->bg_color = Color(0.03f, 0.08f, 0.16f, 0.94f);
+    victory->border_color = Color(0.98f, 0.8f, 0.08f, 0.85f);
+    victory->border_width = 2.0f;
     keep_centred(victory);
     VBox* victory_box = add_vbox(victory, "VBox", 12.0f);
-    add_label(victory_box, "LblTitle", "🚢 DISELAMATKAN!", 32, color_hex("#facc15"), HAlign::Center);
-    Label* victory_stats = add_label(victory_box, "LblVictoryStats", "", 16, TEXT_MAIN, HAlign::Center);
+    add_label(victory_box, "LblTitle", "🚢 DISELAMATKAN!", 36, color_hex("#facc15"), HAlign::Center);
+    Label* victory_stats = add_label(victory_box, "LblVictoryStats", "", 17, TEXT_MAIN, HAlign::Center);
     victory_stats->autowrap = true;
-    victory_stats->size = glm::vec2(612.0f, 0.0f);
+    victory_stats->size = glm::vec2(672.0f, 0.0f);
     add_button(victory_box, "BtnEndless", "♾️ LANJUT ENDLESS SURVIVAL", 19, [this] { _on_btn_endless_continue_pressed(); }, BTN_ACCENT);
 
     // ---- layers above everything ----------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "game/world/island_terrain.h"
 #include "game/world/landmark_parts.h"
 #include "game/world/mesh_factory.h"
+#include <glm/geometric.hpp>
 #include <cmath>
 
 void IslandTerrain::_build_cave_portal_arch(Vector3 pos, const std::string& glow_col) {
@@ -132,6 +133,18 @@ void dress_cave_room(Node3D* room) {
             add_mesh_part(room, "MushroomCap", mesh_sphere(0.14f, 0.12f, 10, 4), cap_mat, at + Vector3(0.0f, 0.3f * s, 0.0f),
                           {}, Vector3(s));
         }
+    }
+
+    // Loose stones across the floor break its long ripples; they keep clear of the crystals.
+    static const glm::vec2 CRYSTALS[] = {{-9, -8}, {9, -8}, {-10, 3}, {10, 3}, {0, -11}};
+    for (int i = 0; i < 40; i++) {
+        const Vector3 p(float(rng.randf_range(-13.0, 13.0)), 0.5f, float(rng.randf_range(-13.0, 13.0)));
+        bool clear = !near_portal(p);
+        for (const glm::vec2& c : CRYSTALS) clear = clear && glm::length(glm::vec2(p.x, p.z) - c) > 2.2f;
+        if (!clear) continue;
+        const float s = float(rng.randf_range(0.12, 0.3));
+        add_mesh_part(room, "FloorStone", boulder, rock, p + Vector3(0.0f, s * 0.2f, 0.0f),
+                      {0.0f, float(rng.randf_range(0.0, 6.28)), 0.0f}, {s * 1.3f, s * 0.6f, s});
     }
 
     // Solid rock beyond the walls, level with their tops, so the room reads as cut into the ground.

@@ -115,3 +115,18 @@ TEST(UiLayout, GridWithViewHeightScrollsItsRows) {
     EXPECT_EQ(scroll_offset_of(grid), nullptr);
     EXPECT_FLOAT_EQ(grid->global_size.y, 250.0f);
 }
+
+TEST(UiLayout, RightAnchoredControlGrowsToTheLeft) {
+    Control root("UI");
+    root.fill_parent = true;
+    HBox* row = root.make_child<HBox>("TopBtns");
+    row->anchor_right = true;
+    row->position = glm::vec2(14, 14);
+    row->separation = 0;
+    row->make_child<ColorRect>("A")->min_size = glm::vec2(100, 30);
+    layout_scene_ui(&root);
+    EXPECT_FLOAT_EQ(row->global_pos.x, 1280.0f - 14.0f - 100.0f);
+    row->make_child<ColorRect>("B")->min_size = glm::vec2(60, 30);
+    layout_scene_ui(&root);
+    EXPECT_FLOAT_EQ(row->global_pos.x + row->global_size.x, 1280.0f - 14.0f);  // the right edge stays
+}

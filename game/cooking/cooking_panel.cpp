@@ -1,0 +1,178 @@
+// The cook panel and the recipe book: built once at start-up, their lists rebuilt on every refresh.
+#include "engine/ui/controls.h"
+#include "game/cooking/v2_cooking.h"
+#include "game/core/main_survival.h"
+#include "game/items/item_db.h"
+#include <cstdio>
+
+static const glm::vec2 PANEL_SIZE{720.0f, 560.0f};
+static const Color PANEL_BG{0.035f, 0.06f, 0.10f, 0.9f};
+static const Color ROW_BG{1.0f, 1.0f, 1.0f, 0.045f};
+static const Color TEXT_MAIN{0.95f, 0.96f, 0.98f, 1.0f};
+static const Color TEXT_SOFT{0.72f, 0.78f, 0.86f, 1.0f};
+static const Color BTN_BG{0.12f, 0.18f, 0.26f, 0.94f};
+
+static const char* NOTHING_PICKED = "Bahan dipilih: (belum ada — ketuk bahan di bawah, lalu MASAK)";
+static const char* NO_INGREDIENTS = "Tas tidak berisi bahan masak. Berburu, mancing, atau panen kebun dulu.";
+static const char* BOOK_HINT = "Resep terbuka: iseng masak di api unggun, atau pakai kertas resep yang ditemukan di dunia.";
+static const char* LOCKED_TEXT = "??? Resep terkunci\n(Coba masak sendiri di api unggun, atau cari kertas resep.)";
+
+static Label* add_label(Node* parent, const char* name, const std::string& text, int font_size, Color color) {
+    Label* l = parent->make_child<Label>(name, text);
+    l->font_size = font_size;
+    l->color = color;
+    return l;
+}
+
+static Button* add_button(Node* parent, const char* name, const std::string& text, int font_size, Color tint,
+                          std::function<void()> on_pressed) {
+    Button* b = parent->make_child<Button>(name, text);
+    b->font_size = font_size;
+    b->tint = tint;
+    b->min_size = glm::vec2(0.0f, float(font_size) * 2.2f);
+    b->on_pressed = std::move(on_pressed);
+    return b;
+}
+
+// A hidden panel centred on the screen, with a header of an icon, the title and a close button.
+static Panel* add_cook_modal(Node* hud, const char* name, const char* icon, const char* title, VBox** box_out,
+                             std::function<void()> on_close) {
+    Panel* p = hud->make_child<Panel>(name);
+    p->size = PANEL_SIZE;
+    p->position = glm::floor((glm::vec2(1280.0f, 720.0f) - PANEL_SIZE) * 0.5f);
+    p->bg_color = PANEL_BG;
+    p->border_color = color_hex("#fb923c55");
+    p->corner_radius = 14.0f;
+    p->margin = 16.0f;
+    p->mouse_pass = false;
+    p->hide();
+    VBox* box = p->make_child<VBox>("VBox");
+    box->separation = 10.0f;
+    HBox* header = box->make_child<HBox>("Header");
+    header->separation = 8.0f;
+    add_label(header, "LblIcon", icon, 22, TEXT_MAIN);
+    add_label(header, "LblTitle", title, 22, color_hex("#facc15"))->expand = true;
+    add_button(header, "BtnClose", " X ", 15, color_hex("#7f1d1d"), std::move(on_close));
+    *box_out = box;
+    return p;
+}
+
+// A list that scrolls inside the panel's spare height.
+static VBox* add_scroll_list(VBox* box, const char* list_name) {
+    ScrollContainer* scroll = box->make_child<ScrollContainer>("Scroll");
+    scroll->expand = true;
+    VBox* list = scroll->make_child<VBox>(list_name);
+    list->separation = 6.0f;
+    return list;
+}
+
+static std::string item_name(std::string_view id) {
+    const ItemDef* def = ItemDB::get(id);
+    return std::string(def ? def->name : id);
+}
+static std::string item_icon(std::string_view id) {
+    const ItemDef* def = ItemDB::get(id);
+    return std::string(def ? def->icon : "❓");
+}
+
+void MainSurvival::_setup_m3_cook_ui() {
+    if (Node* top_btns = get_node("UI/HUD/TopRight/TopBtns"))
+        add_button(top_btns, "BtnCook", "MASAK (M)", 14, BTN_BG, [this] { _on_btn_cook_pressed(); });
+    if (!hud) return;
+
+    VBox* box = nullptr;
+    cook_panel = add_cook_modal(hud, "CookPanel", "🍳", "MASAK DI API UNGGUN", &box, [this] { _on_btn_cook_pressed(); });
+    add_label(box, "LblFire", "", 14, TEXT_SOFT)->autowrap = true;
+    add_label(box, "LblSelected", NOTHING_PICKED, 15, color_hex("#fef08a"))->autowrap = true;
+    add_scroll_list(box, "IngredientList");
+    HBox* buttons = box->make_child<HBox>("Buttons");
+    buttons->separation = 8.0f;
+    add_button(buttons, "BtnMasak", "MASAK", 16, color_hex("#c2410c"), [this] { _try_cook_free(); })->expand = true;
+    add_button(buttons, "BtnBersihkan", "BERSIHKAN", 16, BTN_BG, [this] { _clear_cook_selection(); })->expand = true;
+    add_button(buttons, "BtnBukuResep", "BUKU RESEP", 16, color_hex("#0f766e"), [this] { _open_recipe_book(); })->expand = true;
+
+    recipe_book_panel = add_cook_modal(hud, "RecipeBookPanel", "📖", "BUKU RESEP", &box, [this] { recipe_book_panel->hide(); });
+    add_label(box, "LblHint", BOOK_HINT, 14, TEXT_SOFT)->autowrap = true;
+    add_scroll_list(box, "RecipeList");
+}
+
+void MainSurvival::_open_recipe_book() {
+    if (!recipe_book_panel) return;
+    _close_all_modals_except(nullptr);
+    recipe_book_panel->show();
+    _populate_recipe_book();
+}
+
+// One row: a soft background, the text filling the room and a button at the right.
+static Button* add_row(Node* list, const std::string& name, const std::string& text, const char* btn_name,
+                       const std::string& btn_text, Color tint, int font_size) {
+    Panel* row = list->make_child<Panel>(name);
+    row->bg_color = ROW_BG;
+    row->border_color = Color(0.0f);
+    row->corner_radius = 8.0f;
+    row->margin = 6.0f;
+    HBox* line = row->make_child<HBox>("Line");
+    line->separation = 8.0f;
+    Label* lbl = add_label(line, "LblText", text, font_size, TEXT_MAIN);
+    lbl->expand = true;
+    lbl->autowrap = true;
+    Button* b = add_button(line, btn_name, btn_text, 14, tint, nullptr);
+    b->min_size = glm::vec2(96.0f, 36.0f);
+    line->make_child<Control>("ScrollbarRoom")->min_size = glm::vec2(6.0f, 0.0f);  // keeps the button clear of the bar
+    return b;
+}
+
+void MainSurvival::_refresh_cook_ui() {
+    if (!cook_panel) return;
+    const std::string base = "UI/HUD/CookPanel/VBox/";
+    if (Label* fire = get_node_as<Label>(base + "LblFire")) {
+        fire->text = _is_near_lit_campfire(4.5)
+                         ? "Api: MENYALA — bisa masak di sini."
+                         : "Api: PADAM / jauh — masak butuh api unggun menyala (sushi & salad bisa tanpa api).";
+        fire->text += std::string(" Wajan: ") +
+                      (inventory.get("wajan") > 0 ? "ADA di tas" : "BELUM ADA (buat dari 1 besi di Craft)") + ".";
+    }
+    if (Label* sel = get_node_as<Label>(base + "LblSelected")) {
+        if (cook_selected.empty()) {
+            sel->text = NOTHING_PICKED;
+        } else {
+            std::string picks;
+            for (const auto& [id, n] : cook_selected)
+                picks += (picks.empty() ? "" : ", ") + item_name(id) + " x" + std::to_string(n);
+            sel->text = "Bahan dipilih: " + picks;
+        }
+    }
+    Node* list = get_node(base + "Scroll/IngredientList");
+    if (!list) return;
+    list->free_children();
+    for (const auto& [id, qty] : inventory) {
+        if (!V2Cooking::is_cook_ingredient(id)) continue;
+        char text[256];
+        std::snprintf(text, sizeof text, "%s %s (x%d di tas)", item_icon(id).c_str(), item_name(id).c_str(), qty);
+        Button* add = add_row(list, id, text, "BtnAdd", "+1", color_hex("#0f766e"), 15);
+        add->min_size = glm::vec2(64.0f, 34.0f);
+        add->disabled = qty - cook_selected.get(id) <= 0;
+        const std::string item_id = id;
+        // The press rebuilds this list and frees the button, so the handler works on its own copy.
+        add->on_pressed = [this, item_id] { const std::string picked = item_id; _cook_add_ingredient(picked); };
+    }
+    if (list->child_count() == 0) add_label(list, "LblEmpty", NO_INGREDIENTS, 15, TEXT_SOFT)->autowrap = true;
+}
+
+void MainSurvival::_populate_recipe_book() {
+    Node* list = get_node("UI/HUD/RecipeBookPanel/VBox/Scroll/RecipeList");
+    if (!list) return;
+    list->free_children();
+    for (const CookRecipe& rec : V2Cooking::COOK_RECIPES) {
+        const std::string id(rec.id);
+        if (!_is_recipe_unlocked(id)) {
+            Button* locked = add_row(list, id, LOCKED_TEXT, "BtnTerkunci", "TERKUNCI", BTN_BG, 14);
+            locked->disabled = true;
+            continue;
+        }
+        const std::string text = item_icon(rec.out) + " " + item_name(rec.out) + "\nBahan: " +
+                                 V2Cooking::req_display(rec) + "\nEfek: " + V2Cooking::effect_text(rec.out);
+        Button* cook = add_row(list, id, text, "BtnMasak", "MASAK", color_hex("#c2410c"), 14);
+        cook->on_pressed = [this, id] { const std::string rec_id = id; _try_cook_recipe(rec_id); };  // frees this row
+    }
+}
