@@ -87,8 +87,6 @@ void build_emergency_tent(Node3D* root) {
                      Vector3(0.0f, 0.0f, side * slope));
         }
     }
-    add_mesh(root, "Bedding", mesh_box({1.5f, 0.06f, 2.2f}), plain("tent_leaves", "#4d7c0f", 0.95f),
-             Vector3(0.0f, 0.03f, -0.35f));
     add_tent_dressing(root, W, H, D);
 }
 

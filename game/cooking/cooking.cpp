@@ -135,7 +135,9 @@ void MainSurvival::_use_recipe_paper(const std::string& paper_id) {
 // saved, so every world build lays all four again.
 void MainSurvival::_spawn_recipe_papers() {
     const struct { const char* paper; Vector3 at; } spots[] = {
-        {"kertas_resep_dendeng", Vector3(24.0f, 0.0f, 26.0f)},  // beside the camp
+        // Beside the camp, but clear of Darma's radio: a story trace answers the action key first
+        // and from farther away, so a paper close to it could never be picked up.
+        {"kertas_resep_dendeng", Vector3(27.0f, 0.0f, 20.0f)},
         {"kertas_resep_sushi", IslandTerrain::CAVE_ENTRANCE_POS + Vector3(2.0f, 0.0f, 2.0f)},
         {"kertas_resep_capcay", IslandTerrain::SPRING_POS + Vector3(2.0f, 0.0f, 0.0f)},
         {"kertas_resep_sup_ikan", IslandTerrain::MERCHANT_DOCK_POS + Vector3(2.0f, 0.0f, 2.0f)},

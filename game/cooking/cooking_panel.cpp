@@ -5,9 +5,10 @@
 #include "game/items/item_db.h"
 #include <cstdio>
 
-static const glm::vec2 PANEL_SIZE{720.0f, 560.0f};
+static const glm::vec2 PANEL_SIZE{720.0f, 520.0f};
 static const Color PANEL_BG{0.035f, 0.06f, 0.10f, 0.9f};
 static const Color ROW_BG{1.0f, 1.0f, 1.0f, 0.045f};
+static const Color ROW_BG_WARM{0.98f, 0.57f, 0.24f, 0.09f};  // an unlocked dish
 static const Color TEXT_MAIN{0.95f, 0.96f, 0.98f, 1.0f};
 static const Color TEXT_SOFT{0.72f, 0.78f, 0.86f, 1.0f};
 static const Color BTN_BG{0.12f, 0.18f, 0.26f, 0.94f};
@@ -87,9 +88,13 @@ void MainSurvival::_setup_m3_cook_ui() {
     add_scroll_list(box, "IngredientList");
     HBox* buttons = box->make_child<HBox>("Buttons");
     buttons->separation = 8.0f;
-    add_button(buttons, "BtnMasak", "MASAK", 16, color_hex("#c2410c"), [this] { _try_cook_free(); })->expand = true;
-    add_button(buttons, "BtnBersihkan", "BERSIHKAN", 16, BTN_BG, [this] { _clear_cook_selection(); })->expand = true;
-    add_button(buttons, "BtnBukuResep", "BUKU RESEP", 16, color_hex("#0f766e"), [this] { _open_recipe_book(); })->expand = true;
+    // Equal widths: each starts from the same minimum and takes the same share of the rest.
+    for (Button* b : {add_button(buttons, "BtnMasak", "MASAK", 16, color_hex("#c2410c"), [this] { _try_cook_free(); }),
+                      add_button(buttons, "BtnBersihkan", "BERSIHKAN", 16, BTN_BG, [this] { _clear_cook_selection(); }),
+                      add_button(buttons, "BtnBukuResep", "BUKU RESEP", 16, color_hex("#0f766e"), [this] { _open_recipe_book(); })}) {
+        b->min_size.x = 200.0f;
+        b->expand = true;
+    }
 
     recipe_book_panel = add_cook_modal(hud, "RecipeBookPanel", "📖", "BUKU RESEP", &box, [this] { recipe_book_panel->hide(); });
     add_label(box, "LblHint", BOOK_HINT, 14, TEXT_SOFT)->autowrap = true;
@@ -103,21 +108,28 @@ void MainSurvival::_open_recipe_book() {
     _populate_recipe_book();
 }
 
-// One row: a soft background, the text filling the room and a button at the right.
+// One row: a soft background, the text filling the room and a button at the right, both
+// centred on the row's height.
 static Button* add_row(Node* list, const std::string& name, const std::string& text, const char* btn_name,
-                       const std::string& btn_text, Color tint, int font_size) {
+                       const std::string& btn_text, Color tint, Color bg, Color text_color) {
     Panel* row = list->make_child<Panel>(name);
-    row->bg_color = ROW_BG;
+    row->bg_color = bg;
     row->border_color = Color(0.0f);
     row->corner_radius = 8.0f;
     row->margin = 6.0f;
     HBox* line = row->make_child<HBox>("Line");
     line->separation = 8.0f;
-    Label* lbl = add_label(line, "LblText", text, font_size, TEXT_MAIN);
+    Label* lbl = add_label(line, "LblText", text, 15, text_color);
     lbl->expand = true;
     lbl->autowrap = true;
-    Button* b = add_button(line, btn_name, btn_text, 14, tint, nullptr);
-    b->min_size = glm::vec2(96.0f, 36.0f);
+    lbl->valign = VAlign::Center;
+    // A box container stretches its children across, so a column with springs keeps the button small.
+    VBox* col = line->make_child<VBox>("BtnCol");
+    col->separation = 0.0f;
+    col->make_child<Control>("Above")->expand = true;
+    Button* b = add_button(col, btn_name, btn_text, 14, tint, nullptr);
+    b->min_size = glm::vec2(96.0f, 34.0f);
+    col->make_child<Control>("Below")->expand = true;
     line->make_child<Control>("ScrollbarRoom")->min_size = glm::vec2(6.0f, 0.0f);  // keeps the button clear of the bar
     return b;
 }
@@ -149,8 +161,7 @@ void MainSurvival::_refresh_cook_ui() {
         if (!V2Cooking::is_cook_ingredient(id)) continue;
         char text[256];
         std::snprintf(text, sizeof text, "%s %s (x%d di tas)", item_icon(id).c_str(), item_name(id).c_str(), qty);
-        Button* add = add_row(list, id, text, "BtnAdd", "+1", color_hex("#0f766e"), 15);
-        add->min_size = glm::vec2(64.0f, 34.0f);
+        Button* add = add_row(list, id, text, "BtnAdd", "+1", color_hex("#0f766e"), ROW_BG, TEXT_MAIN);
         add->disabled = qty - cook_selected.get(id) <= 0;
         const std::string item_id = id;
         // The press rebuilds this list and frees the button, so the handler works on its own copy.
@@ -166,13 +177,13 @@ void MainSurvival::_populate_recipe_book() {
     for (const CookRecipe& rec : V2Cooking::COOK_RECIPES) {
         const std::string id(rec.id);
         if (!_is_recipe_unlocked(id)) {
-            Button* locked = add_row(list, id, LOCKED_TEXT, "BtnTerkunci", "TERKUNCI", BTN_BG, 14);
+            Button* locked = add_row(list, id, LOCKED_TEXT, "BtnTerkunci", "TERKUNCI", BTN_BG, ROW_BG, TEXT_SOFT);
             locked->disabled = true;
             continue;
         }
         const std::string text = item_icon(rec.out) + " " + item_name(rec.out) + "\nBahan: " +
                                  V2Cooking::req_display(rec) + "\nEfek: " + V2Cooking::effect_text(rec.out);
-        Button* cook = add_row(list, id, text, "BtnMasak", "MASAK", color_hex("#c2410c"), 14);
+        Button* cook = add_row(list, id, text, "BtnMasak", "MASAK", color_hex("#c2410c"), ROW_BG_WARM, TEXT_MAIN);
         cook->on_pressed = [this, id] { const std::string rec_id = id; _try_cook_recipe(rec_id); };  // frees this row
     }
 }

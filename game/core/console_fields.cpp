@@ -9,6 +9,7 @@
 #include "game/creatures/animal.h"
 #include "game/creatures/chicken.h"
 #include "game/creatures/dog.h"
+#include "game/creatures/dragon.h"
 #include "game/items/item_db.h"
 #include <algorithm>
 #include <cmath>
@@ -192,6 +193,13 @@ static ojson animals_json(const MainSurvival& g) {
     return list;
 }
 
+static ojson dragon_json(const Dragon3D* d) {
+    if (!d) return nullptr;
+    return {{"pos", vec_json(d->position)}, {"hp", d->hp}, {"alerted", d->alerted},
+            {"label", d->detection_label ? d->detection_label->text : ""}, {"breath_windup", d->breath_windup},
+            {"breath_cooldown", d->breath_cooldown}, {"facing", vec_json(d->facing_dir)}};
+}
+
 static ojson dog_json(const Dog3D* d) {
     if (!d) return nullptr;
     return {{"mode", d->mode}, {"pos", vec_json(d->position)}, {"last_fed_day", d->last_fed_day},
@@ -206,9 +214,6 @@ static ojson chickens_json(const MainSurvival& g) {
             list.push_back({{"wild", c->wild}, {"pos", vec_json(c->position)}, {"hp", c->hp}});
     return list;
 }
-
-// Creature classes arrive with their own issue; until then these objects are never present.
-template <class T> static ojson creature_json(const T* p) { return p ? ojson("present") : ojson(nullptr); }
 
 // ---- the table -----------------------------------------------------------------------------------
 
@@ -305,7 +310,14 @@ static std::vector<FieldBinding> build_fields() {
          }},
         read_only("chickens", [](G& g) { return chickens_json(g); }),
         int_field("dog_last_fed_day", &G::dog_last_fed_day),
-        read_only("dragon", [](G& g) { return creature_json(g.dragon); }),
+        read_only("dragon", [](G& g) { return dragon_json(g.dragon); }),
+        // the dragon's state one value at a time, for expect lines
+        read_only("dragon_alerted", [](G& g) { return g.dragon ? ojson(g.dragon->alerted) : ojson(nullptr); }),
+        read_only("dragon_label", [](G& g) {
+            return g.dragon && g.dragon->detection_label ? ojson(g.dragon->detection_label->text) : ojson(nullptr);
+        }),
+        read_only("dragon_breath_windup", [](G& g) { return g.dragon ? ojson(g.dragon->breath_windup) : ojson(nullptr); }),
+        read_only("dragon_breath_cooldown", [](G& g) { return g.dragon ? ojson(g.dragon->breath_cooldown) : ojson(nullptr); }),
         bool_field("dragon_dead", &G::dragon_dead),
         read_only("sharks", [](G& g) { return ojson(int(g.sharks.size())); }),
 

@@ -36,6 +36,7 @@ class Dragon3D;
 class Shark3D;
 struct Recipe;
 struct CookRecipe;
+struct StoryTrace;
 
 // A placed-building record, as the save file stores it.
 struct BuildingRecord {
@@ -349,6 +350,10 @@ public:
     void _build_shipwreck();
     void _spawn_east_beach_dock();
     void _update_open_sea_danger();  // while riding: the open-sea warning and the tentacle
+    void _tentacle_attack();
+    static inline const Vector3 SHIPWRECK_POS{-55.0f, 0.0f, -50.0f};
+    static constexpr double SAFE_SEA_RADIUS_RAFT = 78.0;  // flat metres from the origin
+    static constexpr double SAFE_SEA_RADIUS_SAIL = 95.0;
 
     // ---- creatures: wildlife, dragon, chickens, dog, sharks, populations -----------------------
     Animal3D* tamed_pet = nullptr;
@@ -372,6 +377,10 @@ public:
     Vector3 _random_forest_pos();
     void _on_animal_poisoned(double duration, double dps);
     void _step_dragon(Animal3D* dragon_node, double delta);  // the dragon's own step, stage 15
+    // the dragon's spawn and its two events (creatures/dragon_control.cpp)
+    void _spawn_dragon();  // nothing once dragon_dead
+    void _on_dragon_fire(double dmg);
+    void _on_dragon_alerted();
     std::vector<Animal3D*> live_animals_scratch;  // reused by each step's walk over the creatures
     // The console's spawn: wired as the game's own spawners wire that species; false with err for
     // an unknown species or the dragon (the story world places it).
@@ -386,6 +395,10 @@ public:
     std::vector<Chicken3D*> _living_chickens(bool wild) const;  // container order
     std::vector<Chicken3D*> live_chickens_scratch;  // reused by each step's walk over the critters
     void _step_sharks(double delta);        // stage 17
+    // sharks and sea life (creatures/sea_creatures.cpp), spawned with the story world
+    void _spawn_sharks();
+    void _spawn_sea_life();
+    void _on_shark_attacked(double dmg, Vector3 push_dir);
 
     // ---- interaction: context action, prompt, combat, fishing ----------------------------------
     std::vector<Arrow> arrows;
@@ -459,6 +472,12 @@ public:
     bool gold_claimed = false;
     void _spawn_m4_world();
     void _refresh_codex_m4();
+    // traces (story/traces.cpp, trace_looks.cpp), titles and the codex (story/codex.cpp)
+    void _spawn_darma_traces();
+    Node3D* _make_trace_visual(const StoryTrace& trace);  // the placed trace, under the story container
+    void _show_story_panel(const std::string& title, const std::string& body);
+    void _check_all_traces();
+    void _grant_title(const std::string& title);  // nothing when already held
 
     // ---- ui: HUD, toasts, panels, settings ------------------------------------------------------
     bool high_gfx = true;

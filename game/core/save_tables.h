@@ -1,6 +1,7 @@
 // The save file's name and the tables its writer and reader share: building state keys and known ids.
 #pragma once
 #include "game/cooking/v2_cooking.h"
+#include "game/story/v2_story.h"
 #include <array>
 #include <string_view>
 
@@ -47,11 +48,14 @@ inline constexpr std::array<std::string_view, 17> BUILD_TYPES = {
     "bear_trap",   "spike_trap",  "wood_wall",   "raft",          "sailboat",
 };
 
-// The ids the story list may hold. The story table will own this list once it exists; until then
-// the save keeps its own copy. The recipe ids are the cooking table's.
+// The ids the saved lists may hold, from the tables that own them.
 using V2Cooking::COOK_RECIPE_IDS;
-inline constexpr std::array<std::string_view, 6> TRACE_IDS = {"radio", "hp", "kompas", "flare", "peti_emas", "tengkorak"};
-inline constexpr std::array<std::string_view, 2> TITLES = {"Penerus Darma", "Pembalas Darma"};
+inline constexpr std::array<std::string_view, V2Story::TRACES.size()> TRACE_IDS = [] {
+    std::array<std::string_view, V2Story::TRACES.size()> ids{};
+    for (size_t i = 0; i < ids.size(); i++) ids[i] = V2Story::TRACES[i].id;
+    return ids;
+}();
+using V2Story::TITLES;
 
 template <size_t N>
 bool in_list(const std::array<std::string_view, N>& list, std::string_view id) {

@@ -112,6 +112,7 @@ void MainSurvival::start_fresh_world() {
     is_crouching = false;
     crouch_toggle = false;
     if (btn_crouch) btn_crouch->text = "JONGKOK (X)";
+    if (rescue_ship && m4_root) m4_root->remove_child(rescue_ship);  // never left behind in a new world
     rescue_ship = nullptr;
     sharks.clear();
 

@@ -71,16 +71,17 @@ public:
 
 protected:
     virtual void _build_mesh();
-
-private:
-    void _step_cave_monster(double delta, Vector3 player_pos);
-    void _move_along_heading(double delta);
+    // Shared with the dragon's own step.
     void _apply_gravity_and_slide(double delta, bool hover, float hover_y);
     void _turn_toward(Vector3 dir, double rate, double delta);
     void _strike(double cooldown, double damage);
     void _wander(double lo, double hi, double stand_chance);
     void _swing_legs(double delta);
     void _straighten_legs();
+
+private:
+    void _step_cave_monster(double delta, Vector3 player_pos);
+    void _move_along_heading(double delta);
     // The looks (animal_looks.cpp).
     bool _load_model(const SpeciesInfo& info);
     void _build_quadruped(float size_mult);

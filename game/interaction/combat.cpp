@@ -4,6 +4,7 @@
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
 #include "game/creatures/animal.h"
+#include "game/story/v2_story.h"
 #include "game/world/mesh_factory.h"
 #include <algorithm>
 #include <cmath>
@@ -139,7 +140,7 @@ void MainSurvival::_on_animal_killed(Animal3D* animal, Vector3) {
     if (species == "DRAGON") {
         dragon_dead = true;
         dragon = nullptr;
-        // the dragon slayer's title comes with the story code (its own toast and fanfare)
+        _grant_title(V2Story::TITLE_DRAGON_SLAYER);  // with its own toast and fanfare
         _play_sfx(SFX_FANFARE);
         _add_item("sisik", 5, true);
         _spawn_toast("NAGA DIKALAHKAN! +5 Sisik Naga (baju & tombak sisik kini bisa dibuat). Gua dalam kini AMAN — "

@@ -2,6 +2,7 @@
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
 #include "game/creatures/animal.h"
+#include "game/creatures/chicken.h"
 #include "game/creatures/dog.h"
 #include "game/items/item_db.h"
 #include "game/world/harvest_node.h"
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <glm/geometric.hpp>
 #include <string_view>
 
@@ -19,16 +19,16 @@ namespace {
 constexpr double RING_SPIN = 0.05;  // radians per step, shown or not
 constexpr double TWO_PI = 6.283185307179586;
 
-// The camp buildings the prompt names, with how near each must be (strictly closer).
-enum BuildingSlot { CHEST, FARM, COOP, COMPOST, TOILET, SALT, SMOKE, CAMPFIRE, SIGNAL, BUILDING_SLOTS };
+// The buildings the prompt names, with how near each must be (strictly closer); the vessel slot
+// takes rafts and sailboats alike.
+enum BuildingSlot { VESSEL, CHEST, FARM, COOP, COMPOST, TOILET, SALT, SMOKE, CAMPFIRE, SIGNAL, BUILDING_SLOTS };
 struct SlotRule {
     const char* type;
     double reach;
 };
 constexpr SlotRule SLOT_RULES[BUILDING_SLOTS] = {
-    {"storage_chest", 3.0}, {"farm_plot", 3.0},   {"chicken_coop", 3.2},
-    {"compost_bin", 3.2},   {"toilet", 3.2},      {"salt_curing", 3.2},
-    {"smokehouse", 3.2},    {"campfire", 3.5},    {"signal_fire", 3.5},
+    {"raft", 3.4},        {"storage_chest", 3.0}, {"farm_plot", 3.0},  {"chicken_coop", 3.2}, {"compost_bin", 3.2},
+    {"toilet", 3.2},      {"salt_curing", 3.2},   {"smokehouse", 3.2}, {"campfire", 3.5},     {"signal_fire", 3.5},
 };
 constexpr double SHELTER_REACH = 3.2;  // any shelter at this distance or closer
 
@@ -53,18 +53,19 @@ NearBuildings scan_buildings(const Node3D* root, Vector3 p) {
     NearBuildings near;
     for (int i = 0; i < BUILDING_SLOTS; i++) near.dist[i] = SLOT_RULES[i].reach;
     if (!root) return near;
+    const Vector3 local = p - root->global_position();  // the container is never turned
     for (int i = 0; i < root->child_count(); i++) {
         Node3D* b = dynamic_cast<Node3D*>(root->child(i));
         if (!b || b->is_queued_for_deletion()) continue;
         const std::string* type = prop_text(b, "build_type");
         if (!type) continue;
-        const double d = glm::distance(b->global_position(), p);
+        const double d = glm::distance(b->position, local);
         if (*type == "shelter") {
             if (d <= SHELTER_REACH) near.shelter = true;
             continue;
         }
         for (int s = 0; s < BUILDING_SLOTS; s++) {
-            if (*type != SLOT_RULES[s].type) continue;
+            if (*type != SLOT_RULES[s].type && !(s == VESSEL && *type == "sailboat")) continue;
             if (d < near.dist[s]) {
                 near.nearest[s] = b;
                 near.dist[s] = d;
@@ -75,14 +76,47 @@ NearBuildings scan_buildings(const Node3D* root, Vector3 p) {
     return near;
 }
 
-// The first harvest node in container order that can still be struck and is within reach.
+// The first harvest node in container order that can still be struck and is within reach. The
+// container is never turned or scaled, so its children's places are its origin plus their position:
+// this walk runs every step over every node of the island.
 HarvestNode3D* first_harvest_node(const Node3D* root, Vector3 p, double reach) {
     if (!root) return nullptr;
+    const Vector3 local = p - root->global_position();
+    const float reach2 = float(reach * reach);
     for (int i = 0; i < root->child_count(); i++) {
         HarvestNode3D* node = dynamic_cast<HarvestNode3D*>(root->child(i));
-        if (node && !node->is_depleted && !node->is_queued_for_deletion() &&
-            glm::distance(node->global_position(), p) < reach)
-            return node;
+        if (!node || node->is_depleted || node->is_queued_for_deletion()) continue;
+        const Vector3 d = node->position - local;
+        if (glm::dot(d, d) < reach2) return node;
+    }
+    return nullptr;
+}
+
+// The same pick as the strike's (container order, living, untamed, strictly within reach), done on
+// container-relative positions: the creature containers are never moved, and a full world transform
+// per creature per step would cost more than everything else here.
+Animal3D* first_wildlife_near(const Node3D* root, Vector3 p, double reach) {
+    if (!root) return nullptr;
+    const Vector3 local = p - root->global_position();
+    const float reach2 = float(reach * reach);
+    for (int i = 0; i < root->child_count(); i++) {
+        Animal3D* a = dynamic_cast<Animal3D*>(root->child(i));
+        if (!a || !a->is_alive() || a->is_tamed) continue;
+        const Vector3 d = a->position - local;
+        if (glm::dot(d, d) < reach2) return a;
+    }
+    return nullptr;
+}
+
+Chicken3D* first_wild_chicken_near(const Node3D* root, Vector3 p, double reach) {
+    if (!root) return nullptr;
+    const Vector3 local = p - root->global_position();
+    const float reach2 = float(reach * reach);
+    for (int i = 0; i < root->child_count(); i++) {
+        Chicken3D* c = dynamic_cast<Chicken3D*>(root->child(i));
+        if (!c || !c->wild || !c->is_alive()) continue;
+        const Vector3 d = c->position - local;
+        if (glm::dot(d, d) < reach2) return c;
     }
     return nullptr;
 }
@@ -122,7 +156,7 @@ struct Prompt {
 };
 
 // Rows 1-11: a cast, a vessel under way, the merchant, the cave doors, vessels, the wreck, traces, ground items.
-bool arrival_rows(MainSurvival& g, Prompt& out, Vector3 p) {
+bool arrival_rows(MainSurvival& g, Prompt& out, Vector3 p, const NearBuildings& near) {
     if (g.is_fishing)
         return out.format("[TEKAN AKSI / E] Tarik Pancing saat bilah di zona HIJAU! (%s)",
                           g.is_fishing_baited ? "Umpan cacing: 2x cepat, bisa TUNA" : "Tanpa umpan: lambat, Makerel saja");
@@ -137,7 +171,7 @@ bool arrival_rows(MainSurvival& g, Prompt& out, Vector3 p) {
     if (glm::distance(p, IslandTerrain::CAVE_INTERIOR_CENTER + Vector3(0.0f, 0.5f, 12.5f)) < 3.4f)
         return out.say("[AKSI / E] Keluar dari Gua Bawah Tanah");
 
-    if (Node3D* vessel = g._get_nearest_vessel(3.4)) {
+    if (Node3D* vessel = near.nearest[VESSEL]) {
         const std::string* type = prop_text(vessel, "build_type");
         const bool sailboat = type && *type == "sailboat";
         out.aim(vessel, 0.2f);
@@ -237,8 +271,7 @@ bool lighthouse_row(MainSurvival& g, Prompt& out) {
 }
 
 // Rows 12-23: the camp's buildings, the lighthouse, the shelter.
-bool camp_rows(MainSurvival& g, Prompt& out, Vector3 p) {
-    const NearBuildings near = scan_buildings(g.buildings_root, p);
+bool camp_rows(MainSurvival& g, Prompt& out, Vector3 p, const NearBuildings& near) {
     if (Node3D* chest = near.nearest[CHEST]) {
         out.aim(chest, 0.15f);
         return out.say("[AKSI / E] Buka Peti Penyimpanan Kayu");
@@ -296,11 +329,11 @@ bool land_rows(MainSurvival& g, Prompt& out, Vector3 p) {
     if (g.dog && g.dog->is_alive() && glm::distance(g.dog->global_position(), p) < 2.2f)
         return out.format("[AKSI / E] Beri Makan Anjing (1 daging/ikan) — %s",
                           g.dog->mode == "follow" ? "mengikutimu" : "pulang ke camp, lapar");
-    if (Node3D* chicken = g._first_wild_chicken_within(p, 3.8)) {
+    if (Chicken3D* chicken = first_wild_chicken_near(g.critters_root, p, 3.8)) {
         out.aim(chicken, 0.1f);
         return out.say("[AKSI / E] Serang Ayam Liar (daging ayam) | Jebakan Ayam menangkapnya hidup");
     }
-    if (Animal3D* creature = g._first_wildlife_within(p, 3.8)) {
+    if (Animal3D* creature = first_wildlife_near(g.animals_root, p, 3.8)) {
         out.aim(creature, 0.1f);
         return out.say(creature_text(g, *creature));
     }
@@ -341,7 +374,9 @@ void MainSurvival::_update_context_prompt_and_target_lock() {
     }
     Prompt out;
     const Vector3 p = _player_pos();
-    if (!arrival_rows(*this, out, p) && !camp_rows(*this, out, p)) land_rows(*this, out, p);
+    // One walk over the buildings serves every row that names one, the vessels included.
+    const NearBuildings near = scan_buildings(buildings_root, p);
+    if (!arrival_rows(*this, out, p, near) && !camp_rows(*this, out, p, near)) land_rows(*this, out, p);
     _set_prompt(out.text);
     if (out.target && target_lock_ring) {
         target_lock_ring->position = out.target->global_position() + Vector3(0.0f, out.lift, 0.0f);

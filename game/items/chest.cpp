@@ -10,6 +10,8 @@ static constexpr int CHEST_COLUMNS = 5;  // the 24 slots of the top shelter stag
 
 static const Color SLOT_FILLED{0.16f, 0.24f, 0.3f, 0.95f};
 static const Color SLOT_FREE{0.1f, 0.13f, 0.17f, 0.85f};
+static const Color TEXT_FILLED{1.0f, 1.0f, 1.0f, 1.0f};
+static const Color TEXT_FREE{0.62f, 0.68f, 0.76f, 1.0f};
 
 void MainSurvival::_refresh_chest_ui() {
     Node* node = get_node(CHEST_GRID);
@@ -34,6 +36,7 @@ void MainSurvival::_refresh_chest_ui() {
         if (i >= kinds) {
             b->text = "[Simpan Slot Aktif]";
             b->tint = SLOT_FREE;
+            b->text_color = TEXT_FREE;
             continue;
         }
         const auto& [id, qty] = chest_storage.entries()[size_t(i)];
@@ -43,6 +46,7 @@ void MainSurvival::_refresh_chest_ui() {
                       def ? std::string(ItemDB::first_word(def->name)).c_str() : id.c_str(), qty);
         b->text = buf;
         b->tint = SLOT_FILLED;
+        b->text_color = TEXT_FILLED;
     }
 }
 

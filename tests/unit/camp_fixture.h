@@ -29,6 +29,13 @@ public:
         game->start_fresh_world();
         // Each test stages its own harvest nodes; the island's would stand in the way.
         game->resources_root->free_children();
+        // Nor should the recipe papers a fresh world lays beside the camp, the spring and the cave.
+        game->_remove_ground_items();
+        // Nor Darma's radio and phone, which lie within reach of the camp's fire, shelter and chest.
+        game->m4_root->free_children();
+        game->sharks.clear();  // they swam in that container too
+        // The quest line would add its own toasts when a staged fire lights; it has run its course.
+        game->quest_step = 6;
         // The facing is the avatar's; a bare stand-in serves where the avatar is not built.
         if (!game->player_visual) game->player_visual = game->player->make_child<Node3D>("PlayerVisual");
         toasts();

@@ -212,7 +212,8 @@ TEST_F(CampTest, AFreshCampHasItsFiveFixturesInOrder) {
     ASSERT_EQ(game->placed_buildings.size(), 5u);
     std::vector<Node3D*> placed;
     for (Node* n : game->buildings_root->children())
-        if (!MainSurvival::_build_type_of(n).empty() && MainSurvival::_build_type_of(n) != "lighthouse_site")
+        if (!MainSurvival::_build_type_of(n).empty() && MainSurvival::_build_type_of(n) != "lighthouse_site" &&
+            MainSurvival::_build_type_of(n) != "shipwreck")
             placed.push_back(dynamic_cast<Node3D*>(n));
     ASSERT_EQ(placed.size(), 5u);
     for (size_t i = 0; i < 5; i++) {

@@ -1,5 +1,6 @@
 // Campfires: matches and friction, feeding wood, burning on the clock, the flame and light, the queries.
 #include "camp_fixture.h"
+#include "game/creatures/chicken.h"
 #include "engine/scene/visual_nodes.h"
 
 namespace {
@@ -161,11 +162,13 @@ TEST_F(CampfireTest, AFireRemovedDuringFrictionOnlyClearsThePendingFlag) {
     game->_add_item("wood", 2);
     press();
     game->start_fresh_world();  // the old camp fire is gone
+    for (Chicken3D* c : game->_living_chickens(true)) c->remove_from_world();  // the dog would hunt them
+    game->quest_step = 6;
     game->friction_pending = true;  // as if a new world had started its own rubbing
     toasts();
     wait(10.1);
     EXPECT_FALSE(game->friction_pending);
-    EXPECT_TRUE(toasts().empty());
+    EXPECT_EQ(toasts(), std::vector<std::string>{});
     EXPECT_FALSE(game->_any_campfire_lit());
 }
 

@@ -16,7 +16,7 @@ class ChestTest : public CampTest {
 public:
     void SetUp() override {
         CampTest::SetUp();
-        stand_at(19.5, 24.0);  // by the fresh camp's chest
+        stand_at(17.5, 23.0);  // by the fresh camp's chest, away from the story trace
         empty_bag();
         game->get_node("UI/HUD/ChestPanel")->show();
         game->get_node("UI/HUD/MerchantPanel")->show();
@@ -188,7 +188,7 @@ TEST_F(ChestTest, BartersSwapTheGoodsOrRefuseWithoutTakingAnything) {
         {"a full bag with seed takes more", 2, {{"cooked_fish", 3}, {"seed", 1}}, 10, {{"cooked_fish", 1}, {"seed", 4}},
          "Barter sukses! Memperoleh +3 Bibit Umbi & Beri"},
         {"pelts for arrows, repeatable", 3, {{"pelt", 5}}, 0, {{"pelt", 3}, {"arrow", 10}},
-         "Barter sukses! Memperoleh +10 Anak Panah"},
+         "Barter sukses! Memperoleh +10 Anak Panah Batu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -185,10 +185,11 @@ TEST_F(ActionTest, TheNearestGroundItemIsStrictlyWithinReach) {
     Node3D* close = game->_spawn_ground_item("wood", 1, p + Vector3(0.0f, 0.0f, 1.0f));
     EXPECT_EQ(game->_get_nearest_ground_item(2.51), close);
 
-    // Each shows its model or the fallback sphere; a fresh world clears them all.
+    // Each shows its model or the fallback sphere; a fresh world clears them all and lays only
+    // its four recipe papers.
     EXPECT_EQ(edge->get_prop("qty"), Variant(1));
     game->start_fresh_world();
-    EXPECT_EQ(ground_items(), 0);
+    EXPECT_EQ(ground_items(), 4);
 }
 
 // ---- harvesting -----------------------------------------------------------------------------------

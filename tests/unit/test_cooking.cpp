@@ -168,7 +168,7 @@ public:
         for (int i = 0; i < times; i++) game->_cook_add_ingredient(id);
     }
     Button* add_button(const std::string& id) {
-        return game->get_node_as<Button>(std::string(COOK) + "Scroll/IngredientList/" + id + "/Line/BtnAdd");
+        return game->get_node_as<Button>(std::string(COOK) + "Scroll/IngredientList/" + id + "/Line/BtnCol/BtnAdd");
     }
     std::string text(const std::string& path) {
         Label* l = game->get_node_as<Label>(path);
@@ -345,7 +345,7 @@ TEST_F(CookTest, TheBookCooksUnlockedDishesFromTheWholeBag) {
     EXPECT_FALSE(game->cook_panel->visible);
     EXPECT_EQ(text(std::string(BOOK) + "sushi/Line/LblText"),
               "??? Resep terkunci\n(Coba masak sendiri di api unggun, atau cari kertas resep.)");
-    Button* locked = game->get_node_as<Button>(std::string(BOOK) + "sushi/Line/BtnTerkunci");
+    Button* locked = game->get_node_as<Button>(std::string(BOOK) + "sushi/Line/BtnCol/BtnTerkunci");
     ASSERT_NE(locked, nullptr);
     EXPECT_FALSE(locked->press());
     game->_try_cook_recipe("sushi");  // locked: nothing
@@ -358,7 +358,7 @@ TEST_F(CookTest, TheBookCooksUnlockedDishesFromTheWholeBag) {
     game->_populate_recipe_book();
     EXPECT_EQ(text(std::string(BOOK) + "sushi/Line/LblText"),
               "🍣 Sushi Ikan\nBahan: Ikan apa saja x1\nEfek: Lapar +25, HP +5, tahan 4 hari");
-    game->get_node_as<Button>(std::string(BOOK) + "sushi/Line/BtnMasak")->press();
+    game->get_node_as<Button>(std::string(BOOK) + "sushi/Line/BtnCol/BtnMasak")->press();
     EXPECT_EQ(count("sushi"), 1);
     EXPECT_EQ(count("raw_fish"), 0);
     EXPECT_EQ(count("ikan_tuna"), 1);
@@ -401,11 +401,13 @@ TEST_F(CookTest, RecipePapersUnlockOnce) {
 
 TEST_F(CookTest, FourPapersLieInEveryFreshWorld) {
     const std::map<std::string, std::pair<float, float>> spots = {
-        {"kertas_resep_dendeng", {24.0f, 26.0f}},
+        {"kertas_resep_dendeng", {27.0f, 20.0f}},
         {"kertas_resep_sushi", {10.0f, -18.0f}},
         {"kertas_resep_capcay", {-6.0f, -18.0f}},
         {"kertas_resep_sup_ikan", {2.0f, 60.0f}},
     };
+    game->start_fresh_world();  // the fixture clears the papers away
+    step(1);
     for (int world = 0; world < 2; world++) {
         std::map<std::string, Vector3> found;
         for (Node* n : game->children())
@@ -421,11 +423,31 @@ TEST_F(CookTest, FourPapersLieInEveryFreshWorld) {
             EXPECT_NEAR(p.y, game->_ground_height_at(xz.first, xz.second) + 0.2, 1e-4);
         }
         // Taking one and building a new world lays all four again.
-        stand_at(24.0, 26.5);
+        stand_at(27.0, 20.5);
         game->_pick_up_ground_item(game->_get_nearest_ground_item(2.5));
         EXPECT_EQ(count("kertas_resep_dendeng"), 1);
         game->start_fresh_world();
         step(1);
+    }
+}
+
+TEST_F(CookTest, EveryPaperCanBeTakenWithTheActionKey) {
+    // Where the player stands: on the paper, or on its far side from a story trace that would
+    // answer the key first.
+    const struct { const char* paper; double x, z; } stands[] = {
+        {"kertas_resep_dendeng", 27.0, 20.0},
+        {"kertas_resep_sushi", 9.0, -19.0},  // the skull lies 2.8 m the other way
+        {"kertas_resep_capcay", -6.0, -18.0},
+        {"kertas_resep_sup_ikan", 2.0, 60.0},
+    };
+    game->start_fresh_world();
+    step(1);
+    for (const auto& s : stands) {
+        SCOPED_TRACE(s.paper);
+        game->inventory.clear();
+        stand_at(s.x, s.z);
+        press();
+        EXPECT_EQ(count(s.paper), 1);
     }
 }
 

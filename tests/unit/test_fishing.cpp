@@ -13,6 +13,7 @@ public:
     void SetUp() override {
         CampTest::SetUp();
         game->animals_root->free_children();
+        game->_remove_ground_items();
         game->inventory.clear();
         game->_add_item("fishing_rod", 1);
         const Vector3 wet = find_ground(-0.2, 0.1);
@@ -208,6 +209,7 @@ TEST_F(FishingTest, ANewWorldEndsTheCast) {
 
     // The first press in the new world is an ordinary action, not a pull.
     game->animals_root->free_children();
+    game->_remove_ground_items();
     stand_at(IslandTerrain::SPRING_POS.x + 1.0, IslandTerrain::SPRING_POS.z);
     toasts();
     press();

@@ -2,6 +2,8 @@
 #include "camp_fixture.h"
 #include "engine/ui/controls.h"
 #include "game/creatures/animal.h"
+#include "game/creatures/chicken.h"
+#include "game/creatures/dog.h"
 #include <functional>
 
 namespace {
@@ -21,6 +23,8 @@ public:
         game->critters_root->free_children();
         game->dog = nullptr;
         game->tamed_pet = nullptr;
+        game->_remove_ground_items();  // the recipe papers lie about the camp
+        game->m4_root->free_children();  // and the castaway's traces too
         game->higienitas = 100.0;
     }
 
@@ -226,6 +230,30 @@ TEST_F(PromptTest, CreaturesInReachAreNamedBySpecies) {
     }
 }
 
+TEST_F(PromptTest, TheDogComesBeforeChickensAndChickensBeforeWildlife) {
+    stand_at(40.0, 0.0);
+    const Vector3 p = game->player->position;
+    add_animal("DEER", p + Vector3(3.0f, 0.0f, 0.0f));
+    Chicken3D* coop_hen = game->critters_root->make_child<Chicken3D>();
+    coop_hen->setup(p + Vector3(0.0f, 0.0f, 1.0f), game->terrain, false);
+    EXPECT_EQ(prompt(), "[AKSI / E] Berburu Rusa  |  [PAKAI Buah Beri] Jinakkan Rusa!") << "a coop hen is no target";
+
+    Chicken3D* wild = game->critters_root->make_child<Chicken3D>();
+    wild->setup(p + Vector3(-3.0f, 0.0f, 0.0f), game->terrain, true);
+    EXPECT_EQ(prompt(), "[AKSI / E] Serang Ayam Liar (daging ayam) | Jebakan Ayam menangkapnya hidup");
+    EXPECT_EQ(ring_at(), wild->global_position() + Vector3(0.0f, 0.1f, 0.0f));
+
+    Dog3D* dog = game->critters_root->make_child<Dog3D>();
+    dog->setup(p + Vector3(0.0f, 0.0f, -2.0f), game->terrain, IslandTerrain::CAMP_POS, 1);
+    game->dog = dog;
+    EXPECT_EQ(prompt(), "[AKSI / E] Beri Makan Anjing (1 daging/ikan) — mengikutimu");
+    EXPECT_FALSE(ring_shown());
+    dog->mode = "home";
+    EXPECT_EQ(prompt(), "[AKSI / E] Beri Makan Anjing (1 daging/ikan) — pulang ke camp, lapar");
+    dog->position = p + Vector3(0.0f, 0.0f, -2.3f);
+    EXPECT_NE(prompt().rfind("[AKSI / E] Beri Makan Anjing", 0), 0u) << "2.2 m is out of reach";
+}
+
 TEST_F(PromptTest, AFarmPlotSaysHowItIsGrowing) {
     stand_at(40.0, 0.0);
     game->day_count = 5;
@@ -278,6 +306,50 @@ TEST_F(PromptTest, TheLighthouseNamesTheNextStageAndItsCost) {
     game->lighthouse_stage = 3;
     EXPECT_EQ(prompt(), "Mercusuar tahap 3 — lampunya menyala penuh!");
     EXPECT_FALSE(ring_shown());
+}
+
+TEST_F(PromptTest, AStoryTraceIsNamedByWhatItIs) {
+    struct Case {
+        const char* trace_id;
+        bool hp_read;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"hp", false, "[AKSI / E] Baca HP Darma (butuh 1 Baterai)"},
+        {"hp", true, "[AKSI / E] Baca Jejak Darma"},
+        {"peti_emas", false, "[AKSI / E] Buka Peti Emas Darma (+5 Emas) — AWAS NAGA!"},
+        {"radio", true, "[AKSI / E] Putar Radio Darma (bisa diputar ulang)"},
+        {"kompas", false, "[AKSI / E] Baca Jejak Darma"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace_id);
+        SetUp();
+        stand_at(20.5, 22.5);  // beside the chest: a trace comes first
+        if (c.hp_read) game->traces_found = {"hp"};
+        Node3D* trace = game->m4_root->make_child<Node3D>("Trace");
+        trace->position = game->player->position + Vector3(2.0f, 0.0f, 0.0f);
+        trace->set_prop("trace_id", std::string(c.trace_id));
+        EXPECT_EQ(prompt(), c.expected);
+        EXPECT_EQ(ring_at(), trace->global_position() + Vector3(0.0f, 0.15f, 0.0f));
+    }
+}
+
+TEST_F(PromptTest, AVesselNearbyOffersARepairOrARide) {
+    stand_at(40.0, 0.0);
+    const Vector3 p = game->player->position;
+    Node3D* raft = game->_spawn_building_node("raft", p + Vector3(2.0f, 0.0f, 0.0f), 0.0);
+    raft->set_prop("broken", true);
+    EXPECT_EQ(prompt(), "[AKSI / E] Perbaiki Kapal Rusak (3 Kayu + 1 Tali)");
+    EXPECT_EQ(ring_at(), raft->global_position() + Vector3(0.0f, 0.2f, 0.0f));
+    raft->set_prop("broken", false);
+    EXPECT_EQ(prompt(), "[AKSI / E] Naiki Rakit Bambu");
+
+    // A sailboat nearer than the raft is the one named.
+    Node3D* boat = game->_spawn_building_node("sailboat", p + Vector3(0.0f, 0.0f, 1.0f), 0.0);
+    boat->set_prop("broken", true);
+    EXPECT_EQ(prompt(), "[AKSI / E] Perbaiki Kapal Rusak (3 Kayu + 1 Kain)");
+    boat->set_prop("broken", false);
+    EXPECT_EQ(prompt(), "[AKSI / E] Naiki Perahu Layar");
 }
 
 TEST_F(PromptTest, TheWreckSaysWhetherItWasLootedToday) {

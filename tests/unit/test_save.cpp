@@ -172,7 +172,9 @@ TEST_F(SaveTest, FreshWorldRoundTripAndSavedKeys) {
                           "inventory", "chest_storage", "hotbar", "equipped", "has_pet", "buildings"};
     for (const char* k : keys) EXPECT_TRUE(j.contains(k)) << k;
     EXPECT_EQ(j.size(), std::size(keys));
-    EXPECT_EQ(j["dog_pos"], json::parse("[22.0, 2.0, 26.0]"));
+    EXPECT_EQ(j["dog_pos"][0], 23.5) << "the dog stands at its camp home";
+    EXPECT_EQ(j["dog_pos"][2], 26.5);
+    EXPECT_EQ(j["dog_following"], true);
     EXPECT_EQ(j["equipped"].size(), 6u);
     // State keys only where the type has them.
     EXPECT_TRUE(j["buildings"][0].contains("lit") && j["buildings"][0].contains("fuel"));

@@ -119,6 +119,7 @@ TEST_F(SpineTest, APendingRescueEndsTheVitalsStageAtMidnight) {
 TEST_F(SpineTest, DayHundredReminderShowsOnce) {
     game->start_fresh_world();
     game->day_count = 99;
+    game->food_age["berry"] = 99;  // the starting berries stay fresh: no spoilage news
     game->time_of_day = 23.9999;
     game->was_night = true;  // nightfall came earlier this night
     game->toast_count = 0;

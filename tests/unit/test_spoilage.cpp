@@ -8,7 +8,7 @@ class SpoilageTest : public CampTest {
 public:
     void SetUp() override {
         CampTest::SetUp();
-        stand_at(30.0, 30.0);
+        stand_at(26.0, 36.0);  // clear of the camp's own buildings
         game->inventory.clear();
         game->hotbar.assign(6, "");
         game->food_age.clear();
@@ -25,6 +25,7 @@ public:
     // The clock passes midnight in the vitals stage.
     void pass_midnight() {
         game->time_of_day = 23.999;
+        game->was_night = true;  // well into the night: no nightfall news
         game->_update_day_night_and_vitals(0.1, true, false);
     }
 };
@@ -71,7 +72,7 @@ TEST_F(SpoilageTest, AStackIsAsOldAsItsFirstUnitAndSpoilsWhole) {
     game->_check_spoilage();
     EXPECT_EQ(count("raw_meat"), 0);
     EXPECT_EQ(count("makanan_basi"), 2);
-    EXPECT_EQ(game->hotbar[1], "") << "the spoiled stack leaves its hotbar slot";
+    EXPECT_EQ(game->hotbar[1], "makanan_basi") << "the spoiled stack frees its slot for what replaces it";
     EXPECT_EQ(game->food_age.count("raw_meat"), 0u);
     const auto t = toasts();
     ASSERT_FALSE(t.empty());
@@ -106,8 +107,8 @@ TEST_F(SpoilageTest, EatingTheLastUnitForgetsTheAge) {
 TEST_F(SpoilageTest, MidnightSpoilsAndAnnouncesReadyPreservers) {
     game->day_count = 7;
     game->_add_item("raw_fish", 1);
-    Node3D* barrel = building("salt_curing", 30.0, 33.0);
-    Node3D* smoke = building("smokehouse", 33.0, 30.0);
+    Node3D* barrel = building("salt_curing", 26.0, 39.0);
+    Node3D* smoke = building("smokehouse", 29.0, 36.0);
     barrel->set_prop("input", std::string("raw_meat"));
     barrel->set_prop("ready_day", 8);
     smoke->set_prop("input", std::string("ikan_tuna"));
@@ -129,7 +130,7 @@ TEST_F(SpoilageTest, MidnightSpoilsAndAnnouncesReadyPreservers) {
 }
 
 TEST_F(SpoilageTest, TheSmokehouseTakesTheFirstPreservableAndTwoWood) {
-    Node3D* smoke = building("smokehouse", 30.0, 32.0);
+    Node3D* smoke = building("smokehouse", 26.0, 38.0);
     game->day_count = 6;
     game->_add_item("ikan_tuna", 1);
     game->_add_item("raw_meat", 1);
@@ -164,7 +165,7 @@ TEST_F(SpoilageTest, TheSmokehouseTakesTheFirstPreservableAndTwoWood) {
 }
 
 TEST_F(SpoilageTest, TheBarrelNeedsSaltAndSomethingToSalt) {
-    Node3D* barrel = building("salt_curing", 30.0, 32.0);
+    Node3D* barrel = building("salt_curing", 26.0, 38.0);
     press();
     EXPECT_EQ(game->last_toast.text, "Pengasin kosong — bawa daging/ikan mentah dulu (berburu/mancing).");
     EXPECT_EQ(game->last_toast.color, "#fef08a");
@@ -180,7 +181,7 @@ TEST_F(SpoilageTest, TheBarrelNeedsSaltAndSomethingToSalt) {
     game->_add_item("garam", 2);
     press();
     EXPECT_EQ(count("garam"), 1);
-    EXPECT_EQ(game->last_toast.text, "Ikan Makerel dimasukkan ke Pengasin — jadi Ikan Asin besok pagi (hari 2)!");
+    EXPECT_EQ(game->last_toast.text, "Ikan Makerel Kecil dimasukkan ke Pengasin — jadi Ikan Asin besok pagi (hari 2)!");
     EXPECT_EQ(game->_preserver_status_text(barrel, "salt_curing").rfind("[AKSI / E] Pengasin: ", 0), 0u);
 
     // the product enters a bag over capacity
