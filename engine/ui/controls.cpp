@@ -40,17 +40,25 @@ glm::vec2 measure_text(const std::string& text, int font_size, float wrap_width)
     return glm::vec2(std::ceil(widest), lines * line_h);
 }
 
+static int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Called for every material and label a world builds, so it parses by hand.
 Color color_hex(const std::string& hex) {
-    std::string h = hex;
-    if (!h.empty() && h[0] == '#') h = h.substr(1);
-    if (h.size() != 6 && h.size() != 8) return Color(1.0f);
-    unsigned v[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i < h.size() / 2; i++) {
-        unsigned byte = 0;
-        if (std::sscanf(h.substr(i * 2, 2).c_str(), "%2x", &byte) != 1) return Color(1.0f);
-        v[i] = byte;
+    size_t start = (!hex.empty() && hex[0] == '#') ? 1 : 0;
+    size_t n = hex.size() - start;
+    if (n != 6 && n != 8) return Color(1.0f);
+    float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    for (size_t i = 0; i < n / 2; i++) {
+        int hi = hex_digit(hex[start + i * 2]), lo = hex_digit(hex[start + i * 2 + 1]);
+        if (hi < 0 || lo < 0) return Color(1.0f);
+        v[i] = float(hi * 16 + lo) / 255.0f;
     }
-    return Color(v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f);
+    return Color(v[0], v[1], v[2], v[3]);
 }
 
 std::string color_to_hex(const Color& c) {
