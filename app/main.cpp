@@ -79,7 +79,9 @@ int main(int argc, char** argv) {
 
     if (!headless) {
         AudioSystem::get().init(false, PULAU_SOURCE_DIR "/assets");
-        std::unique_ptr<GameHost> game = opt.demo ? create_demo_host() : create_game();
+        // A script drives the game from its menu, as a headless run does: no splash in front of it.
+        bool splash = opt.script_path.empty();
+        std::unique_ptr<GameHost> game = opt.demo ? create_demo_host() : create_game(splash);
         opt.host = game.get();
         int status = run_windowed(opt);
         AudioSystem::get().shutdown();

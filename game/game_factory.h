@@ -4,4 +4,6 @@
 
 class GameHost;
 
-std::unique_ptr<GameHost> create_game();
+// With the splash, the window shows it first and the game's scene after it; without (headless runs,
+// scripts, tools) the game's menu is there from the first frame.
+std::unique_ptr<GameHost> create_game(bool with_splash = false);

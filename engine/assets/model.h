@@ -8,7 +8,10 @@
 
 class AnimationPlayer : public Node {
 public:
-    using Node::Node;
+    // Plays on frame time by itself, in every state, like the other per-frame hooks.
+    explicit AnimationPlayer(std::string name = "") : Node(std::move(name)) {
+        on_frame = [this](double delta) { advance(float(delta)); };
+    }
     const char* type_name() const override { return "AnimationPlayer"; }
     struct Track {
         std::string node_path;  // relative to the model root

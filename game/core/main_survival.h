@@ -334,6 +334,16 @@ public:
     void _interact_chicken_coop(Node3D* coop);
     void _interact_compost_bin(Node3D* bin);
     void _interact_toilet(Node3D* toilet);
+    // garden, traps, coops and compost (camp/garden.cpp, traps.cpp, coops.cpp)
+    int _garden_need_days(Node3D* bed) const;  // 2 when fertilised, else 3
+    void _update_garden_growth(Node3D* bed);    // "growth" and the sprouts' size from the days grown
+    void _update_timed_growth(Node3D* bed, double delta);  // a plot planted with no crop
+    Node3D* _get_coop_with_space();             // the first coop under 3 chickens, or null
+    void _sync_coop_chickens(Node3D* coop);     // the pet chickens to this coop's count
+    void _spring_trap(Node3D* trap);            // its record and its object go
+    bool _step_chicken_trap(Node3D* trap);      // each true when the trap sprang
+    bool _step_game_trap(Node3D* trap, bool takes_tigers);
+    bool _step_spike_trap(Node3D* trap);
     void _interact_signal_fire(Node3D* fire);
     void _try_upgrade_lighthouse();
     void _sleep_in_shelter();

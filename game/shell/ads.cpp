@@ -13,12 +13,23 @@ AdsManager& AdsManager::get() {
 void AdsManager::start() {
     if (started_) return;
     started_ = true;
+    // Only an Android build carries the SDK's plugin; everywhere else rewards are simulated.
     log_line("Ads", "SDK tidak aktif: bukan Android. Iklan disimulasikan (mode tes).");
+}
+
+void AdsManager::start_with_sdk(std::unique_ptr<RewardedAdSdk> sdk) {
+    started_ = true;
+    if (_ads || !sdk) return;
+    _ads = std::move(sdk);
+    _ads->initialize(APP_KEY, TESTING);
+    log_line("Ads", std::string("SDK diinisialisasi (TESTING=") + (TESTING ? "true" : "false") + ").");
 }
 
 void AdsManager::show_rewarded(std::function<void()> on_reward, const std::string& placement) {
     log_line("Ads", "show_rewarded(" + placement + ") dipanggil, tapi Kirau belum memakai rewarded — dilewati.");
-    if (sdk_available()) rewarded_callback_ = std::move(on_reward);
+    if (!_ads || !_ads->is_rewarded_loaded()) return;
+    _rewarded_callback = std::move(on_reward);
+    _ads->show_rewarded(placement);
 }
 
 void MainSurvival::_run_simulated_rewarded(std::function<void()> grant, const std::string& placement) {

@@ -256,6 +256,7 @@ TEST_F(PromptTest, TheDogComesBeforeChickensAndChickensBeforeWildlife) {
 
 TEST_F(PromptTest, AFarmPlotSaysHowItIsGrowing) {
     stand_at(40.0, 0.0);
+    game->inventory.clear();  // no seed to plant
     game->day_count = 5;
     Node3D* plot = building("farm_plot", 41.0, 0.0);
     plot->set_prop("planted", false);

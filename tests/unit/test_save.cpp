@@ -108,7 +108,7 @@ protected:
         plot->set_prop("planted", true);
         plot->set_prop("crop", std::string("tomat"));
         plot->set_prop("plant_day", 5);
-        plot->set_prop("growth", 37.5);
+        plot->set_prop("growth", 100.0 * (2.0 / 3.0));  // what two of its three days give on day 7
         place("chicken_coop", 16.0f, 18.0f)->set_prop("count", 2);
         Node3D* compost = place("compost_bin", 14.0f, 20.0f);
         compost->set_prop("waste", 4);
