@@ -148,26 +148,63 @@ void build_farm_plot(Node3D* body) {
         for (float z : {-0.55f, 0.55f}) add_mesh(crops, "Sprout", sprout_mesh, sprout, Vector3(x, 0.25f, z));
 }
 
+// A fenced run with a raised hen house, a ramp and straw on the ground.
 void build_chicken_coop(Node3D* body) {
     const MaterialPtr wood = pbr({"coop_wood", "#92400e", 0.85f, 0.0f, "planks", 2.0f});
-    const MeshPtr post = mesh_cylinder(0.08f, 0.09f, 1.1f);
-    for (float x : {-1.0f, 1.0f})
-        for (float z : {-1.0f, 1.0f}) add_mesh(body, "Post", post, wood, Vector3(x, 0.55f, z));
-    for (float z : {-1.0f, 1.0f}) add_mesh(body, "Rail", mesh_box({2.1f, 0.12f, 0.08f}), wood, Vector3(0.0f, 0.85f, z));
-    for (float x : {-1.0f, 1.0f}) add_mesh(body, "Rail", mesh_box({0.08f, 0.12f, 2.1f}), wood, Vector3(x, 0.85f, 0.0f));
-    add_mesh(body, "Roof", mesh_box({2.5f, 0.1f, 2.5f}), wood, Vector3(0.0f, 1.35f, 0.0f), Vector3(0.0f, 0.0f, 0.12f));
+    const MaterialPtr roof = pbr({"coop_roof", "#7f1d1d", 0.8f, 0.0f, "planks", 3.0f});
+    const MaterialPtr straw = plain("coop_straw", "#facc15", 0.95f);
+    const MeshPtr post = mesh_cylinder(0.07f, 0.08f, 0.9f);
+    for (float x : {-1.05f, 0.0f, 1.05f})
+        for (float z : {-1.05f, 1.05f}) add_mesh(body, "Post", post, wood, Vector3(x, 0.45f, z));
+    for (float z : {-1.05f, 1.05f})
+        for (float y : {0.3f, 0.75f}) add_mesh(body, "Rail", mesh_box({2.2f, 0.07f, 0.05f}), wood, Vector3(0.0f, y, z));
+    for (float y : {0.3f, 0.75f}) add_mesh(body, "Rail", mesh_box({0.05f, 0.07f, 2.2f}), wood, Vector3(-1.05f, y, 0.0f));
+    add_mesh(body, "Straw", mesh_cylinder(0.8f, 0.85f, 0.04f), straw, Vector3(-0.3f, 0.02f, 0.1f));
+    // the hen house on stilts in the back half
+    for (float x : {0.45f, 1.05f})
+        for (float z : {-0.95f, 0.95f}) add_mesh(body, "Stilt", mesh_cylinder(0.05f, 0.05f, 0.5f), wood, Vector3(x, 0.25f, z));
+    add_mesh(body, "House", mesh_box({0.75f, 0.7f, 2.0f}), wood, Vector3(0.75f, 0.85f, 0.0f));
+    add_mesh(body, "Door", mesh_box({0.04f, 0.34f, 0.3f}), plain("coop_door", "#1c1917", 0.9f), Vector3(0.36f, 0.72f, 0.0f));
+    add_mesh(body, "Ramp", mesh_box({0.7f, 0.04f, 0.28f}), wood, Vector3(0.05f, 0.3f, 0.0f), Vector3(0.0f, 0.0f, 0.62f));
+    add_mesh(body, "Roof", mesh_prism({1.05f, 0.45f, 2.25f}), roof, Vector3(0.75f, 1.42f, 0.0f));
 }
 
+// A stick cage propped up on one side, with grain under it.
 void build_chicken_trap(Node3D* body) {
     const MaterialPtr wood = pbr({"chicken_trap_wood", "#92400e", 0.85f, 0.0f, "bark", 2.0f});
-    add_mesh(body, "Cage", mesh_box({0.9f, 0.5f, 0.9f}), wood, Vector3(0.0f, 0.25f, 0.0f));
-    add_mesh(body, "Ring", mesh_torus(0.4f, 0.48f), wood, Vector3(0.0f, 0.06f, 0.0f));
+    Node3D* cage = body->make_child<Node3D>("Cage");
+    cage->position = Vector3(0.0f, 0.05f, 0.0f);
+    cage->rotation = Vector3(0.0f, 0.0f, 0.22f);  // tipped up on its prop
+    const MeshPtr bar = mesh_cylinder(0.025f, 0.025f, 0.5f, 6);
+    for (int k = 0; k < 5; k++) {
+        const float t = -0.4f + 0.2f * float(k);
+        for (float side : {-0.4f, 0.4f}) {
+            add_mesh(cage, "Bar", bar, wood, Vector3(t, 0.25f, side));
+            add_mesh(cage, "Bar", bar, wood, Vector3(side, 0.25f, t));
+        }
+    }
+    for (float z : {-0.2f, 0.0f, 0.2f}) add_mesh(cage, "Top", mesh_box({0.86f, 0.04f, 0.04f}), wood, Vector3(0.0f, 0.5f, z));
+    add_mesh(body, "Prop", mesh_cylinder(0.02f, 0.02f, 0.3f, 6), wood, Vector3(-0.42f, 0.15f, 0.0f));
+    add_mesh(body, "Grain", mesh_cylinder(0.16f, 0.2f, 0.04f), plain("chicken_trap_grain", "#fde68a", 0.95f),
+             Vector3(0.05f, 0.02f, 0.0f));
 }
 
+// A slatted crate with a dark heap of compost showing between the slats.
 void build_compost_bin(Node3D* body) {
-    const MaterialPtr wood = pbr({"compost_wood", "#57534e", 0.85f, 0.0f, "planks", 2.0f});
-    add_mesh(body, "Barrel", mesh_cylinder(0.55f, 0.6f, 1.0f), wood, Vector3(0.0f, 0.5f, 0.0f));
-    add_mesh(body, "Lid", mesh_cylinder(0.58f, 0.58f, 0.08f), wood, Vector3(0.0f, 1.02f, 0.0f));
+    const MaterialPtr wood = pbr({"compost_wood", "#a16207", 0.85f, 0.0f, "planks", 2.0f});
+    const MeshPtr corner = mesh_box({0.1f, 0.95f, 0.1f});
+    for (float x : {-0.55f, 0.55f})
+        for (float z : {-0.55f, 0.55f}) add_mesh(body, "Corner", corner, wood, Vector3(x, 0.47f, z));
+    const MeshPtr slat = mesh_box({1.15f, 0.13f, 0.05f});
+    for (float y : {0.15f, 0.4f, 0.65f, 0.9f})
+        for (int side = 0; side < 4; side++) {
+            const float a = turn(side, 4);
+            add_mesh(body, "Slat", slat, wood, Vector3(std::sin(a) * 0.56f, y, std::cos(a) * 0.56f), Vector3(0.0f, a, 0.0f));
+        }
+    add_mesh(body, "Heap", mesh_sphere(0.52f, 0.6f), pbr({"compost_heap", "#3f2a14", 0.98f, 0.0f, "noise", 3.0f}),
+             Vector3(0.0f, 0.62f, 0.0f));
+    add_mesh(body, "Peel", mesh_box({0.16f, 0.04f, 0.1f}), plain("compost_peel", "#84cc16", 0.8f), Vector3(0.12f, 0.9f, -0.1f),
+             Vector3(0.0f, 0.6f, 0.2f));
 }
 
 void build_toilet(Node3D* body) {
@@ -192,24 +229,58 @@ void build_smokehouse(Node3D* body) {
              Vector3(0.5f, 2.0f, 0.3f));
 }
 
+// A rope noose on the ground, tied to a bent sapling by a stake.
 void build_snare_trap(Node3D* body) {
-    add_mesh(body, "Snare", mesh_torus(0.65f, 0.78f), pbr({"snare_rope", "#eab308", 0.85f, 0.0f, "bark", 2.0f}),
-             Vector3(0.0f, 0.08f, 0.0f));
+    const MaterialPtr rope = pbr({"snare_rope", "#eab308", 0.85f, 0.0f, "bark", 2.0f});
+    const MaterialPtr wood = pbr({"snare_wood", "#78350f", 0.85f, 0.0f, "bark", 2.0f});
+    add_mesh(body, "Snare", mesh_torus(0.6f, 0.66f), rope, Vector3(0.0f, 0.04f, 0.0f));
+    add_mesh(body, "Stake", mesh_cylinder(0.03f, 0.05f, 0.4f, 8), wood, Vector3(0.75f, 0.2f, 0.0f));
+    add_mesh(body, "Sapling", mesh_cylinder(0.025f, 0.05f, 1.3f, 8), wood, Vector3(0.95f, 0.6f, 0.0f), Vector3(0.0f, 0.0f, 0.35f));
+    add_mesh(body, "Line", mesh_cylinder(0.012f, 0.012f, 0.95f, 4), rope, Vector3(0.7f, 0.55f, 0.0f), Vector3(0.0f, 0.0f, -0.1f));
 }
 
+// Two toothed steel jaws open around a round pan, chained to a peg.
 void build_bear_trap(Node3D* body) {
-    const MaterialPtr iron = pbr({"bear_trap_iron", "#334155", 0.5f, 0.6f, "noise", 2.0f});
-    add_mesh(body, "Plate", mesh_box({1.1f, 0.12f, 1.1f}), iron, Vector3(0.0f, 0.06f, 0.0f));
-    const MeshPtr jaw = mesh_box({0.1f, 0.5f, 0.9f});
-    add_mesh(body, "Jaw", jaw, iron, Vector3(-0.35f, 0.3f, 0.0f), Vector3(0.0f, 0.0f, -0.5f));
-    add_mesh(body, "Jaw", jaw, iron, Vector3(0.35f, 0.3f, 0.0f), Vector3(0.0f, 0.0f, 0.5f));
+    const MaterialPtr iron = pbr({"bear_trap_iron", "#475569", 0.45f, 0.7f, "noise", 2.0f});
+    const MaterialPtr rust = pbr({"bear_trap_rust", "#7c2d12", 0.8f, 0.3f, "noise", 2.0f});
+    add_mesh(body, "Base", mesh_box({1.2f, 0.05f, 0.14f}), iron, Vector3(0.0f, 0.03f, 0.0f));
+    add_mesh(body, "Pan", mesh_cylinder(0.2f, 0.22f, 0.05f), rust, Vector3(0.0f, 0.06f, 0.0f));
+    const MeshPtr jaw = mesh_torus(0.5f, 0.55f, 24, 6);
+    const MeshPtr tooth = mesh_prism({0.07f, 0.12f, 0.03f});
+    for (float side : {-1.0f, 1.0f}) {
+        Node3D* half = body->make_child<Node3D>("Jaw");
+        half->position = Vector3(0.0f, 0.04f, 0.0f);
+        half->rotation = Vector3(side * 0.5f, 0.0f, 0.0f);  // open flat on the ground
+        half->scale = Vector3(1.0f, 1.0f, 0.55f);
+        add_mesh(half, "Ring", jaw, iron, Vector3(0.0f));
+        for (int k = 1; k < 8; k++) {
+            const float a = float(M_PI) * float(k) / 8.0f;
+            add_mesh(half, "Tooth", tooth, iron, Vector3(std::cos(a) * 0.5f, 0.05f, side * std::sin(a) * 0.5f));
+        }
+    }
+    for (int k = 0; k < 4; k++)
+        add_mesh(body, "Chain", mesh_torus(0.03f, 0.05f, 8, 6), iron, Vector3(0.68f + 0.08f * float(k), 0.03f, 0.1f),
+                 Vector3(0.0f, 0.0f, k % 2 ? float(M_PI / 2.0) : 0.0f));
+    add_mesh(body, "Peg", mesh_cylinder(0.03f, 0.04f, 0.2f, 8), iron, Vector3(1.0f, 0.08f, 0.1f));
 }
 
+// Sharpened bamboo stakes in a shallow pit edged with earth.
 void build_spike_trap(Node3D* body) {
-    const MaterialPtr wood = pbr({"spike_wood", "#b45309", 0.8f, 0.0f, "bark", 2.0f});
-    const MeshPtr spike = mesh_prism({0.24f, 0.85f, 0.24f});
-    for (float x : {-0.45f, 0.0f, 0.45f})
-        for (float z : {-0.45f, 0.45f}) add_mesh(body, "Spike", spike, wood, Vector3(x, 0.42f, z));
+    const MaterialPtr bamboo = pbr({"spike_wood", "#ca8a04", 0.7f, 0.0f, "bark", 2.0f});
+    add_mesh(body, "Pit", mesh_cylinder(0.7f, 0.75f, 0.06f), pbr({"spike_pit", "#3f2a14", 0.98f, 0.0f, "noise", 2.0f}),
+             Vector3(0.0f, 0.02f, 0.0f));
+    const MeshPtr shaft = mesh_cylinder(0.035f, 0.045f, 0.5f, 8);
+    const MeshPtr point = mesh_cylinder(0.0f, 0.035f, 0.2f, 8);
+    for (int k = 0; k < 9; k++) {
+        const float a = turn(k, 9) + 0.3f;
+        const float r = k == 0 ? 0.0f : (k % 2 ? 0.32f : 0.52f);
+        const float lean = 0.12f * float(k % 3) - 0.12f;
+        Node3D* stake = body->make_child<Node3D>("Spike");
+        stake->position = Vector3(std::cos(a) * r, 0.0f, std::sin(a) * r);
+        stake->rotation = Vector3(lean, a, 0.0f);
+        add_mesh(stake, "Shaft", shaft, bamboo, Vector3(0.0f, 0.25f, 0.0f));
+        add_mesh(stake, "Point", point, bamboo, Vector3(0.0f, 0.6f, 0.0f));
+    }
 }
 
 void build_wood_wall(Node3D* body) {

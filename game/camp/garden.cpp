@@ -50,7 +50,7 @@ void set_crop_scale(Node3D* bed, float s) {
 void add_leaves(Node3D* sprout) {
     if (sprout->find_child("Stem")) return;
     static const MeshPtr stem_mesh = mesh_cylinder(0.025f, 0.035f, 0.32f);
-    static const MeshPtr leaf_mesh = mesh_sphere(0.16f, 0.32f);
+    static const MeshPtr leaf_mesh = mesh_sphere(0.2f, 0.4f);
     const MaterialPtr leaf_mat = MeshFactory3D::get_plain_material("crop_leaf", color_hex("#15803d"), 0.75f);
     MeshInstance3D* stem = sprout->make_child<MeshInstance3D>("Stem");
     stem->mesh = stem_mesh;
@@ -61,7 +61,7 @@ void add_leaves(Node3D* sprout) {
         MeshInstance3D* leaf = sprout->make_child<MeshInstance3D>("Leaf");
         leaf->mesh = leaf_mesh;
         leaf->material = leaf_mat;
-        leaf->position = Vector3(std::cos(a) * 0.13f, 0.42f, std::sin(a) * 0.13f);
+        leaf->position = Vector3(std::cos(a) * 0.16f, 0.44f, std::sin(a) * 0.16f);
         leaf->rotation = Vector3(0.0f, -a, 0.45f);
         leaf->scale = Vector3(1.0f, 0.16f, 0.5f);
     }

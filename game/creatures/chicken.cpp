@@ -1,5 +1,6 @@
 // The chicken's tick (fleeing, pecking, wandering or heading home), its hits, and its small feathered look.
 #include "game/creatures/chicken.h"
+#include "game/world/look_parts.h"
 #include "engine/base/rng.h"
 #include "engine/scene/visual_nodes.h"
 #include "engine/ui/controls.h"
@@ -17,17 +18,6 @@ double uniform(double lo, double hi) { return Rng::global().randf_range(lo, hi);
 
 MaterialPtr mat(const char* key, const char* hex, float roughness = 0.85f) {
     return MeshFactory3D::get_plain_material(std::string("chicken_") + key, color_hex(hex), roughness);
-}
-
-MeshInstance3D* part(Node3D* parent, const char* name, MeshPtr mesh, MaterialPtr m, Vector3 pos,
-                     Vector3 rot = Vector3(0.0f), Vector3 scale = Vector3(1.0f)) {
-    auto* mi = parent->make_child<MeshInstance3D>(name);
-    mi->mesh = std::move(mesh);
-    mi->material = std::move(m);
-    mi->position = pos;
-    mi->rotation = rot;
-    mi->scale = scale;
-    return mi;
 }
 
 // Flat away from a point; forward (-z) when standing on it.
@@ -112,36 +102,36 @@ void Chicken3D::_build_look() {
     MaterialPtr orange = mat("beak", "#f97316", 0.6f);
     MaterialPtr eye = mat("eye", "#0c0a09", 0.2f);
 
-    part(visual, "Body", mesh_sphere(0.2f, 0.4f, 14, 8), feathers, {0.0f, 0.4f, 0.02f}, Vector3(0.0f),
+    add_mesh_part(visual, "Body", mesh_sphere(0.2f, 0.4f, 14, 8), feathers, {0.0f, 0.4f, 0.02f}, Vector3(0.0f),
          {0.95f, 0.85f, 1.2f});
-    part(visual, "Breast", mesh_sphere(0.13f, 0.26f, 10, 6), feathers, {0.0f, 0.44f, -0.14f});
+    add_mesh_part(visual, "Breast", mesh_sphere(0.13f, 0.26f, 10, 6), feathers, {0.0f, 0.44f, -0.14f});
 
     head = visual->make_child<Node3D>("Head");
     head->position = Vector3(0.0f, HEAD_Y, -0.16f);
-    part(head, "Neck", mesh_cylinder(0.06f, 0.08f, 0.2f, 8), feathers, {0.0f, -0.1f, 0.03f}, {0.25f, 0.0f, 0.0f});
-    part(head, "Skull", mesh_sphere(0.085f, 0.17f, 10, 6), feathers, Vector3(0.0f));
-    part(head, "Comb", mesh_box({0.025f, 0.07f, 0.12f}), comb, {0.0f, 0.09f, 0.0f});
-    part(head, "Wattle", mesh_sphere(0.025f, 0.06f, 6, 4), comb, {0.0f, -0.07f, -0.07f});
-    part(head, "Beak", mesh_cylinder(0.0f, 0.03f, 0.09f, 6), orange, {0.0f, -0.01f, -0.11f},
+    add_mesh_part(head, "Neck", mesh_cylinder(0.06f, 0.08f, 0.2f, 8), feathers, {0.0f, -0.1f, 0.03f}, {0.25f, 0.0f, 0.0f});
+    add_mesh_part(head, "Skull", mesh_sphere(0.085f, 0.17f, 10, 6), feathers, Vector3(0.0f));
+    add_mesh_part(head, "Comb", mesh_box({0.025f, 0.07f, 0.12f}), comb, {0.0f, 0.09f, 0.0f});
+    add_mesh_part(head, "Wattle", mesh_sphere(0.025f, 0.06f, 6, 4), comb, {0.0f, -0.07f, -0.07f});
+    add_mesh_part(head, "Beak", mesh_cylinder(0.0f, 0.03f, 0.09f, 6), orange, {0.0f, -0.01f, -0.11f},
          {-float(M_PI / 2.0), 0.0f, 0.0f});
     for (float side : {-1.0f, 1.0f})
-        part(head, "Eye", mesh_sphere(0.016f, 0.032f, 6, 4), eye, {side * 0.06f, 0.02f, -0.05f});
+        add_mesh_part(head, "Eye", mesh_sphere(0.016f, 0.032f, 6, 4), eye, {side * 0.06f, 0.02f, -0.05f});
 
     Node3D* tail = visual->make_child<Node3D>("Tail");
     tail->position = Vector3(0.0f, 0.5f, 0.22f);
     for (int i = 0; i < 3; i++)
-        part(tail, "Feather", mesh_box({0.04f, 0.2f, 0.08f}), tail_m, {float(i - 1) * 0.04f, 0.08f, 0.02f},
+        add_mesh_part(tail, "Feather", mesh_box({0.04f, 0.2f, 0.08f}), tail_m, {float(i - 1) * 0.04f, 0.08f, 0.02f},
              {-0.5f, 0.0f, float(i - 1) * 0.35f});
     for (float side : {-1.0f, 1.0f})
-        part(visual, "Wing", mesh_sphere(0.1f, 0.2f, 8, 5), tail_m, {side * 0.18f, 0.42f, 0.04f},
+        add_mesh_part(visual, "Wing", mesh_sphere(0.1f, 0.2f, 8, 5), tail_m, {side * 0.18f, 0.42f, 0.04f},
              {0.2f, 0.0f, side * 0.2f}, {0.35f, 0.7f, 1.0f});
 
     // legs hang from hip pivots so they swing about the hip
     for (float side : {-1.0f, 1.0f}) {
         Node3D* hip = visual->make_child<Node3D>("Leg");
         hip->position = Vector3(side * 0.07f, 0.24f, 0.03f);
-        part(hip, "Shin", mesh_cylinder(0.015f, 0.018f, 0.22f, 5), orange, {0.0f, -0.11f, 0.0f});
-        part(hip, "Foot", mesh_box({0.07f, 0.015f, 0.09f}), orange, {0.0f, -0.22f, -0.02f});
+        add_mesh_part(hip, "Shin", mesh_cylinder(0.015f, 0.018f, 0.22f, 5), orange, {0.0f, -0.11f, 0.0f});
+        add_mesh_part(hip, "Foot", mesh_box({0.07f, 0.015f, 0.09f}), orange, {0.0f, -0.22f, -0.02f});
         legs.push_back(hip);
     }
 }

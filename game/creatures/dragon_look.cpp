@@ -1,5 +1,6 @@
 // The cave dragon's look, built from shapes: a scaled serpentine body, horned head, bat wings, fire cone.
 #include "game/creatures/dragon.h"
+#include "game/world/look_parts.h"
 #include "engine/scene/visual_nodes.h"
 #include "engine/ui/controls.h"
 #include "game/world/mesh_factory.h"
@@ -19,23 +20,6 @@ MaterialPtr glow(const char* key, const char* hex, float energy) {
     return MeshFactory3D::get_plain_material(std::string("dragon_glow_") + key, c, 0.3f, c, energy);
 }
 
-MeshInstance3D* part(Node3D* parent, const char* name, MeshPtr mesh, MaterialPtr m, Vector3 pos,
-                     Vector3 rot = Vector3(0.0f), Vector3 scale = Vector3(1.0f)) {
-    auto* mi = parent->make_child<MeshInstance3D>(name);
-    mi->mesh = std::move(mesh);
-    mi->material = std::move(m);
-    mi->position = pos;
-    mi->rotation = rot;
-    mi->scale = scale;
-    return mi;
-}
-
-Node3D* pivot(Node3D* parent, const char* name, Vector3 pos) {
-    auto* p = parent->make_child<Node3D>(name);
-    p->position = pos;
-    return p;
-}
-
 // A tapered cylinder from a to b (radius ra at a, rb at b): horns, claws, wing bones, spikes.
 MeshInstance3D* bone(Node3D* parent, const char* name, Vector3 a, Vector3 b, float ra, float rb, MaterialPtr m) {
     const Vector3 d = b - a;
@@ -44,7 +28,7 @@ MeshInstance3D* bone(Node3D* parent, const char* name, Vector3 a, Vector3 b, flo
     // yaw then pitch carry the cylinder's +y axis onto u
     const float pitch = std::acos(std::clamp(u.y, -1.0f, 1.0f));
     const float yaw = std::atan2(u.x, u.z);
-    return part(parent, name, mesh_cylinder(rb, ra, len, 8), std::move(m), (a + b) * 0.5f, {pitch, yaw, 0.0f});
+    return add_mesh_part(parent, name, mesh_cylinder(rb, ra, len, 8), std::move(m), (a + b) * 0.5f, {pitch, yaw, 0.0f});
 }
 
 struct SpinePoint { Vector3 at; float radius; };
@@ -139,12 +123,12 @@ void build_wing(Node3D* wing, float mirror) {
     MaterialPtr membrane = MeshFactory3D::get_plain_material("dragon_wing_membrane", glm::vec4(1.0f), 0.65f);
     membrane->vertex_color_albedo = true;
     membrane->double_sided = true;
-    part(wing, "Membrane", mb.build(MeshBuilder::Normals::Flat), membrane, Vector3(0.0f));
+    add_mesh_part(wing, "Membrane", mb.build(MeshBuilder::Normals::Flat), membrane, Vector3(0.0f));
 
     MaterialPtr bone_mat = plain("wing_bone", "#450a0a", 0.6f);
     bone(wing, "ArmBone", S, E, 0.11f, 0.08f, bone_mat);
     bone(wing, "ArmBone", E, W, 0.08f, 0.06f, bone_mat);
-    part(wing, "Knuckle", mesh_sphere(0.09f, 0.18f, 8, 5), bone_mat, W);
+    add_mesh_part(wing, "Knuckle", mesh_sphere(0.09f, 0.18f, 8, 5), bone_mat, W);
     for (const Vector3& f : F) bone(wing, "Finger", W, f, 0.055f, 0.015f, bone_mat);
     bone(wing, "WristClaw", W, W + m(0.15f, 0.45f, -0.25f), 0.05f, 0.0f, plain("claw", "#e7e5e4", 0.4f));
 }
@@ -157,7 +141,7 @@ void Dragon3D::_build_mesh() {
     shape_offset = Vector3(0.0f, 1.4f, 0.0f);
 
     visual = make_child<Node3D>("Visual");
-    Node3D* figure = pivot(visual, "Figure", {0.0f, -0.1f, 0.0f});  // the capsule reaches 0.1 m below the origin
+    Node3D* figure = add_pivot(visual, "Figure", {0.0f, -0.1f, 0.0f});  // the capsule reaches 0.1 m below the origin
     figure->scale = Vector3(1.15f);
 
     // a soft light over its back, so the dark scales read against the darker cave
@@ -181,17 +165,17 @@ void Dragon3D::_build_mesh() {
         {{0.0f, 1.8f, -0.9f}, 0.82f}, {{0.0f, 2.05f, -1.65f}, 0.52f}, {{0.0f, 2.5f, -2.25f}, 0.38f},
         {{0.0f, 2.85f, -2.7f}, 0.32f},
     }, 4);
-    part(figure, "Body", scaled_tube(body_spine, false), hide_mat, Vector3(0.0f));
-    part(figure, "HipCap", mesh_sphere(0.58f, 1.1f, 14, 8), scale_green, {0.0f, 1.55f, 1.55f});
+    add_mesh_part(figure, "Body", scaled_tube(body_spine, false), hide_mat, Vector3(0.0f));
+    add_mesh_part(figure, "HipCap", mesh_sphere(0.58f, 1.1f, 14, 8), scale_green, {0.0f, 1.55f, 1.55f});
 
     // the tail sways from its root
-    tail_mesh = pivot(figure, "Tail", {0.0f, 1.55f, 1.5f});
+    tail_mesh = add_pivot(figure, "Tail", {0.0f, 1.55f, 1.5f});
     const std::vector<SpinePoint> tail_spine = smooth({
         {{0.0f, 0.0f, 0.0f}, 0.56f}, {{0.0f, -0.2f, 1.0f}, 0.42f}, {{0.25f, -0.55f, 1.9f}, 0.3f},
         {{0.7f, -0.9f, 2.7f}, 0.2f}, {{1.3f, -1.1f, 3.3f}, 0.12f}, {{2.0f, -1.15f, 3.7f}, 0.05f},
     }, 4);
-    part(tail_mesh, "TailBody", scaled_tube(tail_spine, true), hide_mat, Vector3(0.0f));
-    part(tail_mesh, "TailSpade", mesh_prism({0.7f, 0.06f, 0.6f}), scale_dark, {2.2f, -1.15f, 3.85f}, {0.0f, -0.9f, 0.0f});
+    add_mesh_part(tail_mesh, "TailBody", scaled_tube(tail_spine, true), hide_mat, Vector3(0.0f));
+    add_mesh_part(tail_mesh, "TailSpade", mesh_prism({0.7f, 0.06f, 0.6f}), scale_dark, {2.2f, -1.15f, 3.85f}, {0.0f, -0.9f, 0.0f});
 
     // ivory spikes down the back and the tail, tallest over the shoulders
     for (size_t i = 2; i + 2 < body_spine.size(); i += 2) {
@@ -215,13 +199,13 @@ void Dragon3D::_build_mesh() {
     };
     legs.clear();
     for (const LegSpec& l : LEGS) {
-        Node3D* leg = pivot(figure, "Leg", l.hip);
+        Node3D* leg = add_pivot(figure, "Leg", l.hip);
         const Vector3 knee(0.0f, -0.7f, l.knee_z), ankle(0.0f, -1.3f, -0.05f);
-        part(leg, "Shoulder", mesh_sphere(l.thigh + 0.06f, (l.thigh + 0.06f) * 2.0f, 12, 6), scale_green, {0.0f, -0.05f, 0.0f});
+        add_mesh_part(leg, "Shoulder", mesh_sphere(l.thigh + 0.06f, (l.thigh + 0.06f) * 2.0f, 12, 6), scale_green, {0.0f, -0.05f, 0.0f});
         bone(leg, "Thigh", {0.0f, -0.05f, 0.0f}, knee, l.thigh, l.thigh * 0.65f, scale_green);
-        part(leg, "Knee", mesh_sphere(l.thigh * 0.68f, l.thigh * 1.36f, 10, 5), scale_green, knee);
+        add_mesh_part(leg, "Knee", mesh_sphere(l.thigh * 0.68f, l.thigh * 1.36f, 10, 5), scale_green, knee);
         bone(leg, "Shin", knee, ankle, l.thigh * 0.62f, 0.13f, scale_dark);
-        part(leg, "Foot", mesh_sphere(0.22f, 0.2f, 10, 5), scale_dark, ankle + Vector3(0.0f, -0.02f, -0.12f), {}, {1.2f, 1.0f, 1.4f});
+        add_mesh_part(leg, "Foot", mesh_sphere(0.22f, 0.2f, 10, 5), scale_dark, ankle + Vector3(0.0f, -0.02f, -0.12f), {}, {1.2f, 1.0f, 1.4f});
         for (float cx : {-0.13f, 0.0f, 0.13f}) {
             const Vector3 root = ankle + Vector3(cx, -0.04f, -0.3f);
             bone(leg, "Claw", root, root + Vector3(cx * 0.3f, -0.08f, -0.22f), 0.045f, 0.0f, ivory);
@@ -230,15 +214,15 @@ void Dragon3D::_build_mesh() {
     }
 
     // the head: skull, snout and a hinged jaw, teeth, burning eyes and swept-back horns
-    Node3D* head = pivot(figure, "Head", {0.0f, 2.92f, -2.85f});
+    Node3D* head = add_pivot(figure, "Head", {0.0f, 2.92f, -2.85f});
     head->rotation.x = -0.12f;
-    part(head, "Skull", mesh_sphere(0.5f, 1.0f, 16, 10), scale_green, {0.0f, 0.05f, -0.15f}, {}, {0.72f, 0.58f, 0.85f});
-    part(head, "Snout", mesh_cylinder(0.17f, 0.3f, 0.95f, 12), scale_green, {0.0f, 0.0f, -0.75f}, {-HALF_PI, 0.0f, 0.0f},
+    add_mesh_part(head, "Skull", mesh_sphere(0.5f, 1.0f, 16, 10), scale_green, {0.0f, 0.05f, -0.15f}, {}, {0.72f, 0.58f, 0.85f});
+    add_mesh_part(head, "Snout", mesh_cylinder(0.17f, 0.3f, 0.95f, 12), scale_green, {0.0f, 0.0f, -0.75f}, {-HALF_PI, 0.0f, 0.0f},
          {1.2f, 1.0f, 0.72f});
     for (float side : {-1.0f, 1.0f}) {
-        part(head, "Brow", mesh_box({0.2f, 0.08f, 0.34f}), scale_dark, {side * 0.22f, 0.27f, -0.4f}, {0.25f, side * 0.35f, side * 0.3f});
-        part(head, "Eye", mesh_sphere(0.075f, 0.12f, 10, 6), eye, {side * 0.25f, 0.17f, -0.48f});
-        part(head, "Nostril", mesh_sphere(0.04f, 0.05f, 6, 4), glow("nostril", "#f97316", 2.5f), {side * 0.09f, 0.12f, -1.18f});
+        add_mesh_part(head, "Brow", mesh_box({0.2f, 0.08f, 0.34f}), scale_dark, {side * 0.22f, 0.27f, -0.4f}, {0.25f, side * 0.35f, side * 0.3f});
+        add_mesh_part(head, "Eye", mesh_sphere(0.075f, 0.12f, 10, 6), eye, {side * 0.25f, 0.17f, -0.48f});
+        add_mesh_part(head, "Nostril", mesh_sphere(0.04f, 0.05f, 6, 4), glow("nostril", "#f97316", 2.5f), {side * 0.09f, 0.12f, -1.18f});
         // two horns a side: a long one sweeping back, a short cheek spur
         const Vector3 h0(side * 0.22f, 0.3f, 0.0f), h1(side * 0.36f, 0.58f, 0.42f), h2(side * 0.44f, 0.74f, 0.92f),
             h3(side * 0.47f, 0.66f, 1.35f);
@@ -251,10 +235,10 @@ void Dragon3D::_build_mesh() {
             bone(head, "Tooth", root, root + Vector3(0.0f, -0.12f, 0.0f), 0.03f, 0.0f, ivory);
         }
     }
-    jaw = pivot(head, "Jaw", {0.0f, -0.14f, -0.2f});
-    part(jaw, "JawBone", mesh_cylinder(0.14f, 0.24f, 0.9f, 10), scale_dark, {0.0f, -0.06f, -0.5f}, {-HALF_PI, 0.0f, 0.0f},
+    jaw = add_pivot(head, "Jaw", {0.0f, -0.14f, -0.2f});
+    add_mesh_part(jaw, "JawBone", mesh_cylinder(0.14f, 0.24f, 0.9f, 10), scale_dark, {0.0f, -0.06f, -0.5f}, {-HALF_PI, 0.0f, 0.0f},
          {1.05f, 1.0f, 0.5f});
-    part(jaw, "Throat", mesh_sphere(0.2f, 0.3f, 10, 6), belly, {0.0f, -0.05f, -0.05f}, {}, {1.2f, 1.0f, 1.4f});
+    add_mesh_part(jaw, "Throat", mesh_sphere(0.2f, 0.3f, 10, 6), belly, {0.0f, -0.05f, -0.05f}, {}, {1.2f, 1.0f, 1.4f});
 
     // the eyes throw a faint red light on the snout and the floor around
     auto* eye_light = head->make_child<Light3D>("EyeGlow", Light3D::Kind::Omni);
@@ -264,28 +248,28 @@ void Dragon3D::_build_mesh() {
     eye_light->range = 4.5f;
 
     // the wings ride on the shoulders and flap by their roll
-    left_wing = pivot(figure, "LeftWing", {-0.55f, 2.35f, -0.75f});
-    right_wing = pivot(figure, "RightWing", {0.55f, 2.35f, -0.75f});
+    left_wing = add_pivot(figure, "LeftWing", {-0.55f, 2.35f, -0.75f});
+    right_wing = add_pivot(figure, "RightWing", {0.55f, 2.35f, -0.75f});
     build_wing(left_wing, -1.0f);
     build_wing(right_wing, 1.0f);
     wings = {left_wing, right_wing};
 
     // the breath: a glowing orange cone from the mouth, tipped down toward the ground ahead
-    fire_cone = pivot(head, "FireCone", {0.0f, -0.12f, -1.2f});
+    fire_cone = add_pivot(head, "FireCone", {0.0f, -0.12f, -1.2f});
     fire_cone->rotation.x = -0.28f;
     MaterialPtr flame = MeshFactory3D::get_plain_material("dragon_fire_outer", glm::vec4(glm::vec3(color_hex("#f97316")), 0.5f),
                                                           0.3f, color_hex("#ea580c"), 3.0f);
     flame->transparent = true;
     flame->cast_shadow = false;
     flame->double_sided = true;
-    auto* outer_cone = part(fire_cone, "Flame", mesh_cylinder(0.15f, 1.1f, 4.5f, 18), flame, {0.0f, 0.0f, -2.25f},
+    auto* outer_cone = add_mesh_part(fire_cone, "Flame", mesh_cylinder(0.15f, 1.1f, 4.5f, 18), flame, {0.0f, 0.0f, -2.25f},
                             {HALF_PI, 0.0f, 0.0f});
     outer_cone->cast_shadow = false;
     MaterialPtr core_mat = MeshFactory3D::get_plain_material("dragon_fire_core", glm::vec4(glm::vec3(color_hex("#fde047")), 0.75f),
                                                              0.3f, color_hex("#fbbf24"), 3.0f);
     core_mat->transparent = true;
     core_mat->cast_shadow = false;
-    auto* core = part(fire_cone, "Core", mesh_cylinder(0.06f, 0.45f, 3.4f, 12), core_mat, {0.0f, 0.0f, -1.7f},
+    auto* core = add_mesh_part(fire_cone, "Core", mesh_cylinder(0.06f, 0.45f, 3.4f, 12), core_mat, {0.0f, 0.0f, -1.7f},
                       {HALF_PI, 0.0f, 0.0f});
     core->cast_shadow = false;
     auto* fire_light = fire_cone->make_child<Light3D>("FireLight", Light3D::Kind::Omni);

@@ -1,5 +1,6 @@
 // How Darma's traces look on the ground: the ready-made model, or a small built likeness of the object.
 #include "engine/scene/visual_nodes.h"
+#include "game/world/look_parts.h"
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
 #include "game/story/v2_story.h"
@@ -26,52 +27,41 @@ MaterialPtr glow(const char* key, const char* hex, float energy) {
     return MeshFactory3D::get_plain_material(std::string("trace_glow_") + key, c, 0.3f, c, energy);
 }
 
-MeshInstance3D* part(Node3D* parent, const char* name, MeshPtr mesh, MaterialPtr m, Vector3 pos,
-                     Vector3 rot = Vector3(0.0f), Vector3 scale = Vector3(1.0f)) {
-    auto* mi = parent->make_child<MeshInstance3D>(name);
-    mi->mesh = std::move(mesh);
-    mi->material = std::move(m);
-    mi->position = pos;
-    mi->rotation = rot;
-    mi->scale = scale;
-    return mi;
-}
-
 void build_radio(Node3D* n) {
     MaterialPtr casing = plain("radio_case", "#1f2937", 0.7f);
-    part(n, "Case", mesh_box({0.36f, 0.22f, 0.14f}), casing, {0.0f, 0.11f, 0.0f});
-    part(n, "Grille", mesh_cylinder(0.07f, 0.07f, 0.01f, 16), plain("radio_grille", "#4b5563", 0.9f), {-0.08f, 0.12f, 0.071f},
+    add_mesh_part(n, "Case", mesh_box({0.36f, 0.22f, 0.14f}), casing, {0.0f, 0.11f, 0.0f});
+    add_mesh_part(n, "Grille", mesh_cylinder(0.07f, 0.07f, 0.01f, 16), plain("radio_grille", "#4b5563", 0.9f), {-0.08f, 0.12f, 0.071f},
          {HALF_PI, 0.0f, 0.0f});
-    part(n, "Dial", mesh_box({0.1f, 0.05f, 0.01f}), glow("radio_dial", "#fbbf24", 2.0f), {0.09f, 0.15f, 0.071f});
+    add_mesh_part(n, "Dial", mesh_box({0.1f, 0.05f, 0.01f}), glow("radio_dial", "#fbbf24", 2.0f), {0.09f, 0.15f, 0.071f});
     for (float x : {0.06f, 0.12f})
-        part(n, "Knob", mesh_cylinder(0.018f, 0.018f, 0.02f, 8), plain("radio_knob", "#9ca3af", 0.4f, 0.6f), {x, 0.07f, 0.078f},
+        add_mesh_part(n, "Knob", mesh_cylinder(0.018f, 0.018f, 0.02f, 8), plain("radio_knob", "#9ca3af", 0.4f, 0.6f), {x, 0.07f, 0.078f},
              {HALF_PI, 0.0f, 0.0f});
-    part(n, "Handle", mesh_torus(0.1f, 0.12f, 16, 6), casing, {0.0f, 0.22f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.2f, 0.6f, 0.3f});
+    add_mesh_part(n, "Handle", mesh_torus(0.1f, 0.12f, 16, 6), casing, {0.0f, 0.22f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.2f, 0.6f, 0.3f});
     MaterialPtr metal = plain("radio_antenna", "#d1d5db", 0.3f, 0.8f);
-    part(n, "Antenna", mesh_cylinder(0.006f, 0.01f, 0.5f, 6), metal, {0.14f, 0.44f, -0.03f}, {0.0f, 0.0f, -0.35f});
-    part(n, "AntennaTip", mesh_sphere(0.018f, 0.036f, 8, 4), metal, {0.225f, 0.675f, -0.03f});
+    add_mesh_part(n, "Antenna", mesh_cylinder(0.006f, 0.01f, 0.5f, 6), metal, {0.14f, 0.44f, -0.03f}, {0.0f, 0.0f, -0.35f});
+    add_mesh_part(n, "AntennaTip", mesh_sphere(0.018f, 0.036f, 8, 4), metal, {0.225f, 0.675f, -0.03f});
 }
 
 void build_phone(Node3D* n) {
     // lying face up on a flat stone, its screen still faintly lit
-    part(n, "Stone", MeshFactory3D::get_sculpted_boulder_mesh(), plain("phone_stone", "#57534e", 0.9f), {0.0f, 0.0f, 0.0f},
+    add_mesh_part(n, "Stone", MeshFactory3D::get_sculpted_boulder_mesh(), plain("phone_stone", "#57534e", 0.9f), {0.0f, 0.0f, 0.0f},
          {0.0f, 0.6f, 0.0f}, {0.32f, 0.1f, 0.28f});
     Node3D* phone = n->make_child<Node3D>("Phone");
     phone->position = Vector3(0.0f, 0.1f, 0.0f);
     phone->rotation.y = 0.4f;
-    part(phone, "Body", mesh_box({0.15f, 0.02f, 0.29f}), plain("phone_body", "#111827", 0.35f, 0.3f), Vector3(0.0f));
-    part(phone, "Screen", mesh_box({0.13f, 0.004f, 0.25f}), glow("phone_screen", "#38bdf8", 2.6f), {0.0f, 0.011f, 0.0f});
+    add_mesh_part(phone, "Body", mesh_box({0.15f, 0.02f, 0.29f}), plain("phone_body", "#111827", 0.35f, 0.3f), Vector3(0.0f));
+    add_mesh_part(phone, "Screen", mesh_box({0.13f, 0.004f, 0.25f}), glow("phone_screen", "#38bdf8", 2.6f), {0.0f, 0.011f, 0.0f});
 }
 
 void build_compass(Node3D* n) {
     MaterialPtr brass = plain("brass", "#b45309", 0.35f, 0.85f);
-    part(n, "Case", mesh_cylinder(0.15f, 0.16f, 0.05f, 24), brass, {0.0f, 0.025f, 0.0f});
-    part(n, "Face", mesh_cylinder(0.13f, 0.13f, 0.01f, 24), plain("compass_face", "#f5f5f4", 0.5f), {0.0f, 0.052f, 0.0f});
-    part(n, "Needle", mesh_box({0.025f, 0.012f, 0.2f}), glow("compass_needle", "#dc2626", 1.2f), {0.0f, 0.062f, 0.0f}, {0.0f, 0.7f, 0.0f});
-    part(n, "Pin", mesh_cylinder(0.012f, 0.012f, 0.02f, 8), brass, {0.0f, 0.065f, 0.0f});
+    add_mesh_part(n, "Case", mesh_cylinder(0.15f, 0.16f, 0.05f, 24), brass, {0.0f, 0.025f, 0.0f});
+    add_mesh_part(n, "Face", mesh_cylinder(0.13f, 0.13f, 0.01f, 24), plain("compass_face", "#f5f5f4", 0.5f), {0.0f, 0.052f, 0.0f});
+    add_mesh_part(n, "Needle", mesh_box({0.025f, 0.012f, 0.2f}), glow("compass_needle", "#dc2626", 1.2f), {0.0f, 0.062f, 0.0f}, {0.0f, 0.7f, 0.0f});
+    add_mesh_part(n, "Pin", mesh_cylinder(0.012f, 0.012f, 0.02f, 8), brass, {0.0f, 0.065f, 0.0f});
     // the lid stands open behind it, cracked glass and all
-    part(n, "Lid", mesh_cylinder(0.15f, 0.15f, 0.02f, 24), brass, {0.0f, 0.15f, 0.16f}, {-1.25f, 0.0f, 0.0f});
-    part(n, "Hinge", mesh_torus(0.015f, 0.028f, 10, 6), brass, {0.0f, 0.04f, 0.165f}, {0.0f, 0.0f, HALF_PI});
+    add_mesh_part(n, "Lid", mesh_cylinder(0.15f, 0.15f, 0.02f, 24), brass, {0.0f, 0.15f, 0.16f}, {-1.25f, 0.0f, 0.0f});
+    add_mesh_part(n, "Hinge", mesh_torus(0.015f, 0.028f, 10, 6), brass, {0.0f, 0.04f, 0.165f}, {0.0f, 0.0f, HALF_PI});
 }
 
 void build_flare_gun(Node3D* n) {
@@ -79,13 +69,13 @@ void build_flare_gun(Node3D* n) {
     Node3D* gun = n->make_child<Node3D>("Gun");
     gun->position = Vector3(0.0f, 0.06f, 0.0f);
     gun->rotation = Vector3(0.0f, 0.5f, HALF_PI);  // lying on its side
-    part(gun, "Barrel", mesh_cylinder(0.05f, 0.05f, 0.3f, 14), red, {0.0f, 0.1f, -0.1f}, {HALF_PI, 0.0f, 0.0f});
-    part(gun, "Muzzle", mesh_torus(0.035f, 0.055f, 14, 6), plain("flare_dark", "#7f1d1d", 0.5f), {0.0f, 0.1f, -0.25f},
+    add_mesh_part(gun, "Barrel", mesh_cylinder(0.05f, 0.05f, 0.3f, 14), red, {0.0f, 0.1f, -0.1f}, {HALF_PI, 0.0f, 0.0f});
+    add_mesh_part(gun, "Muzzle", mesh_torus(0.035f, 0.055f, 14, 6), plain("flare_dark", "#7f1d1d", 0.5f), {0.0f, 0.1f, -0.25f},
          {HALF_PI, 0.0f, 0.0f});
-    part(gun, "Breech", mesh_box({0.09f, 0.1f, 0.08f}), red, {0.0f, 0.09f, 0.07f});
-    part(gun, "Grip", mesh_box({0.07f, 0.17f, 0.07f}), plain("flare_grip", "#1f2937", 0.7f), {0.0f, -0.01f, 0.11f}, {-0.35f, 0.0f, 0.0f});
-    part(gun, "Guard", mesh_torus(0.025f, 0.035f, 10, 5), red, {0.0f, 0.02f, 0.03f}, {0.0f, HALF_PI, 0.0f});
-    part(gun, "Shell", mesh_cylinder(0.035f, 0.035f, 0.02f, 10), glow("flare_shell", "#f97316", 2.0f), {0.0f, 0.1f, -0.255f},
+    add_mesh_part(gun, "Breech", mesh_box({0.09f, 0.1f, 0.08f}), red, {0.0f, 0.09f, 0.07f});
+    add_mesh_part(gun, "Grip", mesh_box({0.07f, 0.17f, 0.07f}), plain("flare_grip", "#1f2937", 0.7f), {0.0f, -0.01f, 0.11f}, {-0.35f, 0.0f, 0.0f});
+    add_mesh_part(gun, "Guard", mesh_torus(0.025f, 0.035f, 10, 5), red, {0.0f, 0.02f, 0.03f}, {0.0f, HALF_PI, 0.0f});
+    add_mesh_part(gun, "Shell", mesh_cylinder(0.035f, 0.035f, 0.02f, 10), glow("flare_shell", "#f97316", 2.0f), {0.0f, 0.1f, -0.255f},
          {HALF_PI, 0.0f, 0.0f});
 }
 
@@ -94,19 +84,19 @@ void build_gold_chest(Node3D* n) {
     MaterialPtr gold = glow("chest_gold", "#facc15", 1.6f);
     gold->metallic = 0.9f;
     gold->roughness = 0.25f;
-    part(n, "Base", mesh_box({0.9f, 0.48f, 0.58f}), wood, {0.0f, 0.24f, 0.0f});
-    for (float x : {-0.36f, 0.36f}) part(n, "Band", mesh_box({0.07f, 0.5f, 0.6f}), gold, {x, 0.24f, 0.0f});
-    part(n, "Rim", mesh_box({0.92f, 0.05f, 0.6f}), gold, {0.0f, 0.47f, 0.0f});
-    part(n, "Lock", mesh_box({0.12f, 0.14f, 0.04f}), gold, {0.0f, 0.36f, -0.3f});
+    add_mesh_part(n, "Base", mesh_box({0.9f, 0.48f, 0.58f}), wood, {0.0f, 0.24f, 0.0f});
+    for (float x : {-0.36f, 0.36f}) add_mesh_part(n, "Band", mesh_box({0.07f, 0.5f, 0.6f}), gold, {x, 0.24f, 0.0f});
+    add_mesh_part(n, "Rim", mesh_box({0.92f, 0.05f, 0.6f}), gold, {0.0f, 0.47f, 0.0f});
+    add_mesh_part(n, "Lock", mesh_box({0.12f, 0.14f, 0.04f}), gold, {0.0f, 0.36f, -0.3f});
     // the lid hangs open on its back hinge, showing a heap of coins
     Node3D* lid = n->make_child<Node3D>("Lid");
     lid->position = Vector3(0.0f, 0.48f, 0.29f);
     lid->rotation.x = 1.05f;
-    part(lid, "LidTop", mesh_cylinder(0.29f, 0.29f, 0.9f, 16), wood, {0.0f, 0.0f, -0.29f}, {0.0f, 0.0f, HALF_PI},
+    add_mesh_part(lid, "LidTop", mesh_cylinder(0.29f, 0.29f, 0.9f, 16), wood, {0.0f, 0.0f, -0.29f}, {0.0f, 0.0f, HALF_PI},
          {1.0f, 1.0f, 0.55f});
     for (float x : {-0.36f, 0.36f})
-        part(lid, "LidBand", mesh_cylinder(0.3f, 0.3f, 0.07f, 16), gold, {x, 0.0f, -0.29f}, {0.0f, 0.0f, HALF_PI}, {1.0f, 1.0f, 0.56f});
-    part(n, "Hoard", mesh_sphere(0.4f, 0.3f, 14, 6), glow("chest_hoard", "#fde047", 2.4f), {0.0f, 0.47f, 0.0f}, {},
+        add_mesh_part(lid, "LidBand", mesh_cylinder(0.3f, 0.3f, 0.07f, 16), gold, {x, 0.0f, -0.29f}, {0.0f, 0.0f, HALF_PI}, {1.0f, 1.0f, 0.56f});
+    add_mesh_part(n, "Hoard", mesh_sphere(0.4f, 0.3f, 14, 6), glow("chest_hoard", "#fde047", 2.4f), {0.0f, 0.47f, 0.0f}, {},
          {1.0f, 1.0f, 0.62f});
     auto* light = n->make_child<Light3D>("GoldGlow", Light3D::Kind::Omni);
     light->position = Vector3(0.0f, 1.0f, 0.0f);
@@ -121,19 +111,19 @@ void build_coins(Node3D* n, Vector3 at) {
     const Vector3 SPOTS[] = {{0.0f, 0.0f, 0.0f}, {0.12f, 0.02f, 0.05f}, {-0.08f, 0.01f, 0.11f}, {0.05f, 0.04f, -0.1f},
                              {-0.14f, 0.0f, -0.04f}, {0.02f, 0.06f, 0.02f}};
     for (const Vector3& s : SPOTS)
-        part(n, "Coin", mesh_cylinder(0.06f, 0.06f, 0.012f, 12), coin, at + s + Vector3(0.0f, 0.01f, 0.0f), {s.z * 2.0f, 0.0f, s.x * 2.0f});
+        add_mesh_part(n, "Coin", mesh_cylinder(0.06f, 0.06f, 0.012f, 12), coin, at + s + Vector3(0.0f, 0.01f, 0.0f), {s.z * 2.0f, 0.0f, s.x * 2.0f});
 }
 
 void build_skull(Node3D* n) {
     MaterialPtr bone_mat = plain("bone", "#f5f5f4", 0.75f);
     MaterialPtr socket = plain("socket", "#1c1917", 0.9f);
-    part(n, "Cranium", mesh_sphere(0.15f, 0.28f, 16, 10), bone_mat, {0.0f, 0.16f, 0.02f}, {}, {1.0f, 1.0f, 1.15f});
-    part(n, "Face", mesh_box({0.2f, 0.1f, 0.12f}), bone_mat, {0.0f, 0.09f, -0.1f});
-    for (float x : {-0.055f, 0.055f}) part(n, "Socket", mesh_sphere(0.038f, 0.06f, 10, 6), socket, {x, 0.15f, -0.15f});
-    part(n, "Nose", mesh_prism({0.03f, 0.04f, 0.02f}), socket, {0.0f, 0.1f, -0.162f});
-    part(n, "Jaw", mesh_box({0.17f, 0.04f, 0.12f}), bone_mat, {0.0f, 0.025f, -0.09f}, {0.15f, 0.0f, 0.0f});
+    add_mesh_part(n, "Cranium", mesh_sphere(0.15f, 0.28f, 16, 10), bone_mat, {0.0f, 0.16f, 0.02f}, {}, {1.0f, 1.0f, 1.15f});
+    add_mesh_part(n, "Face", mesh_box({0.2f, 0.1f, 0.12f}), bone_mat, {0.0f, 0.09f, -0.1f});
+    for (float x : {-0.055f, 0.055f}) add_mesh_part(n, "Socket", mesh_sphere(0.038f, 0.06f, 10, 6), socket, {x, 0.15f, -0.15f});
+    add_mesh_part(n, "Nose", mesh_prism({0.03f, 0.04f, 0.02f}), socket, {0.0f, 0.1f, -0.162f});
+    add_mesh_part(n, "Jaw", mesh_box({0.17f, 0.04f, 0.12f}), bone_mat, {0.0f, 0.025f, -0.09f}, {0.15f, 0.0f, 0.0f});
     for (int i = 0; i < 5; i++)
-        part(n, "Tooth", mesh_box({0.018f, 0.022f, 0.012f}), bone_mat, {-0.04f + i * 0.02f, 0.055f, -0.158f});
+        add_mesh_part(n, "Tooth", mesh_box({0.018f, 0.022f, 0.012f}), bone_mat, {-0.04f + i * 0.02f, 0.055f, -0.158f});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The player avatar: the castaway built from primitives, its face, and the equipment it shows.
 #include "engine/mesh/mesh.h"
+#include "game/world/look_parts.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/visual_nodes.h"
 #include "engine/ui/controls.h"
@@ -29,17 +30,6 @@ MaterialPtr plain(const char* albedo, float roughness, float metallic = 0.0f, co
 MaterialPtr pbr(const char* key, const char* albedo, float roughness, float metallic, const char* normal_mode,
                 float uv_scale) {
     return MeshFactory3D::get_pbr_material(key, color_hex(albedo), roughness, metallic, normal_mode, uv_scale);
-}
-
-MeshInstance3D* add_part(Node3D* parent, const char* name, MeshPtr mesh, MaterialPtr mat, Vector3 pos,
-                         Vector3 rot = Vector3(0.0f), Vector3 scale = Vector3(1.0f)) {
-    MeshInstance3D* m = parent->make_child<MeshInstance3D>(name);
-    m->mesh = std::move(mesh);
-    m->material = std::move(mat);
-    m->position = pos;
-    m->rotation = rot;
-    m->scale = scale;
-    return m;
 }
 
 // The vest's look per body item; any other body item shows no vest.
@@ -132,18 +122,18 @@ void MainSurvival::_build_player_mesh() {
     const MaterialPtr skin = plain("#fed7aa", 0.55f);
 
     // 3-5: torso, the hidden vest, the backpack with a rolled mat on top
-    torso_mesh = add_part(v, "TorsoMesh", mesh_capsule(0.28f, 0.88f), tunic, Vector3(0.0f, 0.92f, 0.0f));
-    torso_armor_mesh = add_part(v, "TorsoArmorMesh", mesh_cylinder(0.31f, 0.3f, 0.62f), nullptr, Vector3(0.0f, 0.96f, 0.0f));
+    torso_mesh = add_mesh_part(v, "TorsoMesh", mesh_capsule(0.28f, 0.88f), tunic, Vector3(0.0f, 0.92f, 0.0f));
+    torso_armor_mesh = add_mesh_part(v, "TorsoArmorMesh", mesh_cylinder(0.31f, 0.3f, 0.62f), nullptr, Vector3(0.0f, 0.96f, 0.0f));
     torso_armor_mesh->visible = false;
-    add_part(v, "Backpack", mesh_box(Vector3(0.42f, 0.52f, 0.26f)), pack, Vector3(0.0f, 0.96f, 0.28f));
-    add_part(v, "BedRoll", mesh_cylinder(0.08f, 0.08f, 0.46f, 10), plain("#d6b370", 0.85f), Vector3(0.0f, 1.27f, 0.3f),
+    add_mesh_part(v, "Backpack", mesh_box(Vector3(0.42f, 0.52f, 0.26f)), pack, Vector3(0.0f, 0.96f, 0.28f));
+    add_mesh_part(v, "BedRoll", mesh_cylinder(0.08f, 0.08f, 0.46f, 10), plain("#d6b370", 0.85f), Vector3(0.0f, 1.27f, 0.3f),
              Vector3(0.0f, 0.0f, PI / 2));
-    add_part(v, "Belt", mesh_cylinder(0.285f, 0.285f, 0.07f), plain("#78350f", 0.7f), Vector3(0.0f, 0.62f, 0.0f));
+    add_mesh_part(v, "Belt", mesh_cylinder(0.285f, 0.285f, 0.07f), plain("#78350f", 0.7f), Vector3(0.0f, 0.62f, 0.0f));
 
     // 6-7: the lantern at the hip and its light
-    add_part(v, "LanternBulb", mesh_sphere(0.09f, 0.18f, 12, 6), plain("#fef08a", 0.4f, 0.0f, "#f59e0b", 3.5f),
+    add_mesh_part(v, "LanternBulb", mesh_sphere(0.09f, 0.18f, 12, 6), plain("#fef08a", 0.4f, 0.0f, "#f59e0b", 3.5f),
              Vector3(-0.32f, 0.72f, 0.05f));
-    add_part(v, "LanternCap", mesh_cylinder(0.05f, 0.07f, 0.05f, 8), plain("#44403c", 0.5f, 0.6f),
+    add_mesh_part(v, "LanternCap", mesh_cylinder(0.05f, 0.07f, 0.05f, 8), plain("#44403c", 0.5f, 0.6f),
              Vector3(-0.32f, 0.82f, 0.05f));
     player_lantern = v->make_child<Light3D>("PlayerLantern", Light3D::Kind::Omni);
     player_lantern->color = glm::vec3(color_hex("#fbbf24"));
@@ -159,14 +149,14 @@ void MainSurvival::_build_player_mesh() {
         const float s = i == 0 ? -1.0f : 1.0f;
         legs[i] = v->make_child<Node3D>(i == 0 ? "LeftLeg" : "RightLeg");
         legs[i]->position = Vector3(0.14f * s, 0.64f, 0.0f);
-        add_part(legs[i], "Leg", leg, pants, Vector3(0.0f, -0.3f, 0.0f));
-        add_part(legs[i], "Foot", foot, skin, Vector3(0.0f, -0.6f, -0.06f));
+        add_mesh_part(legs[i], "Leg", leg, pants, Vector3(0.0f, -0.3f, 0.0f));
+        add_mesh_part(legs[i], "Foot", foot, skin, Vector3(0.0f, -0.6f, -0.06f));
     }
     left_leg = legs[0];
     right_leg = legs[1];
 
     // 9-11: head, face, the mount for hats
-    add_part(v, "Head", mesh_sphere(0.24f, 0.48f), skin, Vector3(0.0f, 1.54f, 0.0f));
+    add_mesh_part(v, "Head", mesh_sphere(0.24f, 0.48f), skin, Vector3(0.0f, 1.54f, 0.0f));
     _build_player_face();
     head_mount = v->make_child<Node3D>("HeadMount");
     head_mount->position = Vector3(0.0f, 1.74f, 0.0f);
@@ -176,17 +166,17 @@ void MainSurvival::_build_player_mesh() {
     const MeshPtr arm = mesh_capsule(0.09f, 0.56f);
     left_arm = v->make_child<Node3D>("LeftArm");
     left_arm->position = Vector3(-0.36f, 1.2f, 0.0f);
-    add_part(left_arm, "Arm", arm, skin, Vector3(0.0f, -0.24f, 0.0f));
+    add_mesh_part(left_arm, "Arm", arm, skin, Vector3(0.0f, -0.24f, 0.0f));
     right_arm = v->make_child<Node3D>("RightArm");
     right_arm->position = Vector3(0.36f, 1.12f, 0.0f);
-    add_part(right_arm, "Arm", arm, skin, Vector3(0.0f, -0.18f, -0.12f), Vector3(0.65f, 0.0f, 0.0f));
-    add_part(right_arm, "Shaft", mesh_cylinder(0.03f, 0.035f, 1.05f), pack, Vector3(0.0f, -0.28f, -0.52f),
+    add_mesh_part(right_arm, "Arm", arm, skin, Vector3(0.0f, -0.18f, -0.12f), Vector3(0.65f, 0.0f, 0.0f));
+    add_mesh_part(right_arm, "Shaft", mesh_cylinder(0.03f, 0.035f, 1.05f), pack, Vector3(0.0f, -0.28f, -0.52f),
              Vector3(PI / 2, 0.0f, 0.0f));
-    hand_tool_mesh = add_part(right_arm, "HandToolMesh", mesh_box(Vector3(0.06f, 0.24f, 0.34f)), plain("#78350f", 0.7f),
+    hand_tool_mesh = add_mesh_part(right_arm, "HandToolMesh", mesh_box(Vector3(0.06f, 0.24f, 0.34f)), plain("#78350f", 0.7f),
                               Vector3(0.0f, -0.28f, -0.92f));
 
     // The gold skin's medallion on the chest, shown with the flag.
-    MeshInstance3D* badge = add_part(v, "GoldBadge", mesh_cylinder(0.06f, 0.06f, 0.02f, 12),
+    MeshInstance3D* badge = add_mesh_part(v, "GoldBadge", mesh_cylinder(0.06f, 0.06f, 0.02f, 12),
                                      plain("#fbbf24", 0.3f, 0.9f, "#d97706", 0.6f), Vector3(0.13f, 1.12f, -0.265f),
                                      Vector3(PI / 2, 0.0f, 0.0f));
     badge->visible = false;
@@ -203,14 +193,14 @@ void MainSurvival::_build_player_face() {
     const MaterialPtr skin = plain("#fed7aa", 0.55f);
 
     // 1-3: hair, the headband, its knot and two tails at the back
-    add_part(v, "Hair", mesh_sphere(0.26f, 0.52f), hair, Vector3(0.0f, 1.7f, 0.02f), Vector3(0.0f), Vector3(1.0f, 0.65f, 1.0f));
+    add_mesh_part(v, "Hair", mesh_sphere(0.26f, 0.52f), hair, Vector3(0.0f, 1.7f, 0.02f), Vector3(0.0f), Vector3(1.0f, 0.65f, 1.0f));
     // A few tufts stick up from the crown: a castaway has not seen a comb in a while.
     const MeshPtr tuft = mesh_prism(Vector3(0.09f, 0.13f, 0.06f));
     const float tuft_x[3] = {-0.07f, 0.0f, 0.07f}, tuft_roll[3] = {0.45f, 0.0f, -0.45f};
     for (int i = 0; i < 3; i++)
-        add_part(v, "HairTuft", tuft, hair, Vector3(tuft_x[i], 1.86f, 0.01f * float(i)), Vector3(0.0f, 0.3f, tuft_roll[i]));
-    add_part(v, "Headband", mesh_cylinder(0.255f, 0.257f, 0.06f), red, Vector3(0.0f, 1.72f, 0.0f));
-    add_part(v, "HeadbandKnot", mesh_box(Vector3(0.07f, 0.05f, 0.025f)), red, Vector3(0.0f, 1.7f, 0.27f));
+        add_mesh_part(v, "HairTuft", tuft, hair, Vector3(tuft_x[i], 1.86f, 0.01f * float(i)), Vector3(0.0f, 0.3f, tuft_roll[i]));
+    add_mesh_part(v, "Headband", mesh_cylinder(0.255f, 0.257f, 0.06f), red, Vector3(0.0f, 1.72f, 0.0f));
+    add_mesh_part(v, "HeadbandKnot", mesh_box(Vector3(0.07f, 0.05f, 0.025f)), red, Vector3(0.0f, 1.7f, 0.27f));
     const MeshPtr tail = mesh_box(Vector3(0.03f, 0.1f, 0.015f));
     const MeshPtr eye = mesh_sphere(0.05f, 0.1f, 12, 6);
     const MeshPtr pupil = mesh_sphere(0.024f, 0.048f, 10, 5);
@@ -219,27 +209,27 @@ void MainSurvival::_build_player_face() {
     for (int i = 0; i < 2; i++) {
         const float s = i == 0 ? -1.0f : 1.0f;
         const bool left = i == 0;
-        add_part(v, left ? "HeadbandTailL" : "HeadbandTailR", tail, red, Vector3(0.045f * s, 1.63f, 0.27f),
+        add_mesh_part(v, left ? "HeadbandTailL" : "HeadbandTailR", tail, red, Vector3(0.045f * s, 1.63f, 0.27f),
                  Vector3(0.15f, 0.0f, -0.12f * s));
         // 4-5: eyes, pupils, brows
-        add_part(v, left ? "EyeL" : "EyeR", eye, white, Vector3(0.088f * s, 1.595f, -0.205f), Vector3(0.0f),
+        add_mesh_part(v, left ? "EyeL" : "EyeR", eye, white, Vector3(0.088f * s, 1.595f, -0.205f), Vector3(0.0f),
                  Vector3(1.0f, 1.15f, 0.7f));
-        add_part(v, left ? "PupilL" : "PupilR", pupil, dark, Vector3(0.088f * s, 1.595f, -0.235f), Vector3(0.0f),
+        add_mesh_part(v, left ? "PupilL" : "PupilR", pupil, dark, Vector3(0.088f * s, 1.595f, -0.235f), Vector3(0.0f),
                  Vector3(1.0f, 1.15f, 0.6f));
-        add_part(v, left ? "BrowL" : "BrowR", brow, dark, Vector3(0.088f * s, 1.655f, -0.212f), Vector3(0.0f, 0.0f, -0.22f * s));
+        add_mesh_part(v, left ? "BrowL" : "BrowR", brow, dark, Vector3(0.088f * s, 1.655f, -0.212f), Vector3(0.0f, 0.0f, -0.22f * s));
         // 7: two short strokes under the nose
-        add_part(v, left ? "StrokeL" : "StrokeR", stroke, dark, Vector3(0.038f * s, 1.49f, -0.228f),
+        add_mesh_part(v, left ? "StrokeL" : "StrokeR", stroke, dark, Vector3(0.038f * s, 1.49f, -0.228f),
                  Vector3(0.0f, 0.0f, -0.15f * s));
     }
     // 6: the nose
-    add_part(v, "Nose", mesh_box(Vector3(0.035f, 0.05f, 0.03f)), skin, Vector3(0.0f, 1.555f, -0.235f));
+    add_mesh_part(v, "Nose", mesh_box(Vector3(0.035f, 0.05f, 0.03f)), skin, Vector3(0.0f, 1.555f, -0.235f));
     // 8: five blocks on an upward curve make the smile
     const float xs[5] = {-0.085f, -0.045f, 0.0f, 0.045f, 0.085f};
     const float rolls[5] = {-0.42f, -0.2f, 0.0f, 0.2f, 0.42f};
     const MeshPtr block = mesh_box(Vector3(0.05f, 0.02f, 0.02f));
     for (int i = 0; i < 5; i++) {
         const float t = xs[i] / 0.085f;
-        add_part(v, "Smile", block, smile, Vector3(xs[i], 1.44f + 0.025f * t * t, -0.215f), Vector3(0.0f, 0.0f, rolls[i]));
+        add_mesh_part(v, "Smile", block, smile, Vector3(xs[i], 1.44f + 0.025f * t * t, -0.215f), Vector3(0.0f, 0.0f, rolls[i]));
     }
 }
 
@@ -267,15 +257,15 @@ void MainSurvival::_update_player_equipment_visuals() {
         if (n->name() == "HairTuft") n->visible = head != "straw_caping";
     if (head == "straw_caping") {
         // Sits a little up so the cone clears the hair.
-        add_part(head_mount, "CapingHat", mesh_cylinder(0.06f, 0.5f, 0.22f),
+        add_mesh_part(head_mount, "CapingHat", mesh_cylinder(0.06f, 0.5f, 0.22f),
                  pbr("caping_hat", "#eab308", 0.72f, 0.0f, "planks", 3.0f), Vector3(0.0f, 0.06f, 0.0f));
     } else if (head == "tiger_crown") {
         const MaterialPtr gold = plain("#f59e0b", 0.35f, 0.85f, "#d97706", 0.9f);
-        add_part(head_mount, "CrownBand", mesh_cylinder(0.26f, 0.26f, 0.14f), gold, Vector3(0.0f));
+        add_mesh_part(head_mount, "CrownBand", mesh_cylinder(0.26f, 0.26f, 0.14f), gold, Vector3(0.0f));
         // Five teeth round the band read as a crown from the follow camera.
         for (int i = 0; i < 5; i++) {
             const float a = float(i) / 5.0f * 2.0f * PI;
-            add_part(head_mount, "CrownTooth", mesh_prism(Vector3(0.09f, 0.11f, 0.03f)), gold,
+            add_mesh_part(head_mount, "CrownTooth", mesh_prism(Vector3(0.09f, 0.11f, 0.03f)), gold,
                      Vector3(std::sin(a) * 0.25f, 0.12f, -std::cos(a) * 0.25f), Vector3(0.0f, -a, 0.0f));
         }
     }

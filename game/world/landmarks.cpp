@@ -4,7 +4,7 @@
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
 #include "game/world/island_terrain.h"
-#include "game/world/landmark_parts.h"
+#include "game/world/look_parts.h"
 #include "game/world/mesh_factory.h"
 #include "game/world/mloader.h"
 #include <glm/geometric.hpp>

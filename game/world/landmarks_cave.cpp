@@ -2,7 +2,7 @@
 #include "engine/base/rng.h"
 #include "engine/ui/controls.h"
 #include "game/world/island_terrain.h"
-#include "game/world/landmark_parts.h"
+#include "game/world/look_parts.h"
 #include "game/world/mesh_factory.h"
 #include <glm/geometric.hpp>
 #include <cmath>

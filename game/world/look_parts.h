@@ -1,4 +1,4 @@
-// Small helpers the landmark builders share: a mesh part under a parent, and a static box collider.
+// Small helpers every procedural look shares: a mesh part or a pivot under a parent, a static box collider.
 #pragma once
 #include "engine/physics/physics.h"
 #include "engine/scene/visual_nodes.h"
@@ -13,6 +13,13 @@ inline MeshInstance3D* add_mesh_part(Node* parent, const std::string& name, Mesh
     mi->rotation = rot;
     mi->scale = scale;
     return mi;
+}
+
+// An empty joint that a look's moving parts hang from (legs swing about it).
+inline Node3D* add_pivot(Node* parent, const std::string& name, Vector3 pos) {
+    auto* p = parent->make_child<Node3D>(name);
+    p->position = pos;
+    return p;
 }
 
 // Boxes collide by position and rotation only; the parent must already sit in the tree.
