@@ -1,5 +1,6 @@
 // The lighthouse repaired in three stages with its turning lamp, and the signal fire lit once for good.
 #include "engine/physics/physics.h"
+#include "game/world/look_parts.h"
 #include "engine/scene/visual_nodes.h"
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
@@ -46,14 +47,6 @@ MaterialPtr plain(const char* key, const char* albedo, float roughness, const ch
                                              emission ? color_hex(emission) : glm::vec4(0.0f), energy);
 }
 
-MeshInstance3D* add_mesh(Node3D* parent, const char* name, MeshPtr mesh, MaterialPtr mat, Vector3 pos) {
-    MeshInstance3D* m = parent->make_child<MeshInstance3D>(name);
-    m->mesh = std::move(mesh);
-    m->material = std::move(mat);
-    m->position = pos;
-    return m;
-}
-
 // The tower's radius at a height above the site, for the parts that hug its wall.
 float tower_radius_at(float y) {
     const float bottom = TOWER_Y - TOWER_H / 2.0f;
@@ -63,21 +56,21 @@ float tower_radius_at(float y) {
 // A ring of colour painted round the tower between two heights.
 void add_band(Node3D* site, float from_y, float to_y, const MaterialPtr& mat) {
     const float pad = 0.02f;
-    add_mesh(site, "Band", mesh_cylinder(tower_radius_at(to_y) + pad, tower_radius_at(from_y) + pad, to_y - from_y, 24),
+    add_mesh_part(site, "Band", mesh_cylinder(tower_radius_at(to_y) + pad, tower_radius_at(from_y) + pad, to_y - from_y, 24),
              mat, Vector3(0.0f, (from_y + to_y) / 2.0f, 0.0f));
 }
 
 void build_ruin(Node3D* site) {
-    add_mesh(site, "Stub", mesh_cylinder(0.8f, 1.2f, 1.4f), stone_mat(), Vector3(0.0f, 1.4f, 0.0f));
+    add_mesh_part(site, "Stub", mesh_cylinder(0.8f, 1.2f, 1.4f), stone_mat(), Vector3(0.0f, 1.4f, 0.0f));
     const MeshPtr rubble = mesh_sphere(0.35f, 0.7f, 10, 6);
     for (Vector3 at : {Vector3(1.8f, 0.25f, 0.6f), Vector3(-1.5f, 0.2f, -1.0f), Vector3(0.4f, 0.18f, 1.9f)})
-        add_mesh(site, "Rubble", rubble, dark_mat(), at);
+        add_mesh_part(site, "Rubble", rubble, dark_mat(), at);
 }
 
 // The repaired tower: stone, its collider, a door and small windows; from the glass stage on the
 // red bands, the lantern glass and its roof; at the last stage the gilded finial.
 void build_tower(Node3D* site, int stage) {
-    add_mesh(site, "Tower", mesh_cylinder(TOWER_TOP_R, TOWER_BOTTOM_R, TOWER_H, 24), stone_mat(),
+    add_mesh_part(site, "Tower", mesh_cylinder(TOWER_TOP_R, TOWER_BOTTOM_R, TOWER_H, 24), stone_mat(),
              Vector3(0.0f, TOWER_Y, 0.0f));
     CollisionShape3D* col = site->make_child<CollisionShape3D>("TowerCollision", CollisionShape3D::Shape::Cylinder);
     col->radius = TOWER_BOTTOM_R;
@@ -85,11 +78,11 @@ void build_tower(Node3D* site, int stage) {
     col->position = Vector3(0.0f, TOWER_Y, 0.0f);
 
     const MaterialPtr door = plain("lh_door", "#3f2a14", 0.9f);
-    add_mesh(site, "Door", mesh_box({0.7f, 1.3f, 0.2f}), door, Vector3(0.0f, 1.45f, tower_radius_at(1.45f) - 0.04f));
+    add_mesh_part(site, "Door", mesh_box({0.7f, 1.3f, 0.2f}), door, Vector3(0.0f, 1.45f, tower_radius_at(1.45f) - 0.04f));
     const MaterialPtr slit = plain("lh_window", "#1e293b", 0.8f);
-    add_mesh(site, "Window", mesh_box({0.22f, 0.5f, 0.2f}), slit, Vector3(0.0f, 3.4f, tower_radius_at(3.4f) - 0.05f));
-    add_mesh(site, "Window", mesh_box({0.2f, 0.5f, 0.22f}), slit, Vector3(tower_radius_at(4.6f) - 0.05f, 4.6f, 0.0f));
-    add_mesh(site, "Gallery", mesh_cylinder(1.1f, 0.95f, 0.16f, 24), dark_mat(), Vector3(0.0f, 5.95f, 0.0f));
+    add_mesh_part(site, "Window", mesh_box({0.22f, 0.5f, 0.2f}), slit, Vector3(0.0f, 3.4f, tower_radius_at(3.4f) - 0.05f));
+    add_mesh_part(site, "Window", mesh_box({0.2f, 0.5f, 0.22f}), slit, Vector3(tower_radius_at(4.6f) - 0.05f, 4.6f, 0.0f));
+    add_mesh_part(site, "Gallery", mesh_cylinder(1.1f, 0.95f, 0.16f, 24), dark_mat(), Vector3(0.0f, 5.95f, 0.0f));
 
     if (stage < 2) return;
     const MaterialPtr red = MeshFactory3D::get_pbr_material("lh_band", color_hex("#b91c1c"), 0.6f, 0.05f, "noise", 3.0f);
@@ -100,13 +93,13 @@ void build_tower(Node3D* site, int stage) {
     glass->transparent = true;
     glass->cast_shadow = false;
     // the glass reaches well over the lamp, so the roof does not hide the light from above
-    MeshInstance3D* pane = add_mesh(site, "LanternGlass", mesh_cylinder(1.0f, 1.0f, 1.4f, 24), glass,
+    MeshInstance3D* pane = add_mesh_part(site, "LanternGlass", mesh_cylinder(1.0f, 1.0f, 1.4f, 24), glass,
                                     Vector3(0.0f, 6.73f, 0.0f));
     pane->cast_shadow = false;
-    add_mesh(site, "LanternRoof", mesh_cylinder(0.08f, 1.1f, 0.6f, 24), plain("lh_roof", "#7f1d1d", 0.7f),
+    add_mesh_part(site, "LanternRoof", mesh_cylinder(0.08f, 1.1f, 0.6f, 24), plain("lh_roof", "#7f1d1d", 0.7f),
              Vector3(0.0f, 7.73f, 0.0f));
     if (stage >= 3)
-        add_mesh(site, "Finial", mesh_sphere(0.14f, 0.28f, 12, 6), plain("lh_finial", "#facc15", 0.3f, "#eab308", 0.6f),
+        add_mesh_part(site, "Finial", mesh_sphere(0.14f, 0.28f, 12, 6), plain("lh_finial", "#facc15", 0.3f, "#eab308", 0.6f),
                  Vector3(0.0f, 8.1f, 0.0f));
 }
 
@@ -117,13 +110,13 @@ void build_lamp(Node3D* site, int stage) {
     Node3D* head = site->make_child<Node3D>("LighthouseHead");
     head->position = Vector3(0.0f, HEAD_Y, 0.0f);
 
-    MeshInstance3D* lamp = add_mesh(head, "Lamp", mesh_sphere(0.85f, 1.7f),
+    MeshInstance3D* lamp = add_mesh_part(head, "Lamp", mesh_sphere(0.85f, 1.7f),
                                     plain(lv.lamp_key, "#fef08a", 0.4f, "#f59e0b", lv.lamp_energy), Vector3(0.0f));
     lamp->cast_shadow = false;
     if (stage >= 3) {
         MaterialPtr gold = plain("lh_reflector", "#facc15", 0.3f, "#eab308", 1.2f);
         gold->metallic = 0.9f;
-        add_mesh(head, "Reflector", mesh_torus(0.95f, 1.15f), gold, Vector3(0.0f));
+        add_mesh_part(head, "Reflector", mesh_torus(0.95f, 1.15f), gold, Vector3(0.0f));
     }
     // A spot shines along its node's -Z axis: the head's horizontal forward direction.
     Light3D* beam = head->make_child<Light3D>("Beam", Light3D::Kind::Spot);
@@ -163,7 +156,7 @@ void MainSurvival::_refresh_lighthouse_visual() {
     if (!lighthouse_site) return;
     lighthouse_site->free_children();
     const int stage = std::clamp(lighthouse_stage, 0, MAX_STAGE);
-    add_mesh(lighthouse_site, "Base", mesh_cylinder(1.6f, 1.9f, 0.8f, 24), dark_mat(), Vector3(0.0f, 0.4f, 0.0f));
+    add_mesh_part(lighthouse_site, "Base", mesh_cylinder(1.6f, 1.9f, 0.8f, 24), dark_mat(), Vector3(0.0f, 0.4f, 0.0f));
     if (stage == 0) {
         build_ruin(lighthouse_site);
         return;

@@ -1,5 +1,6 @@
 // The camp shelter: its four levels and their looks, the crafted upgrades, and sleeping until morning.
 #include "engine/scene/visual_nodes.h"
+#include "game/world/look_parts.h"
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
 #include "game/world/island_terrain.h"
@@ -33,16 +34,6 @@ MaterialPtr plain(const char* key, const char* albedo, float roughness, const ch
                                              emission ? color_hex(emission) : glm::vec4(0.0f), energy);
 }
 
-MeshInstance3D* add_mesh(Node3D* parent, const char* name, MeshPtr mesh, MaterialPtr mat, Vector3 pos,
-                         Vector3 rot = Vector3(0.0f)) {
-    MeshInstance3D* m = parent->make_child<MeshInstance3D>(name);
-    m->mesh = std::move(mesh);
-    m->material = std::move(mat);
-    m->position = pos;
-    m->rotation = rot;
-    return m;
-}
-
 MaterialPtr shelter_wood() { return pbr("shelter_wood", "#92400e", 0.82f, "planks", 2.5f); }
 MaterialPtr shelter_hide() { return pbr("shelter_hide", "#7c2d12", 0.85f, "noise", 2.0f); }
 MaterialPtr shelter_roof() { return pbr("shelter_roof", "#78350f", 0.85f, "planks", 3.0f); }
@@ -51,7 +42,7 @@ MaterialPtr dark_wood() { return plain("shelter_door", "#451a03", 0.9f); }
 // The dark opening in a tent's front gable, and the pegs and guy lines that hold its corners down.
 void add_tent_dressing(Node3D* root, float w, float h, float d) {
     const float front = -d / 2.0f;
-    add_mesh(root, "Entrance", mesh_prism({w * 0.36f, h * 0.62f, 0.04f}), plain("tent_entrance", "#1c0a02", 1.0f),
+    add_mesh_part(root, "Entrance", mesh_prism({w * 0.36f, h * 0.62f, 0.04f}), plain("tent_entrance", "#1c0a02", 1.0f),
              Vector3(0.0f, h * 0.31f, front - 0.02f));
     const MaterialPtr rope = plain("tent_rope", "#d6c7a1", 0.9f);
     const MeshPtr peg = mesh_cylinder(0.025f, 0.035f, 0.3f, 6);
@@ -62,18 +53,18 @@ void add_tent_dressing(Node3D* root, float w, float h, float d) {
             // the line runs from the eave, half a metre up, out to a peg beyond the tent's side
             const Vector3 eave(side * w * 0.42f, 0.45f, end * d * 0.42f);
             const Vector3 peg_at(side * (w * 0.5f + 0.55f), 0.1f, end * d * 0.42f);
-            add_mesh(root, "Peg", peg, dark_wood(), peg_at);
+            add_mesh_part(root, "Peg", peg, dark_wood(), peg_at);
             const Vector3 mid = (eave + peg_at) * 0.5f;
             const Vector3 dir = glm::normalize(eave - peg_at);
             // a cylinder stands along y: tip it over toward the peg about the z axis
-            add_mesh(root, "GuyLine", line, rope, mid, Vector3(0.0f, 0.0f, side * std::acos(dir.y)));
+            add_mesh_part(root, "GuyLine", line, rope, mid, Vector3(0.0f, 0.0f, side * std::acos(dir.y)));
         }
     }
 }
 
 void build_emergency_tent(Node3D* root) {
     constexpr float W = 2.7f, H = 1.85f, D = 3.1f;
-    add_mesh(root, "Tent", mesh_prism({W, H, D}), pbr("tent_roof", "#b45309", 0.85f, "planks", 3.0f),
+    add_mesh_part(root, "Tent", mesh_prism({W, H, D}), pbr("tent_roof", "#b45309", 0.85f, "planks", 3.0f),
              Vector3(0.0f, 0.92f, 0.0f));
     // at each gable two sticks run up the edges and cross just over the ridge
     const float slope = std::atan2(W / 2.0f, H);
@@ -83,7 +74,7 @@ void build_emergency_tent(Node3D* root) {
         for (float side : {-1.0f, 1.0f}) {
             const Vector3 up_edge(-side * std::sin(slope), std::cos(slope), 0.0f);
             const Vector3 foot(side * W / 2.0f, 0.0f, end * (D / 2.0f + 0.03f));
-            add_mesh(root, "Stick", stick, shelter_wood(), foot + up_edge * (stick_len / 2.0f),
+            add_mesh_part(root, "Stick", stick, shelter_wood(), foot + up_edge * (stick_len / 2.0f),
                      Vector3(0.0f, 0.0f, side * slope));
         }
     }
@@ -92,16 +83,16 @@ void build_emergency_tent(Node3D* root) {
 
 void build_hide_tent(Node3D* root) {
     constexpr float W = 3.2f, H = 2.3f, D = 3.6f;
-    add_mesh(root, "Tent", mesh_prism({W, H, D}), shelter_hide(), Vector3(0.0f, 1.15f, 0.0f));
-    add_mesh(root, "Pole", mesh_cylinder(0.06f, 0.08f, 2.9f), shelter_wood(), Vector3(0.0f, 1.45f, 0.0f));
+    add_mesh_part(root, "Tent", mesh_prism({W, H, D}), shelter_hide(), Vector3(0.0f, 1.15f, 0.0f));
+    add_mesh_part(root, "Pole", mesh_cylinder(0.06f, 0.08f, 2.9f), shelter_wood(), Vector3(0.0f, 1.45f, 0.0f));
     // stitched seams of paler hide along the ridge and down each gable edge
     const MaterialPtr seam = plain("hide_seam", "#c2410c", 0.9f);
-    add_mesh(root, "RidgeSeam", mesh_box({0.16f, 0.06f, D + 0.04f}), seam, Vector3(0.0f, H - 0.02f, 0.0f));
+    add_mesh_part(root, "RidgeSeam", mesh_box({0.16f, 0.06f, D + 0.04f}), seam, Vector3(0.0f, H - 0.02f, 0.0f));
     const float slope = std::atan2(W / 2.0f, H);
     const float edge = std::hypot(W / 2.0f, H);
     for (float end : {-1.0f, 1.0f})
         for (float side : {-1.0f, 1.0f})
-            add_mesh(root, "EdgeSeam", mesh_box({0.1f, edge, 0.05f}), seam,
+            add_mesh_part(root, "EdgeSeam", mesh_box({0.1f, edge, 0.05f}), seam,
                      Vector3(side * W / 4.0f, H / 2.0f, end * (D / 2.0f + 0.01f)), Vector3(0.0f, 0.0f, side * slope));
     add_tent_dressing(root, W, H, D);
     if (std::unique_ptr<Node3D> model = MLoader::load_glb("survival/Tent.glb")) {
@@ -115,37 +106,37 @@ void build_hide_tent(Node3D* root) {
 void build_hut(Node3D* root, float w, float h, float d, bool house) {
     const MaterialPtr wood = shelter_wood();
     const float front = -d / 2.0f;
-    add_mesh(root, "Hut", mesh_box({w, h, d}), wood, Vector3(0.0f, h / 2.0f, 0.0f));
-    add_mesh(root, "Roof", mesh_prism({w + 0.5f, 1.2f, d + 0.5f}), shelter_roof(), Vector3(0.0f, h + 0.6f, 0.0f));
-    add_mesh(root, "Door", mesh_box({0.9f, 1.5f, 0.12f}), dark_wood(), Vector3(0.0f, 0.75f, front - 0.05f));
+    add_mesh_part(root, "Hut", mesh_box({w, h, d}), wood, Vector3(0.0f, h / 2.0f, 0.0f));
+    add_mesh_part(root, "Roof", mesh_prism({w + 0.5f, 1.2f, d + 0.5f}), shelter_roof(), Vector3(0.0f, h + 0.6f, 0.0f));
+    add_mesh_part(root, "Door", mesh_box({0.9f, 1.5f, 0.12f}), dark_wood(), Vector3(0.0f, 0.75f, front - 0.05f));
 
     // corner logs and a sill log frame the walls so they read as built, not as one block
     const MaterialPtr log = pbr("shelter_log", "#78350f", 0.85f, "bark", 2.0f);
     const MeshPtr corner = mesh_cylinder(0.13f, 0.14f, h + 0.1f, 8);
     for (float sx : {-1.0f, 1.0f})
-        for (float sz : {-1.0f, 1.0f}) add_mesh(root, "CornerLog", corner, log, Vector3(sx * w / 2.0f, (h + 0.1f) / 2.0f, sz * d / 2.0f));
-    add_mesh(root, "Lintel", mesh_box({1.2f, 0.14f, 0.16f}), log, Vector3(0.0f, 1.57f, front - 0.07f));
-    add_mesh(root, "Step", mesh_box({1.3f, 0.12f, 0.5f}), log, Vector3(0.0f, 0.06f, front - 0.3f));
-    add_mesh(root, "Handle", mesh_sphere(0.05f, 0.1f, 8, 4), plain("shelter_handle", "#a16207", 0.4f),
+        for (float sz : {-1.0f, 1.0f}) add_mesh_part(root, "CornerLog", corner, log, Vector3(sx * w / 2.0f, (h + 0.1f) / 2.0f, sz * d / 2.0f));
+    add_mesh_part(root, "Lintel", mesh_box({1.2f, 0.14f, 0.16f}), log, Vector3(0.0f, 1.57f, front - 0.07f));
+    add_mesh_part(root, "Step", mesh_box({1.3f, 0.12f, 0.5f}), log, Vector3(0.0f, 0.06f, front - 0.3f));
+    add_mesh_part(root, "Handle", mesh_sphere(0.05f, 0.1f, 8, 4), plain("shelter_handle", "#a16207", 0.4f),
              Vector3(0.3f, 0.8f, front - 0.13f));
 
     if (!house) return;
     const MaterialPtr stone = plain("shelter_chimney", "#475569", 0.9f);
-    add_mesh(root, "Chimney", mesh_box({0.5f, 1.2f, 0.5f}), stone, Vector3(0.3f * w, h + 1.4f, 0.0f));
+    add_mesh_part(root, "Chimney", mesh_box({0.5f, 1.2f, 0.5f}), stone, Vector3(0.3f * w, h + 1.4f, 0.0f));
     // the stack goes down into the roof, so the chimney does not float over the slope
-    add_mesh(root, "ChimneyStack", mesh_box({0.46f, 1.0f, 0.46f}), stone, Vector3(0.3f * w, h + 0.4f, 0.0f));
-    add_mesh(root, "ChimneyCap", mesh_box({0.62f, 0.1f, 0.62f}), plain("shelter_chimney_cap", "#334155", 0.9f),
+    add_mesh_part(root, "ChimneyStack", mesh_box({0.46f, 1.0f, 0.46f}), stone, Vector3(0.3f * w, h + 0.4f, 0.0f));
+    add_mesh_part(root, "ChimneyCap", mesh_box({0.62f, 0.1f, 0.62f}), plain("shelter_chimney_cap", "#334155", 0.9f),
              Vector3(0.3f * w, h + 2.05f, 0.0f));
     const MaterialPtr glass = plain("shelter_window", "#fde68a", 0.6f, "#f59e0b", 1.5f);
     for (float side : {-1.0f, 1.0f}) {
         const float x = side * 0.28f * w;
-        add_mesh(root, "WindowFrame", mesh_box({0.76f, 0.76f, 0.06f}), dark_wood(), Vector3(x, 1.5f, front - 0.02f));
-        MeshInstance3D* win = add_mesh(root, "Window", mesh_box({0.6f, 0.6f, 0.1f}), glass, Vector3(x, 1.5f, front - 0.04f));
+        add_mesh_part(root, "WindowFrame", mesh_box({0.76f, 0.76f, 0.06f}), dark_wood(), Vector3(x, 1.5f, front - 0.02f));
+        MeshInstance3D* win = add_mesh_part(root, "Window", mesh_box({0.6f, 0.6f, 0.1f}), glass, Vector3(x, 1.5f, front - 0.04f));
         win->cast_shadow = false;
-        add_mesh(root, "WindowBar", mesh_box({0.05f, 0.6f, 0.04f}), dark_wood(), Vector3(x, 1.5f, front - 0.1f));
-        add_mesh(root, "WindowBar", mesh_box({0.6f, 0.05f, 0.04f}), dark_wood(), Vector3(x, 1.5f, front - 0.1f));
+        add_mesh_part(root, "WindowBar", mesh_box({0.05f, 0.6f, 0.04f}), dark_wood(), Vector3(x, 1.5f, front - 0.1f));
+        add_mesh_part(root, "WindowBar", mesh_box({0.6f, 0.05f, 0.04f}), dark_wood(), Vector3(x, 1.5f, front - 0.1f));
     }
-    add_mesh(root, "Footing", mesh_box({w + 0.3f, 0.2f, d + 0.3f}), pbr("shelter_footing", "#78716c", 0.9f, "noise", 2.0f),
+    add_mesh_part(root, "Footing", mesh_box({w + 0.3f, 0.2f, d + 0.3f}), pbr("shelter_footing", "#78716c", 0.9f, "noise", 2.0f),
              Vector3(0.0f, 0.05f, 0.0f));
 }
 

@@ -1,5 +1,6 @@
 // Rescue and victory: the three conditions, the ship that anchors offshore, the victory panel, endless mode.
 #include "engine/scene/visual_nodes.h"
+#include "game/world/look_parts.h"
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
 #include "game/world/mesh_factory.h"
@@ -14,16 +15,6 @@ constexpr int RESCUE_DAY = 100;
 constexpr int RESCUE_LIGHTHOUSE_STAGE = 3;
 constexpr int TRACE_TOTAL = 6;
 const Vector3 RESCUE_SHIP_POS(62.0f, 0.1f, 28.0f);
-
-MeshInstance3D* add_piece(Node3D* parent, const char* name, MeshPtr mesh, MaterialPtr mat, Vector3 pos,
-                          Vector3 rot = Vector3(0.0f)) {
-    MeshInstance3D* m = parent->make_child<MeshInstance3D>(name);
-    m->mesh = std::move(mesh);
-    m->material = std::move(mat);
-    m->position = pos;
-    m->rotation = rot;
-    return m;
-}
 
 MaterialPtr plain(const char* key, const char* albedo, float roughness, const char* emission = nullptr,
                   float energy = 0.0f) {
@@ -74,58 +65,58 @@ void build_ship_look(Node3D* ship) {
     const MaterialPtr window_mat = plain("rescue_window", "#fde68a", 0.4f, "#fbbf24", 1.6f);
 
     // The pieces the ship is known by, and the lamp that is seen at night.
-    add_piece(ship, "Hull", mesh_box(glm::vec3(7.0f, 1.8f, 3.0f)), hull_mat, Vector3(0.0f, 0.9f, 0.0f));
-    add_piece(ship, "Mast", mesh_cylinder(0.12f, 0.16f, 7.0f), hull_mat, Vector3(0.0f, 4.5f, 0.0f));
-    add_piece(ship, "Sail", mesh_box(glm::vec3(3.6f, 3.4f, 0.1f)), sail_mat, Vector3(0.0f, 4.6f, 0.4f));
+    add_mesh_part(ship, "Hull", mesh_box(glm::vec3(7.0f, 1.8f, 3.0f)), hull_mat, Vector3(0.0f, 0.9f, 0.0f));
+    add_mesh_part(ship, "Mast", mesh_cylinder(0.12f, 0.16f, 7.0f), hull_mat, Vector3(0.0f, 4.5f, 0.0f));
+    add_mesh_part(ship, "Sail", mesh_box(glm::vec3(3.6f, 3.4f, 0.1f)), sail_mat, Vector3(0.0f, 4.6f, 0.4f));
     Light3D* lamp = ship->make_child<Light3D>("LampLight", Light3D::Kind::Omni);
     lamp->color = glm::vec3(color_hex("#fde68a"));
     lamp->energy = 4.0f;
     lamp->range = 18.0f;
     lamp->position = Vector3(0.0f, 6.5f, 0.0f);
-    add_piece(ship, "LampGlobe", mesh_sphere(0.35f, 0.7f),
+    add_mesh_part(ship, "LampGlobe", mesh_sphere(0.35f, 0.7f),
               plain("rescue_lamp", "#facc15", 0.4f, "#f59e0b", 3.0f), Vector3(0.0f, 6.5f, 0.0f));
 
     // What makes a box read as a ship: a pointed bow, the part below the waterline, trim, a deckhouse.
     // The bow points west, up the beach, as if the ship had nosed in to fetch the castaway.
     const float bow = -1.0f;
-    add_piece(ship, "Bow", bow_wedge(3.5f * bow, 5.6f * bow, 1.5f, 0.0f, 1.8f, 0.75f, 2.05f), hull_mat, Vector3(0.0f));
-    add_piece(ship, "BowStripe", bow_wedge(3.5f * bow, 5.63f * bow, 1.52f, 1.42f, 1.6f, 1.42f, 1.6f), trim_mat,
+    add_mesh_part(ship, "Bow", bow_wedge(3.5f * bow, 5.6f * bow, 1.5f, 0.0f, 1.8f, 0.75f, 2.05f), hull_mat, Vector3(0.0f));
+    add_mesh_part(ship, "BowStripe", bow_wedge(3.5f * bow, 5.63f * bow, 1.52f, 1.42f, 1.6f, 1.42f, 1.6f), trim_mat,
               Vector3(0.0f));
-    add_piece(ship, "Keel", mesh_box(glm::vec3(6.4f, 0.7f, 2.4f)), keel_mat, Vector3(0.1f * bow, -0.3f, 0.0f));
-    add_piece(ship, "Waterline", mesh_box(glm::vec3(7.04f, 0.3f, 3.04f)), keel_mat, Vector3(0.0f, 0.15f, 0.0f));
-    add_piece(ship, "Stripe", mesh_box(glm::vec3(7.04f, 0.18f, 3.04f)), trim_mat, Vector3(0.0f, 1.51f, 0.0f));
-    add_piece(ship, "Deck", mesh_box(glm::vec3(6.9f, 0.08f, 2.9f)), deck_mat, Vector3(0.0f, 1.82f, 0.0f));
+    add_mesh_part(ship, "Keel", mesh_box(glm::vec3(6.4f, 0.7f, 2.4f)), keel_mat, Vector3(0.1f * bow, -0.3f, 0.0f));
+    add_mesh_part(ship, "Waterline", mesh_box(glm::vec3(7.04f, 0.3f, 3.04f)), keel_mat, Vector3(0.0f, 0.15f, 0.0f));
+    add_mesh_part(ship, "Stripe", mesh_box(glm::vec3(7.04f, 0.18f, 3.04f)), trim_mat, Vector3(0.0f, 1.51f, 0.0f));
+    add_mesh_part(ship, "Deck", mesh_box(glm::vec3(6.9f, 0.08f, 2.9f)), deck_mat, Vector3(0.0f, 1.82f, 0.0f));
     for (int side = -1; side <= 1; side += 2) {
         const float z = 1.44f * float(side);
-        add_piece(ship, side < 0 ? "BulwarkPort" : "BulwarkStarboard", mesh_box(glm::vec3(7.0f, 0.34f, 0.12f)),
+        add_mesh_part(ship, side < 0 ? "BulwarkPort" : "BulwarkStarboard", mesh_box(glm::vec3(7.0f, 0.34f, 0.12f)),
                   hull_mat, Vector3(0.0f, 2.0f, z));
-        add_piece(ship, side < 0 ? "RailPort" : "RailStarboard", mesh_box(glm::vec3(7.1f, 0.07f, 0.18f)),
+        add_mesh_part(ship, side < 0 ? "RailPort" : "RailStarboard", mesh_box(glm::vec3(7.1f, 0.07f, 0.18f)),
                   trim_mat, Vector3(0.0f, 2.2f, z));
     }
-    add_piece(ship, "Transom", mesh_box(glm::vec3(0.12f, 0.34f, 3.0f)), hull_mat, Vector3(-3.44f * bow, 2.0f, 0.0f));
+    add_mesh_part(ship, "Transom", mesh_box(glm::vec3(0.12f, 0.34f, 3.0f)), hull_mat, Vector3(-3.44f * bow, 2.0f, 0.0f));
 
     // The deckhouse at the stern, with lit windows through it.
-    add_piece(ship, "Cabin", mesh_box(glm::vec3(2.0f, 1.2f, 2.2f)), trim_mat, Vector3(-2.2f * bow, 2.45f, 0.0f));
-    add_piece(ship, "CabinRoof", mesh_box(glm::vec3(2.3f, 0.14f, 2.5f)), roof_mat, Vector3(-2.2f * bow, 3.12f, 0.0f));
+    add_mesh_part(ship, "Cabin", mesh_box(glm::vec3(2.0f, 1.2f, 2.2f)), trim_mat, Vector3(-2.2f * bow, 2.45f, 0.0f));
+    add_mesh_part(ship, "CabinRoof", mesh_box(glm::vec3(2.3f, 0.14f, 2.5f)), roof_mat, Vector3(-2.2f * bow, 3.12f, 0.0f));
     for (int i = 0; i < 3; i++) {
         const float x = (-2.85f + 0.65f * float(i)) * -bow;
-        add_piece(ship, "Window", mesh_box(glm::vec3(0.32f, 0.32f, 2.24f)), window_mat, Vector3(x, 2.55f, 0.0f));
+        add_mesh_part(ship, "Window", mesh_box(glm::vec3(0.32f, 0.32f, 2.24f)), window_mat, Vector3(x, 2.55f, 0.0f));
     }
 
     // Rigging: the boom under the sail, the bowsprit, a jib to it, and the red-and-white flag.
-    add_piece(ship, "Boom", mesh_cylinder(0.07f, 0.07f, 3.7f), hull_mat, Vector3(0.0f, 2.85f, 0.4f),
+    add_mesh_part(ship, "Boom", mesh_cylinder(0.07f, 0.07f, 3.7f), hull_mat, Vector3(0.0f, 2.85f, 0.4f),
               Vector3(0.0f, 0.0f, float(M_PI / 2)));
     // A cylinder stands along y; rolling it by -bow * 75 degrees leans it out over the bow, 15 degrees up.
     const float sprit_roll = float(-bow * 75.0 * M_PI / 180.0);
-    add_piece(ship, "Bowsprit", mesh_cylinder(0.06f, 0.08f, 1.8f), hull_mat,
+    add_mesh_part(ship, "Bowsprit", mesh_cylinder(0.06f, 0.08f, 1.8f), hull_mat,
               Vector3((5.6f + 0.87f * 0.966f) * bow, 1.95f + 0.87f * 0.259f, 0.0f), Vector3(0.0f, 0.0f, sprit_roll));
-    add_piece(ship, "Jib",
+    add_mesh_part(ship, "Jib",
               two_sided_triangle(glm::vec3(0.2f * bow, 7.4f, 0.0f), glm::vec3(0.35f * bow, 2.4f, 0.0f),
                                  glm::vec3(6.3f * bow, 2.35f, 0.0f)),
               sail_mat, Vector3(0.0f));
-    add_piece(ship, "FlagRed", mesh_box(glm::vec3(1.1f, 0.34f, 0.03f)), plain("rescue_flag_red", "#dc2626", 0.7f),
+    add_mesh_part(ship, "FlagRed", mesh_box(glm::vec3(1.1f, 0.34f, 0.03f)), plain("rescue_flag_red", "#dc2626", 0.7f),
               Vector3(-0.7f * bow, 7.78f, 0.0f));
-    add_piece(ship, "FlagWhite", mesh_box(glm::vec3(1.1f, 0.34f, 0.03f)), trim_mat, Vector3(-0.7f * bow, 7.44f, 0.0f));
+    add_mesh_part(ship, "FlagWhite", mesh_box(glm::vec3(1.1f, 0.34f, 0.03f)), trim_mat, Vector3(-0.7f * bow, 7.44f, 0.0f));
 }
 
 }  // namespace
