@@ -162,8 +162,10 @@ void MainSurvival::_build_ui_tree() {
     lbl_quest->size = glm::vec2(540.0f, 0.0f);
 
     Label* prompt = add_label(hud, "LblPrompt", "", 18, TEXT_MAIN, HAlign::Center);
-    prompt->position = glm::vec2(240.0f, 560.0f);
-    prompt->size = glm::vec2(800.0f, 28.0f);
+    // It ends left of the action buttons (x 868); a long line wraps above the hotbar instead of running under them.
+    prompt->position = glm::vec2(180.0f, 560.0f);
+    prompt->size = glm::vec2(680.0f, 28.0f);
+    prompt->autowrap = true;
     prompt->outline_size = 4;
 
     Panel* hotbar_panel = add_panel(hud, "HotbarPanel", glm::vec2(272.0f, 620.0f), glm::vec2(0.0f));

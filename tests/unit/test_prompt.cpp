@@ -415,3 +415,33 @@ TEST_F(PromptTest, TheUpdateStepKeepsThePromptCurrent) {
     step();
     EXPECT_EQ(game->get_node_as<Label>("UI/HUD/LblPrompt")->text, CHEST_TEXT);
 }
+
+// ---- where it stands on screen --------------------------------------------------------------------
+
+// Long lines (the spring, sleeping, a baited bite) once ran under the action buttons on the right.
+TEST_F(PromptTest, ALongLineStaysClearOfTheActionButtonsAndTheHotbar) {
+    struct Stage { const char* name; std::function<void(PromptTest&, MainSurvival&)> stage; };
+    const Vector3 spring = IslandTerrain::SPRING_POS;
+    const std::vector<Stage> stages = {
+        {"the spring", [spring](PromptTest& t, MainSurvival&) { t.stand_at(spring.x, spring.z + 2.5); }},
+        {"the shelter", [](PromptTest& t, MainSurvival&) { t.stand_at(20.0, 30.0); }},
+        {"a baited bite", [](PromptTest& t, MainSurvival& g) { t.stand_at(40.0, 0.0); g.is_fishing = true; g.is_fishing_baited = true; }},
+        {"nothing in reach", [](PromptTest& t, MainSurvival&) { t.stand_at(16.0, 20.0); }},
+    };
+    for (const Stage& s : stages) {
+        SCOPED_TRACE(s.name);
+        s.stage(*this, *game);
+        const std::string text = prompt();
+        game->is_fishing = game->is_fishing_baited = false;
+        layout_scene_ui(game.get());
+        auto* label = game->get_node_as<Label>("UI/HUD/LblPrompt");
+        auto* actions = game->get_node_as<Control>("UI/HUD/ActionControls");
+        auto* hotbar = game->get_node_as<Control>("UI/HUD/HotbarPanel");
+        ASSERT_TRUE(label && actions && hotbar);
+        // The text's own width, centred in the label, wrapped at its width.
+        const glm::vec2 text_size = measure_text(text, label->font_size, label->autowrap ? label->global_size.x : 0.0f);
+        const float text_right = label->global_pos.x + (label->global_size.x + text_size.x) * 0.5f;
+        EXPECT_LE(text_right, actions->global_pos.x) << text;
+        EXPECT_LE(label->global_pos.y + text_size.y, hotbar->global_pos.y) << text;
+    }
+}
