@@ -4,6 +4,7 @@
 #include "engine/scene/camera3d.h"
 #include "engine/scene/visual_nodes.h"
 #include "game/world/island_terrain.h"
+#include "gl_bench_main.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -74,32 +75,4 @@ BENCHMARK(BM_RenderIslandFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        std::printf("bench_island_render: no display, skipped (run it under xvfb-run)\n");
-        return 0;
-    }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::printf("bench_island_render: no video (%s), skipped\n", SDL_GetError());
-        return 0;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* window = SDL_CreateWindow("bench_island_render", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        std::printf("bench_island_render: no OpenGL 3.3 context (%s), skipped\n", SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 0;
-    }
-    create_target();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
-}
+int main(int argc, char** argv) { return run_gl_benchmarks("bench_island_render", WIDTH, HEIGHT, argc, argv, create_target); }
