@@ -16,22 +16,6 @@
 namespace {
 
 constexpr int WIDTH = 1280, HEIGHT = 720;
-GLuint g_fbo = 0;
-
-void create_target() {
-    GLuint color = 0, depth = 0;
-    glGenTextures(1, &color);
-    glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, WIDTH, HEIGHT, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, WIDTH, HEIGHT);
-    glGenFramebuffers(1, &g_fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, g_fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-}
-
 // Arg 0: the whole island. Arg 1: the same without grass, flowers and props. Arg 2: grass only.
 // Arg 3: grass and flowers without the nature props.
 void BM_RenderIslandFrame(benchmark::State& state) {
@@ -56,12 +40,12 @@ void BM_RenderIslandFrame(benchmark::State& state) {
     const Vector3 player(-8.0f, IslandTerrain::get_height_at(-8.0f, -12.0f) + 1.0f, -12.0f);
     camera->look_at_from(player + Vector3(0.0f, 11.5f, 10.2f), player + Vector3(0.0f, 0.9f, 0.0f));
     double time = 0.0;
-    glBindFramebuffer(GL_FRAMEBUFFER, g_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g_bench_fbo);
     renderer->render(&root, camera, WIDTH, HEIGHT, time, 1.0 / 60.0);  // shaders and uploads
     glFinish();
     for (auto _ : state) {
         time += 1.0 / 60.0;
-        glBindFramebuffer(GL_FRAMEBUFFER, g_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, g_bench_fbo);
         renderer->render(&root, camera, WIDTH, HEIGHT, time, 1.0 / 60.0);
         glFinish();
     }
@@ -75,4 +59,4 @@ BENCHMARK(BM_RenderIslandFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark:
 
 }  // namespace
 
-int main(int argc, char** argv) { return run_gl_benchmarks("bench_island_render", WIDTH, HEIGHT, argc, argv, create_target); }
+int main(int argc, char** argv) { return run_gl_benchmarks("bench_island_render", WIDTH, HEIGHT, argc, argv); }

@@ -15,24 +15,6 @@ namespace {
 
 constexpr int WIDTH = 1280, HEIGHT = 720;
 
-struct Offscreen {
-    GLuint fbo = 0, color = 0, depth = 0;
-    void create() {
-        glGenTextures(1, &color);
-        glBindTexture(GL_TEXTURE_2D, color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, WIDTH, HEIGHT, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, WIDTH, HEIGHT);
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-    }
-};
-
-Offscreen g_target;
-
 // Full: shadows and glow as the demo sets them. Lean: both off, as the low graphics setting does.
 void BM_RenderDemoFrame(benchmark::State& state) {
     bool lean = state.range(0) == 1;
@@ -47,14 +29,14 @@ void BM_RenderDemoFrame(benchmark::State& state) {
     double time = 0.0;
     float angle = 0.0f;
     // The first frame compiles shaders and uploads meshes; leave it out of the figures.
-    glBindFramebuffer(GL_FRAMEBUFFER, g_target.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g_bench_fbo);
     renderer->render(&root, camera, WIDTH, HEIGHT, time, 1.0 / 60.0);
     glFinish();
     for (auto _ : state) {
         time += 1.0 / 60.0;
         angle += 0.01f;
         place_demo_camera(camera, angle);
-        glBindFramebuffer(GL_FRAMEBUFFER, g_target.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, g_bench_fbo);
         renderer->render(&root, camera, WIDTH, HEIGHT, time, 1.0 / 60.0);
         glFinish();
     }
@@ -69,4 +51,4 @@ BENCHMARK(BM_RenderDemoFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Mi
 
 }  // namespace
 
-int main(int argc, char** argv) { return run_gl_benchmarks("bench_render", WIDTH, HEIGHT, argc, argv, [] { g_target.create(); }); }
+int main(int argc, char** argv) { return run_gl_benchmarks("bench_render", WIDTH, HEIGHT, argc, argv); }

@@ -1,5 +1,5 @@
-// The shared main() of the render benchmarks: a hidden SDL window with a GL 3.3 context, or a skip
-// message (exit 0) where there is no display.
+// The shared main() of the render benchmarks: a hidden SDL window with a GL 3.3 context and an offscreen
+// target to draw into, or a skip message (exit 0) where there is no display.
 #pragma once
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -7,8 +7,25 @@
 #include <cstdio>
 #include <cstdlib>
 
-// Runs the registered benchmarks; setup() is called once the context is current.
-inline int run_gl_benchmarks(const char* name, int width, int height, int argc, char** argv, void (*setup)()) {
+// The offscreen framebuffer the benchmarks bind before they render.
+inline GLuint g_bench_fbo = 0;
+
+inline void create_offscreen_target(int width, int height) {
+    GLuint color = 0, depth = 0;
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &g_bench_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g_bench_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
+// Runs the registered benchmarks once the context and the offscreen target exist.
+inline int run_gl_benchmarks(const char* name, int width, int height, int argc, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::printf("%s: no display, skipped (run it under xvfb-run)\n", name);
         return 0;
@@ -29,7 +46,7 @@ inline int run_gl_benchmarks(const char* name, int width, int height, int argc, 
         return 0;
     }
     std::printf("%s: %s, %dx%d offscreen\n", name, (const char*)glGetString(GL_RENDERER), width, height);
-    setup();
+    create_offscreen_target(width, height);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/camera3d.h"
 #include "game/core/main_survival.h"
+#include "game/creatures/chicken.h"
 #include "game/world/harvest_node.h"
 #include "game/world/island_terrain.h"
 #include <cmath>
@@ -45,6 +46,14 @@ public:
         game.reset();
         Timers::get().clear();
         Tweens::get().clear();
+    }
+
+    // Sends away the island's wildlife and wild chickens, so the dog and the night leave a test alone.
+    void clear_creatures() {
+        game->animals_root->free_children();
+        game->tamed_pet = nullptr;
+        for (Chicken3D* c : game->_living_chickens(true)) c->remove_from_world();
+        step();  // the removed ones are freed at the frame's end
     }
 
     void step(int frames = 1) {

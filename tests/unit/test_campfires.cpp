@@ -1,6 +1,5 @@
 // Campfires: matches and friction, feeding wood, burning on the clock, the flame and light, the queries.
 #include "camp_fixture.h"
-#include "game/creatures/chicken.h"
 #include "engine/scene/visual_nodes.h"
 
 namespace {

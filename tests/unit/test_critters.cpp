@@ -277,10 +277,7 @@ class CritterGame : public CampTest {
 public:
     void SetUp() override {
         CampTest::SetUp();
-        game->animals_root->free_children();
-        game->tamed_pet = nullptr;
-        for (Chicken3D* c : game->_living_chickens(true)) c->remove_from_world();
-        step();  // the removed ones are freed at the frame's end
+        clear_creatures();
         toasts();
     }
     Chicken3D* wild_chicken(float x, float z) {

@@ -13,10 +13,7 @@ class GardenTest : public CampTest {
 public:
     void SetUp() override {
         CampTest::SetUp();
-        game->animals_root->free_children();
-        game->tamed_pet = nullptr;
-        for (Chicken3D* c : game->_living_chickens(true)) c->remove_from_world();
-        step();  // the removed chickens are freed at the frame's end
+        clear_creatures();
         game->inventory.clear();
         game->hotbar.assign(6, "");
         stand_at(40.0, 0.0);
