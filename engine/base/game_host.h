@@ -14,6 +14,9 @@ public:
     virtual void input(const InputEvent& ev) = 0;
     virtual void register_console(Console& console) = 0;
     virtual bool wants_quit() const { return false; }
+    // Rules only mark what they changed; the views that show it catch up here, after every fixed step,
+    // frame, input event and console line.
+    virtual void flush_changes() {}
 };
 
 constexpr double FIXED_DELTA = 1.0 / 60.0;

@@ -83,13 +83,17 @@ void Tweens::update(double delta) {
 
 void Tweens::clear() { tweens_.clear(); }
 
-void run_fixed_step(GameHost& game, double delta) { game.fixed_update(delta); }
+void run_fixed_step(GameHost& game, double delta) {
+    game.fixed_update(delta);
+    game.flush_changes();
+}
 
 void run_frame(GameHost& game, double delta) {
     Timers::get().update(delta);
     Tweens::get().update(delta);
     SceneTree::get().run_frame_hooks(game.root(), delta);
     game.frame_update(delta);
+    game.flush_changes();
     AudioSystem::get().update();
     engine_clock::advance(delta);
     SceneTree::get().flush_queued();

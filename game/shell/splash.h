@@ -49,6 +49,7 @@ public:
     void input(const InputEvent& ev) override;
     void register_console(Console& console) override;
     bool wants_quit() const override { return game_->wants_quit(); }
+    void flush_changes() override { game_->flush_changes(); }
 
     GameHost& game() { return *game_; }
     SplashScreen* splash() { return splash_.get(); }
