@@ -296,7 +296,7 @@ void Console::register_builtins() {
         std::string value = rest.substr(rest.find(a[0]) + a[0].size());
         size_t first = value.find_first_not_of(" \t");
         value = first == std::string::npos ? "" : value.substr(first);
-        try { (void)json::parse(value); } catch (const std::exception&) { err = "not a JSON value: " + value; return false; }
+        if (!json::accept(value)) { err = "not a JSON value: " + value; return false; }
         if (!set_field) { err = "no field " + a[0]; return false; }
         return set_field(a[0], value, err);
     });
@@ -343,14 +343,14 @@ void Console::register_builtins() {
         while (!expected.empty() && (expected.back() == ' ' || expected.back() == '\t')) expected.pop_back();
         double tol = 1e-6;
         bool whole = true;
-        try { (void)json::parse(expected); } catch (const std::exception&) { whole = false; }
+        whole = json::accept(expected);
         if (!whole) {
             size_t sp = expected.find_last_of(" \t");
             double t;
             if (sp == std::string::npos || !parse_real(expected.substr(sp + 1), t)) { err = "not a JSON value: " + expected; return false; }
             tol = t;
             expected = expected.substr(0, sp);
-            try { (void)json::parse(expected); } catch (const std::exception&) { err = "not a JSON value: " + expected; return false; }
+            if (!json::accept(expected)) { err = "not a JSON value: " + expected; return false; }
         }
         std::string actual;
         if (!get_value(a[0], actual, err)) return false;

@@ -171,7 +171,7 @@ public:
         std::vector<std::string> out(6, "");
         const ojson* arr = array("hotbar");
         if (!arr) return out;
-        if (arr->size() > 6) correction("\"hotbar\" has " + std::to_string(arr->size()) + " entries; those past 6 are ignored");
+        if (arr->size() > size_t(MainSurvival::HOTBAR_SLOTS)) correction("\"hotbar\" has " + std::to_string(arr->size()) + " entries; those past " + std::to_string(MainSurvival::HOTBAR_SLOTS) + " are ignored");
         for (size_t i = 0; i < std::min<size_t>(arr->size(), 6); i++) {
             const ojson& v = (*arr)[i];
             if (v.is_string() && (v.get<std::string>().empty() || ItemDB::has(v.get<std::string>()))) {

@@ -8,7 +8,7 @@ void MainSurvival::_setup_hotbar_buttons() {
     Node* box = get_node("UI/HUD/HotbarPanel/HotbarBox");
     if (!box) return;
     hotbar_buttons.clear();
-    for (int i = 0; i < 6; i++) {
+    for (int i = 0; i < HOTBAR_SLOTS; i++) {
         Button* b = box->make_child<Button>("BtnSlot" + std::to_string(i + 1));
         b->min_size = glm::vec2(105.0f, 56.0f);
         b->font_size = 13;

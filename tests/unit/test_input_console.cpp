@@ -61,7 +61,8 @@ ScriptResult run(FakeGame& g, const std::string& script) {
 TEST(InputMap, KeyHoldsActionUntilReleaseAndDropsRepeats) {
     FakeGame g;
     Input& in = Input::get();
-    InputEvent down{InputEvent::Type::Key};
+    InputEvent down;
+    down.type = InputEvent::Type::Key;
     down.key = "W";
     down.pressed = true;
     in.feed(down);
@@ -81,7 +82,8 @@ TEST(InputMap, KeyHoldsActionUntilReleaseAndDropsRepeats) {
 TEST(InputMap, TwoKeysOfOneActionAndAnalogueStrength) {
     FakeGame g;
     Input& in = Input::get();
-    InputEvent a{InputEvent::Type::Key};
+    InputEvent a;
+    a.type = InputEvent::Type::Key;
     a.key = "A"; a.pressed = true;
     InputEvent left = a; left.key = "Left";
     in.feed(a);
