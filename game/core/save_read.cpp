@@ -80,10 +80,7 @@ bool read_position(const ojson& v, const std::string& label, Vector3& out) {
     return false;
 }
 
-bool is_preservable(const std::string& id) {
-    return std::find(V2Cooking::MEATS.begin(), V2Cooking::MEATS.end(), id) != V2Cooking::MEATS.end() ||
-           std::find(V2Cooking::FISHES.begin(), V2Cooking::FISHES.end(), id) != V2Cooking::FISHES.end();
-}
+bool is_preservable(const std::string& id) { return ItemDB::is_meat_or_fish(id); }
 
 bool is_crop(const std::string& id) {
     return std::find(ItemDB::CROP_IDS.begin(), ItemDB::CROP_IDS.end(), id) != ItemDB::CROP_IDS.end();

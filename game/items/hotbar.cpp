@@ -28,9 +28,8 @@ void MainSurvival::_refresh_hotbar_ui() {
             b->text = std::string(prefix) + "Kosong";
         } else {
             // An id the catalogue does not know (a hand-edited save) still shows, by its id.
-            const ItemDef* def = ItemDB::get(id);
-            const std::string icon = def ? std::string(def->icon) : "❓";
-            const std::string word = def ? std::string(ItemDB::first_word(def->name)) : id;
+            const std::string icon = ItemDB::icon_of(id);
+            const std::string word = ItemDB::short_name_of(id);
             char buf[160];
             std::snprintf(buf, sizeof buf, "%s%s %s\n(x%d)", prefix, icon.c_str(), word.c_str(), inventory.get(id));
             b->text = buf;
