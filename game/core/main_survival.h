@@ -172,7 +172,7 @@ public:
     // Why the last save_world or load_world failed, for the console.
     std::string last_save_error;
 
-    // ---- movement, camera and controls (core, movement issue) ----------------------------------
+    // ---- movement, camera and controls (core) ----------------------------------
     bool is_crouching = false, crouch_toggle = false;
     double cam_yaw = 0.0, cam_dist = 11.5;
     Node3D* active_raft = nullptr;
@@ -195,7 +195,7 @@ public:
     void _animate_walk(double delta, glm::vec2 move_v, double speed);
     void _handle_action_press(const std::string& action);
 
-    // ---- quests, rescue and victory (core, quest issue) ----------------------------------------
+    // ---- quests, rescue and victory (core) ----------------------------------------
     int quest_step = 0;
     bool endless_mode = false, rescue_pending = false, day100_toast_done = false;
     bool cooked_once = false, slept_once = false;
@@ -207,7 +207,7 @@ public:
     void _on_btn_endless_continue_pressed();
     void _spawn_rescue_ship();  // nothing when it exists already
 
-    // ---- save file (core, save issue) ----------------------------------------------------------
+    // ---- save file (core) ----------------------------------------------------------
     // Both return false (with the reason in last_save_error) when nothing was written or loaded.
     bool save_world(bool is_auto);
     bool load_world();
@@ -219,8 +219,9 @@ public:
 
     // ---- items: bag, hotbar, equipment ---------------------------------------------------------
     static constexpr int BAG_BASE_SLOTS = 10;
+    static constexpr int HOTBAR_SLOTS = 6;
     ItemCounts inventory;
-    std::vector<std::string> hotbar = std::vector<std::string>(6, "");
+    std::vector<std::string> hotbar = std::vector<std::string>(HOTBAR_SLOTS, "");
     int selected_slot = 0;
     std::map<std::string, std::string> equipped;  // "head", "body", "weapon", "tool", "bag", "feet"
     std::map<std::string, int> food_age;          // item id -> day it entered the bag

@@ -5,6 +5,7 @@
 #include "engine/scene/camera3d.h"
 #include "engine/scene/visual_nodes.h"
 #include "game/core/main_survival.h"
+#include "game/world/island_terrain.h"
 #include <algorithm>
 #include <cmath>
 
@@ -20,7 +21,6 @@ constexpr double VESSEL_MAX_GROUND = 0.35;  // a vessel floats only where the gr
 constexpr double CAMERA_ORBIT_SPEED = 1.8;  // radians a second at full deflection
 constexpr double CAMERA_SMOOTHING = 8.5;
 constexpr double SHAKE_DECAY = 2.2;
-constexpr double CAVE_Z = -125.0;  // south of this lies the surface world with its bounds
 constexpr float WORLD_MIN_X = -82.0f, WORLD_MAX_X = 128.0f, WORLD_MIN_Z = -82.0f, WORLD_MAX_Z = 82.0f;
 
 }  // namespace
@@ -110,7 +110,7 @@ void MainSurvival::_update_player_movement(double delta) {
     player->move_and_slide(float(delta));
 
     // The cave room's own walls hold the player; only the surface has bounds.
-    if (player->position.z > CAVE_Z) clamp_to_world_bounds(player->position);
+    if (player->position.z > IslandTerrain::CAVE_Z) clamp_to_world_bounds(player->position);  // the surface world's bounds
 }
 
 // A vessel floats only over water: steered at the shore it stops and turns in place.

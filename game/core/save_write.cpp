@@ -107,7 +107,7 @@ std::string MainSurvival::_save_text() const {
     j["inventory"] = counts_json(inventory);
     j["chest_storage"] = counts_json(chest_storage);
     json bar = json::array();
-    for (size_t i = 0; i < 6; i++) bar.push_back(i < hotbar.size() ? hotbar[i] : std::string());
+    for (size_t i = 0; i < size_t(HOTBAR_SLOTS); i++) bar.push_back(i < hotbar.size() ? hotbar[i] : std::string());
     j["hotbar"] = bar;
     json eq = json::object();
     for (const char* slot : {"head", "body", "weapon", "tool", "bag", "feet"}) {

@@ -74,7 +74,7 @@ void MainSurvival::start_fresh_world() {
     // 10-11: bag, hotbar, equipment and the starting kit
     inventory.clear();
     chest_storage.clear();
-    hotbar.assign(6, "");
+    hotbar.assign(HOTBAR_SLOTS, "");
     for (auto& slot : equipped) slot.second = "";
     selected_slot = 0;
     _add_item("berry", 3);
