@@ -1,6 +1,7 @@
 // The console language shared by scripts, standard input and the in-game console.
 #include "engine/base/console.h"
 #include "engine/audio/audio.h"
+#include "engine/base/frame_stats.h"
 #include "engine/base/game_host.h"
 #include "engine/base/timers.h"
 #include "engine/input/input.h"
@@ -126,6 +127,10 @@ static bool parse_real(const std::string& s, double& out) {
 bool Console::get_value(const std::string& name, std::string& out, std::string& err) {
     Node* root = host_.root();
     auto starts = [&](const char* p) { return name.rfind(p, 0) == 0; };
+    if (name == "render_stats") {
+        out = FrameStats::get().json();
+        return true;
+    }
     if (starts("text:")) {
         Node* n = root->get_node(name.substr(5));
         if (auto l = dynamic_cast<Label*>(n)) { out = json_quote(l->text); return true; }
