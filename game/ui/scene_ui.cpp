@@ -186,6 +186,20 @@ void MainSurvival::_build_ui_tree() {
     minimap->mouse_pass = true;
     minimap->make_child<DrawSurface>("MinimapDraw")->fill_parent = true;
 
+    // Below the modal panels: an open panel covers the fishing bar, the flash and the stick too.
+    Panel* fishing = add_panel(hud, "FishingPanel", glm::vec2(440.0f, 440.0f), glm::vec2(400.0f, 0.0f));
+    fishing->hide();
+    VBox* fish_box = add_vbox(fishing, "VBox", 6.0f);
+    add_label(fish_box, "LblFishing", "🎣 Tahan ikan di zona hijau!", 16, TEXT_MAIN, HAlign::Center);
+    ProgressBar* fish_bar = fish_box->make_child<ProgressBar>("FishBar");
+    fish_bar->min_size = glm::vec2(360.0f, 22.0f);
+    fish_bar->fill = color_hex("#22c55e");
+
+    DrawSurface* flash = hud->make_child<DrawSurface>("FlashOverlay");
+    flash->fill_parent = true;
+    DrawSurface* stick = hud->make_child<DrawSurface>("StickOverlay");
+    stick->fill_parent = true;
+
     VBox* box = nullptr;
     HBox* header = nullptr;
     add_modal(hud, "CraftPanel", "🛠️ CRAFTING", glm::vec2(620.0f, 520.0f), &box, nullptr);
@@ -241,19 +255,6 @@ void MainSurvival::_build_ui_tree() {
     add_button(box, "BtnResume", "▶️ LANJUT MAIN (Esc)", 16, [this] { _on_btn_pause_pressed(); }, BTN_ACCENT);
     add_button(box, "BtnExitMenu", "🏠 SIMPAN & KE MENU", 16, [this] { _on_btn_exit_menu_pressed(); }, BTN_DANGER);
     keep_centred(pause);
-
-    Panel* fishing = add_panel(hud, "FishingPanel", glm::vec2(440.0f, 440.0f), glm::vec2(400.0f, 0.0f));
-    fishing->hide();
-    VBox* fish_box = add_vbox(fishing, "VBox", 6.0f);
-    add_label(fish_box, "LblFishing", "🎣 Tahan ikan di zona hijau!", 16, TEXT_MAIN, HAlign::Center);
-    ProgressBar* fish_bar = fish_box->make_child<ProgressBar>("FishBar");
-    fish_bar->min_size = glm::vec2(360.0f, 22.0f);
-    fish_bar->fill = color_hex("#22c55e");
-
-    DrawSurface* flash = hud->make_child<DrawSurface>("FlashOverlay");
-    flash->fill_parent = true;
-    DrawSurface* stick = hud->make_child<DrawSurface>("StickOverlay");
-    stick->fill_parent = true;
 
     // ---- menus and end panels -------------------------------------------------------------------
     Panel* start = add_panel(ui_root, "StartPanel", glm::vec2(0.0f), glm::vec2(400.0f, 0.0f));
