@@ -214,19 +214,23 @@ void MainSurvival::_build_ui_tree() {
     split->expand = true;
     VBox* bag_section = add_vbox(split, "BagSection", 8.0f);
     bag_section->expand = true;
-    // Four rows show at once; kinds past the sixteenth scroll into view.
+    // At least four rows; the grid takes the section's height above the description, and only the
+    // kinds that do not fit in it scroll.
     GridContainer* bag_grid = bag_section->make_child<GridContainer>("BagGrid");
     bag_grid->columns = 4;
     bag_grid->view_height = 4 * 56.0f + 3 * 6.0f;
+    bag_grid->expand = true;
     Label* desc = add_label(bag_section, "LblItemDesc", "", 14, TEXT_SOFT);
     desc->autowrap = true;
+    desc->min_size.y = 3 * 20.0f;  // room for three lines, so hovering a long text does not move the grid
     VBox* equip = add_vbox(split, "EquipSection", 6.0f);
     equip->min_size = glm::vec2(300.0f, 0.0f);
     add_label(equip, "LblCharStats", "STATUS KARAKTER:", 14, TEXT_MAIN)->autowrap = true;
-    add_button(equip, "BtnEqHead", "👒 Kepala: [Kosong]", 16, nullptr);
-    add_button(equip, "BtnEqBody", "🦺 Badan: [Kosong]", 16, nullptr);
-    add_button(equip, "BtnEqWeapon", "⚔️ Senjata: [Tangan Kosong]", 16, nullptr);
-    add_button(equip, "BtnEqTool", "🪓 Alat: [Kosong]", 16, nullptr);
+    // The size of the bag and feet buttons that join them at start-up, so the six read as one column.
+    add_button(equip, "BtnEqHead", "👒 Kepala: [Kosong]", 19, nullptr);
+    add_button(equip, "BtnEqBody", "🦺 Badan: [Kosong]", 19, nullptr);
+    add_button(equip, "BtnEqWeapon", "⚔️ Senjata: [Tangan Kosong]", 19, nullptr);
+    add_button(equip, "BtnEqTool", "🪓 Alat: [Kosong]", 19, nullptr);
 
     add_modal(hud, "ChestPanel", "📦 PETI CAMP", glm::vec2(720.0f, 480.0f), &box, &header);
     add_button(header, "BtnCloseChest", "✖", 15, nullptr);
