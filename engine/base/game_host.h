@@ -24,6 +24,9 @@ public:
     virtual bool suspended() const { return false; }
     // The screenshot key wrote this file (a name in the screenshots folder; "" when it failed).
     virtual void screenshot_taken(const std::string& file_name) {}
+    // Rules only mark what they changed; the views that show it catch up here, after every fixed step,
+    // frame, input event and console line.
+    virtual void flush_changes() {}
 };
 
 constexpr double FIXED_DELTA = 1.0 / 60.0;

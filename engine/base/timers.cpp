@@ -91,14 +91,19 @@ void focus_changed(GameHost& game, bool focused) {
 
 void run_fixed_step(GameHost& game, double delta) {
     if (!game.suspended()) game.fixed_update(delta);
+    game.flush_changes();
 }
 
 void run_frame(GameHost& game, double delta) {
-    if (game.suspended()) return;  // a game sent to the background stands still, timers and all
+    if (game.suspended()) {  // a game sent to the background stands still, timers and all
+        game.flush_changes();
+        return;
+    }
     Timers::get().update(delta);
     Tweens::get().update(delta);
     SceneTree::get().run_frame_hooks(game.root(), delta);
     game.frame_update(delta);
+    game.flush_changes();
     AudioSystem::get().update();
     engine_clock::advance(delta);
     SceneTree::get().flush_queued();
