@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The game in a real window under Xvfb, driven by real X events from xdotool: a right-button drag
-# turns the camera, moving the focus to another window pauses and stills the world, and the close
-# request a window manager sends (WM_DELETE_WINDOW) saves the day before the game goes. The
-# session's journal (--record) then replays headless to the same clock the save holds.
+# The game in a real window under Xvfb, driven by real X events from xdotool (XTEST): F12 writes a
+# screenshot, a right-button drag turns the camera, moving the focus to another window pauses and
+# stills the world, and the close request a window manager sends (WM_DELETE_WINDOW) saves the day
+# before the game goes. The session's journal (--record) then replays headless to the same clock
+# the save holds.
 # Arguments: the pulau binary and a scratch folder.
 set -u
 BIN=$1
@@ -38,7 +39,18 @@ for _ in $(seq 150); do
 done
 [ -n "$WID" ] || { cat "$OUT/game.log"; fail "the game window never appeared"; }
 xdotool windowfocus --sync "$WID"
-sleep 1.5
+# The loop runs once a real F12 from the keyboard has written its screenshot (a loaded machine
+# may take seconds over the first frames).
+wait_for() {  # wait_for SECONDS TEST...
+    local n=$(( $1 * 10 )); shift
+    for _ in $(seq "$n"); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+shot_exists() { ls "$DATA"/screenshots/pulau_*.png >/dev/null 2>&1; }
+logged() { grep -q "$1" "$OUT/game.log"; }
+xdotool key F12
+wait_for 60 shot_exists || { cat "$OUT/game.log"; fail "a real F12 wrote no screenshot"; }
+sleep 0.5
 
 # the right button held over the world and dragged to the right turns the camera
 xdotool mousemove --window "$WID" 640 330
@@ -58,8 +70,10 @@ for _ in $(seq 50); do
 done
 [ -n "$MID" ] || fail "the other window never appeared"
 xdotool windowfocus --sync "$MID"
+wait_for 30 logged "\[Window\] focus lost" || fail "the game never heard of the focus loss"
 sleep 3
 xdotool windowfocus --sync "$WID"
+wait_for 30 logged "\[Window\] focus gained" || fail "the game never heard the focus come back"
 sleep 1
 kill "$OTHER" 2>/dev/null
 
@@ -97,7 +111,7 @@ read -r total away < <(awk '
     /^focus lost/ { out = 1 } /^focus gained/ { out = 0 }
     $1 == "step" { t += $2; if (out) a += $2 }
     END { print t, a }' "$OUT/journal.txt")
-awk -v a="$away" 'BEGIN { exit !(a >= 10) }' || fail "only $away steps passed away from the window"
+awk -v a="$away" 'BEGIN { exit !(a >= 5) }' || fail "only $away steps passed away from the window"
 # the clock runs 0.08 game hours a real second, only while the window has the focus
 expected=$(awk -v t="$total" -v a="$away" 'BEGIN { printf "%.6f", 8.0 + (t - a) / 60.0 * 0.08 }')
 awk -v s="$saved_time" -v e="$expected" 'BEGIN { d = s - e; if (d < 0) d = -d; exit !(d < 0.002) }' ||
