@@ -140,7 +140,8 @@ bool AudioSystem::player_playing(const AudioPlayer& p) const {
 
 void AudioSystem::update() {
     // a callback may free players: walk a copy and skip the ones gone since
-    std::vector<AudioPlayer*> snapshot = players_;
+    std::vector<AudioPlayer*>& snapshot = walk_;  // kept: a steady frame allocates nothing
+    snapshot.assign(players_.begin(), players_.end());
     for (AudioPlayer* p : snapshot) {
         if (std::find(players_.begin(), players_.end(), p) == players_.end()) continue;
         if (!p->active_ || player_playing(*p)) continue;

@@ -60,6 +60,7 @@ private:
     Impl* impl_ = nullptr;
     std::vector<std::string> played_;
     std::vector<AudioPlayer*> players_;  // every live player, for update()
+    std::vector<AudioPlayer*> walk_;     // update()'s copy of them, kept between frames
     bool player_playing(const AudioPlayer& p) const;
     friend class AudioPlayer;
 };

@@ -16,7 +16,7 @@ struct Mover {
     bool was_on_floor = false;
     bool floor = false, wall = false, hit = false;
     glm::vec3 floor_normal{0, 1, 0};
-    std::vector<CollisionShape3D*> shapes;
+    std::vector<CollisionShape3D*>* shapes = nullptr;  // a buffer kept between calls: no allocation per move
 
     CapsuleQuery capsule(glm::vec3 pos) const {
         glm::vec3 c = pos + body->shape_offset;
@@ -26,10 +26,10 @@ struct Mover {
     void gather(glm::vec3 pos, float margin) {
         CapsuleQuery q = capsule(pos);
         glm::vec3 ext(radius + SKIN + margin);
-        PhysicsWorld::get().impl()->query(q.a - ext, q.b + ext, body->collision_mask, shapes);
+        PhysicsWorld::get().impl()->query(q.a - ext, q.b + ext, body->collision_mask, *shapes);
         // shapes carried by the body itself (a hit box under a creature) never block it
-        shapes.erase(std::remove_if(shapes.begin(), shapes.end(), [&](CollisionShape3D* s) { return body->is_ancestor_of(s); }),
-                     shapes.end());
+        shapes->erase(std::remove_if(shapes->begin(), shapes->end(), [&](CollisionShape3D* s) { return body->is_ancestor_of(s); }),
+                      shapes->end());
     }
 
     // Pushes pos out of every gathered shape and clips the velocity; true when a floor was met.
@@ -37,7 +37,7 @@ struct Mover {
         bool met_floor = false;
         for (int iter = 0; iter < MAX_ITERATIONS; ++iter) {
             bool pushed = false;
-            for (CollisionShape3D* s : shapes) {
+            for (CollisionShape3D* s : *shapes) {
                 Contact k;
                 if (!capsule_contact(*s, capsule(pos), SKIN, &k) || !finite3(k.normal) || !std::isfinite(k.depth)) continue;
                 glm::vec3 n = k.normal;
@@ -85,7 +85,9 @@ bool CharacterBody3D::move_and_slide(float delta) {
     if (!(delta > 0.0f) || !std::isfinite(delta)) return false;
     if (!finite3(velocity)) velocity = glm::vec3(0.0f);
 
+    static thread_local std::vector<CollisionShape3D*> found, found_snap;
     Mover m;
+    m.shapes = &found;
     m.body = this;
     m.radius = std::max(radius, 0.01f);
     m.cos_floor = std::cos(glm::radians(std::clamp(floor_max_angle_deg, 0.0f, 89.0f)));
@@ -112,10 +114,12 @@ bool CharacterBody3D::move_and_slide(float delta) {
         glm::vec3 probe = pos - glm::vec3(0, snap_length, 0);
         glm::vec3 vel = velocity;
         Mover snap = m;
+        snap.shapes = &found_snap;
         snap.hit = false;
         snap.gather(pos - glm::vec3(0, snap_length * 0.5f, 0), snap_length * 0.5f + 0.05f);
         if (snap.resolve(probe, vel) && probe.y <= pos.y + 1e-4f) {
             m = snap;
+            m.shapes = &found;
             pos = probe;
             velocity = vel;
         }

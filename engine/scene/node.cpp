@@ -5,7 +5,11 @@
 // How many children bear each name, and for a base name the first numeric suffix that may be
 // free: with thousands of siblings ("wood_wall", "wood_wall2", ...) a new name is found at once.
 struct Node::ChildNames {
-    std::unordered_map<std::string, int> count;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> count;  // looked up by view
     std::unordered_map<std::string, int> next_suffix;  // every lower suffix is taken
 };
 
@@ -120,7 +124,7 @@ void Node::free_children() {
     children_changed();
 }
 
-Node* Node::find_child(const std::string& name) const {
+Node* Node::find_child(std::string_view name) const {
     if (names_) {
         auto it = names_->count.find(name);
         if (it == names_->count.end() || it->second <= 0) return nullptr;
@@ -130,15 +134,15 @@ Node* Node::find_child(const std::string& name) const {
     return nullptr;
 }
 
-Node* Node::get_node(const std::string& path) const {
+Node* Node::get_node(std::string_view path) const {
     const Node* cur = this;
     size_t start = 0;
     while (cur && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part == "..") cur = cur->parent_;
         else if (!part.empty() && part != ".") cur = cur->find_child(part);
-        if (slash == std::string::npos) break;
+        if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
     return const_cast<Node*>(cur);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Node;
@@ -63,9 +64,10 @@ public:
     void free_children();  // deletes every child at once
 
     // "A/B/C" relative to this node; ".." climbs. Null when missing.
-    Node* get_node(const std::string& path) const;
-    template <class T> T* get_node_as(const std::string& path) const { return dynamic_cast<T*>(get_node(path)); }
-    Node* find_child(const std::string& name) const;
+    // Views, so that a path written in the code costs no string on every lookup.
+    Node* get_node(std::string_view path) const;
+    template <class T> T* get_node_as(std::string_view path) const { return dynamic_cast<T*>(get_node(path)); }
+    Node* find_child(std::string_view name) const;
     std::string path_from(const Node* ancestor) const;  // "" when not below it
     bool is_ancestor_of(const Node* other) const;
 

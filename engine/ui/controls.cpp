@@ -10,7 +10,7 @@ static TextMeasurer g_measurer;
 
 void set_text_measurer(TextMeasurer m) { g_measurer = std::move(m); }
 
-static int utf8_length(const std::string& s) {
+static int utf8_length(std::string_view s) {
     int n = 0;
     for (unsigned char c : s)
         if ((c & 0xC0) != 0x80) n++;
@@ -25,7 +25,7 @@ glm::vec2 measure_text(const std::string& text, int font_size, float wrap_width)
     size_t start = 0;
     while (true) {
         size_t nl = text.find('\n', start);
-        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        std::string_view line = std::string_view(text).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         float w = utf8_length(line) * font_size * 0.55f;
         if (wrap_width > 0.0f && w > wrap_width) {
             lines += std::ceil(w / wrap_width);
@@ -119,12 +119,41 @@ void HSlider::set_value(double v) {
 
 void HSlider::set_value_no_signal(double v) { value_ = clamp_step(v); }
 
-static std::vector<Control*> visible_controls(const Node* n) {
-    std::vector<Control*> out;
-    for (int i = 0; i < n->child_count(); i++)
-        if (auto c = dynamic_cast<Control*>(n->child(i)); c && c->visible) out.push_back(c);
-    return out;
-}
+// The shown control children of a node. Sizes are asked for every frame, nested as deep as the
+// tree: each nesting depth keeps its own buffer, so asking allocates nothing once they have grown.
+class VisibleKids {
+public:
+    explicit VisibleKids(const Node* n) : depth_(depth()++) {
+        auto& pool = buffers();
+        if (pool.size() <= depth_) pool.resize(depth_ + 1);
+        std::vector<Control*>& v = pool[depth_];
+        v.clear();
+        for (int i = 0; i < n->child_count(); i++)
+            if (auto c = dynamic_cast<Control*>(n->child(i)); c && c->visible) v.push_back(c);
+    }
+    ~VisibleKids() { depth()--; }
+    VisibleKids(const VisibleKids&) = delete;
+    VisibleKids& operator=(const VisibleKids&) = delete;
+    // Read through the pool each time: a deeper level may grow it and move the inner vectors.
+    Control* const* begin() const { return buffers()[depth_].data(); }
+    Control* const* end() const { return begin() + size(); }
+    size_t size() const { return buffers()[depth_].size(); }
+    bool empty() const { return size() == 0; }
+    Control* operator[](size_t i) const { return buffers()[depth_][i]; }
+
+private:
+    size_t depth_;
+    static size_t& depth() {
+        static thread_local size_t d = 0;
+        return d;
+    }
+    static std::vector<std::vector<Control*>>& buffers() {
+        static thread_local std::vector<std::vector<Control*>> pool;
+        return pool;
+    }
+};
+
+static VisibleKids visible_controls(const Node* n) { return VisibleKids(n); }
 
 glm::vec2 Panel::content_min_size() const {
     glm::vec2 m(0.0f);
@@ -146,7 +175,7 @@ glm::vec2 BoxContainer::content_min_size() const {
 }
 
 static void grid_metrics(const GridContainer* g, std::vector<float>& cols, std::vector<float>& rows) {
-    auto kids = visible_controls(g);
+    const VisibleKids kids(g);
     int n = std::max(1, g->columns);
     cols.assign(size_t(n), 0.0f);
     rows.assign((kids.size() + size_t(n) - 1) / size_t(n), 0.0f);
@@ -158,8 +187,15 @@ static void grid_metrics(const GridContainer* g, std::vector<float>& cols, std::
 }
 
 static glm::vec2 grid_full_size(const GridContainer* g) {
-    std::vector<float> cols, rows;
+    // The outermost grid reuses its buffers; a grid sized inside another's sizing takes its own.
+    static thread_local std::vector<float> kept_cols, kept_rows;
+    static thread_local int nesting = 0;
+    std::vector<float> own_cols, own_rows;
+    std::vector<float>& cols = nesting == 0 ? kept_cols : own_cols;
+    std::vector<float>& rows = nesting == 0 ? kept_rows : own_rows;
+    nesting++;
     grid_metrics(g, cols, rows);
+    nesting--;
     glm::vec2 m(0.0f);
     for (float c : cols) m.x += c;
     for (float r : rows) m.y += r;

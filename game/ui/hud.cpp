@@ -9,8 +9,9 @@ static void set_bar(Node* from, const char* path, double value) {
     if (ProgressBar* bar = dynamic_cast<ProgressBar*>(from->get_node(path))) bar->value = value;
 }
 
-static void set_label(Node* from, const char* path, const std::string& text) {
-    if (Label* l = dynamic_cast<Label*>(from->get_node(path))) l->text = text;
+// Assigning into the label's own string keeps its buffer: the HUD's texts cost nothing per step.
+static void set_label(Node* from, const char* path, std::string_view text) {
+    if (Label* l = dynamic_cast<Label*>(from->get_node(path))) l->text.assign(text);
 }
 
 // The two extra vitals read as a quieter second group: a small caption over a slim bar.
@@ -47,12 +48,16 @@ void MainSurvival::_setup_v2_vitals_ui() {
 }
 
 // "Hari 3 — 20:24 (MALAM)". The epsilon keeps 20.4 at 20:24 rather than 20:23 from rounding.
-std::string MainSurvival::_clock_label_text() const {
+static void format_clock(char (&buf)[96], int day, double time_of_day, bool blood_moon) {
     const int hh = int(std::floor(time_of_day));
     const int mm = int(std::floor((time_of_day - hh) * 60.0 + 1e-6));
-    const char* phase = is_blood_moon ? "BLOOD MOON" : (is_night_time(time_of_day) ? "MALAM" : "SIANG");
+    const char* phase = blood_moon ? "BLOOD MOON" : (MainSurvival::is_night_time(time_of_day) ? "MALAM" : "SIANG");
+    std::snprintf(buf, sizeof buf, "Hari %d — %02d:%02d (%s)", day, hh, std::min(mm, 59), phase);
+}
+
+std::string MainSurvival::_clock_label_text() const {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "Hari %d — %02d:%02d (%s)", day_count, hh, std::min(mm, 59), phase);
+    format_clock(buf, day_count, time_of_day, is_blood_moon);
     return buf;
 }
 
@@ -63,7 +68,9 @@ void MainSurvival::_update_hud() {
     set_bar(this, "UI/HUD/VitalsBox/StaminaBar", stamina);
     if (temp_bar) temp_bar->value = suhu;
     if (hygiene_bar) hygiene_bar->value = higienitas;
-    set_label(this, "UI/HUD/TopRight/LblTime", _clock_label_text());
+    char clock[96];
+    format_clock(clock, day_count, time_of_day, is_blood_moon);
+    set_label(this, "UI/HUD/TopRight/LblTime", clock);
     set_label(this, "UI/HUD/TopRight/LblWeather", is_raining ? "CUACA: HUJAN BADAI" : "CUACA: CERAH TROPIS");
     // An empty quest banner would be a bare dark strip across the top.
     _update_modal_cover();  // also for the panels that close on their own button
