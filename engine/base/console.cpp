@@ -482,6 +482,6 @@ bool Console::run_line(const std::string& raw, int line_no, std::ostream& out) {
 int Console::run_script(std::istream& in, std::ostream& out) {
     std::string line;
     int n = 0;
-    while (std::getline(in, line)) run_line(line, ++n, out);
+    while (!(should_stop && should_stop()) && std::getline(in, line)) run_line(line, ++n, out);
     return failed_ ? 1 : 0;
 }

@@ -83,6 +83,7 @@ public:
     void set_focused(bool focused) override;
     bool suspended() const override { return !window_focused; }
     bool window_focused = true;
+    void screenshot_taken(const std::string& file_name) override;  // a toast names the file
 
     // ---- state machine and world life (core) ---------------------------------------------------
     int state = MENU;
