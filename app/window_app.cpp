@@ -5,6 +5,7 @@
 #include "engine/input/input_recorder.h"
 #include "engine/assets/image.h"
 #include "engine/base/console.h"
+#include "engine/base/frame_stats.h"
 #include "engine/base/game_host.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
@@ -28,6 +29,7 @@
 
 static const int MAX_CATCH_UP_STEPS = 5;  // after a stall the game slows down rather than spirals
 static const float STICK_DEADZONE = 0.2f;
+static const int FRAME_STATS_WARMUP = 10;  // shader compiles and first uploads stay out of the figures
 
 // Gamepad buttons as actions (Start pauses like Escape, the D-pad walks the hotbar like the wheel).
 static const struct { SDL_GameControllerButton button; const char* action; } PAD_ACTIONS[] = {
@@ -56,6 +58,7 @@ private:
     UiViewport vp_;
     bool quit_ = false;
     double time_ = 0.0, accumulator_ = 0.0;
+    int ui_draw_calls_ = 0;
 
     std::map<SDL_FingerID, int> finger_index_;  // SDL finger ids to small touch indices
     std::set<int> ui_fingers_;                  // touches that began on the UI stay with it
@@ -100,7 +103,7 @@ bool WindowApp::open_window() {
         return false;
     }
     SDL_GL_MakeCurrent(window_, gl_);
-    SDL_GL_SetSwapInterval(opt_.screenshot_path.empty() ? 1 : 0);
+    SDL_GL_SetSwapInterval(opt_.screenshot_path.empty() && !opt_.frame_stats ? 1 : 0);
     log_line("Window", std::string("OpenGL ") + (const char*)glGetString(GL_VERSION) + " on " + (const char*)glGetString(GL_RENDERER));
 
     IMGUI_CHECKVERSION();
@@ -363,7 +366,10 @@ void WindowApp::render(double dt) {
         if (line.rfind("step", 0) != 0 && line.rfind("wait", 0) != 0) recorder_.line(line);
     });
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* draw = ImGui::GetDrawData();
+    ui_draw_calls_ = 0;
+    for (int i = 0; draw && i < draw->CmdListsCount; i++) ui_draw_calls_ += draw->CmdLists[i]->CmdBuffer.Size;
+    ImGui_ImplOpenGL3_RenderDrawData(draw);
 }
 
 bool WindowApp::write_screenshot() {
@@ -421,13 +427,18 @@ int WindowApp::run() {
     if (!opt_.record_path.empty()) recorder_.open(opt_.record_path, opt_.seed, opt_.script_path);
 
     bool shooting = !opt_.screenshot_path.empty();
-    int frames_left = std::max(1, opt_.frames);
+    bool measuring = opt_.frame_stats;
+    int untimed = measuring ? FRAME_STATS_WARMUP : 0;
+    int frames_left = std::max(1, opt_.frames) + untimed;
+    FrameStats::get().reset(measuring ? size_t(std::max(1, opt_.frames)) : FrameStats::DEFAULT_CAPACITY);
+    const double ticks_per_ms = double(SDL_GetPerformanceFrequency()) / 1000.0;
     uint64_t last = SDL_GetPerformanceCounter();
     while (!quit_) {
         uint64_t now = SDL_GetPerformanceCounter();
         double dt = std::min(0.25, double(now - last) / double(SDL_GetPerformanceFrequency()));
         last = now;
-        if (shooting) dt = FIXED_DELTA;  // a screenshot is the same picture on every machine
+        // A screenshot is the same picture on every machine, and a measured run the same work.
+        if (shooting || measuring) dt = FIXED_DELTA;
 
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle_event(e);
@@ -446,12 +457,25 @@ int WindowApp::run() {
         time_ += dt;
 
         render(dt);
-        if (shooting && --frames_left == 0) {
-            if (!write_screenshot()) status = 1;
-            break;
-        }
+        bool final_frame = (shooting || measuring) && --frames_left == 0;
+        if (final_frame && shooting && !write_screenshot()) status = 1;
         SDL_GL_SwapWindow(window_);
+        if (measuring) glFinish();  // the rasteriser's work belongs to the frame that asked for it
+        FrameSample sample;
+        sample.ms = double(SDL_GetPerformanceCounter() - now) / ticks_per_ms;
+        if (renderer_) {
+            sample.draw_calls = renderer_->stats().draw_calls;
+            sample.triangles = renderer_->stats().triangles;
+        }
+        sample.ui_draw_calls = ui_draw_calls_;
+        if (untimed > 0) untimed--;
+        else FrameStats::get().add(sample);
+        if (final_frame) break;
         if (host_.wants_quit()) quit_ = true;
+    }
+    if (measuring) {
+        std::cout << "frame_stats = " << FrameStats::get().json() << "\n";
+        std::cout.flush();
     }
     recorder_.close();
     UiDrawer::get().on_ui_input = nullptr;

@@ -74,7 +74,7 @@ void MainSurvival::start_fresh_world() {
     // 10-11: bag, hotbar, equipment and the starting kit
     inventory.clear();
     chest_storage.clear();
-    hotbar.assign(6, "");
+    hotbar.assign(HOTBAR_SLOTS, "");
     for (auto& slot : equipped) slot.second = "";
     selected_slot = 0;
     _add_item("berry", 3);
@@ -120,16 +120,14 @@ void MainSurvival::start_fresh_world() {
     _spawn_m4_world();
     _refresh_codex_m4();
     _ensure_premium_skin();
-    _refresh_hotbar_ui();
-    _refresh_bag_ui();
-    _refresh_crafting_ui();
+    _mark_changed(CHANGED_ITEMS);
 
     // 22: day music
     night_bgm_player->stop();
     if (!bgm_player->is_playing()) bgm_player->play();
 
     // 23: every panel away, the HUD up
-    for (const char* path : {"UI/StartPanel", "UI/MenuBg", "UI/SettingsPanel", "UI/HowToPanel", "UI/DeathPanel",
+    for (const char* path : {"UI/StartPanel", "UI/MenuBg", "UI/SettingsPanel", "UI/HowToPanel", "UI/ConfirmNewPanel", "UI/DeathPanel",
                              "UI/VictoryPanel", "UI/HUD/CraftPanel", "UI/HUD/BagPanel", "UI/HUD/ChestPanel",
                              "UI/HUD/MerchantPanel", "UI/HUD/WorldMapPanel", "UI/HUD/CodexPanel", "UI/HUD/PausePanel",
                              "UI/HUD/FishingPanel"})

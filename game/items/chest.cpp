@@ -40,10 +40,9 @@ void MainSurvival::_refresh_chest_ui() {
             continue;
         }
         const auto& [id, qty] = chest_storage.entries()[size_t(i)];
-        const ItemDef* def = ItemDB::get(id);
         char buf[200];
-        std::snprintf(buf, sizeof buf, "%s %s (x%d)\n[Ambil 1]", def ? std::string(def->icon).c_str() : "❓",
-                      def ? std::string(ItemDB::first_word(def->name)).c_str() : id.c_str(), qty);
+        std::snprintf(buf, sizeof buf, "%s %s (x%d)\n[Ambil 1]", ItemDB::icon_of(id).c_str(),
+                      ItemDB::short_name_of(id).c_str(), qty);
         b->text = buf;
         b->tint = SLOT_FILLED;
         b->text_color = TEXT_FILLED;
@@ -60,7 +59,7 @@ void MainSurvival::_on_chest_slot_pressed(int index) {
             if (left > 0) chest_storage.set(id, left);
             else chest_storage.erase(id);
         }
-        _refresh_chest_ui();
+        _mark_changed(CHANGED_CHEST);
         return;
     }
     // A free slot stores one of the selected hotbar item.
@@ -70,7 +69,7 @@ void MainSurvival::_on_chest_slot_pressed(int index) {
     _remove_item(id, 1);
     chest_storage.set(id, chest_storage.get(id) + 1);
     _play_sfx(SFX_PICKUP);
-    _refresh_chest_ui();
+    _mark_changed(CHANGED_CHEST);
 }
 
 void MainSurvival::_quick_stack_to_chest() {
@@ -85,7 +84,7 @@ void MainSurvival::_quick_stack_to_chest() {
         moved += qty;
     }
     _play_sfx(SFX_PICKUP);
-    _refresh_chest_ui();
+    _mark_changed(CHANGED_CHEST);
     char buf[120];
     std::snprintf(buf, sizeof buf, "Quick-Stack memindahkan %d item sejenis ke Peti!", moved);
     _spawn_toast(buf, "#34d399");

@@ -114,6 +114,9 @@ static const char* HOWTO_TEXT =
     "• Aksi [E / F]: tebang, tambang, ambil, makan, nyalakan api, masuk gua.\n"
     "• Hotbar [1-6]: pilih & pakai barang.\n"
     "• Panel: Tas [I], Craft [C], Peta [N], Codex [J], Masak [M], Jeda & pengaturan [Esc].\n"
+    "• Gamepad: stik kiri jalan, stik kanan kamera & zoom, A aksi, X pakai slot, LB/RB pilih slot, "
+    "Y jongkok, LT lari, D-pad Craft (atas) / Tas (bawah) / Peta (kiri) / Codex (kanan), Back masak, Start jeda. "
+    "Di menu: D-pad pindah, A pilih, B kembali.\n"
     "• Jaga HP, lapar, haus, stamina, suhu tubuh dan higienitas.\n"
     "• Malam mulai 20:24: harimau berburu — nyalakan api unggun! Tiap hari ke-5 Blood Moon.\n"
     "• Menang: bertahan sampai Hari 100, Mercusuar tahap 3 dan Api Sinyal menyala.";
@@ -183,6 +186,20 @@ void MainSurvival::_build_ui_tree() {
     minimap->mouse_pass = true;
     minimap->make_child<DrawSurface>("MinimapDraw")->fill_parent = true;
 
+    // Below the modal panels: an open panel covers the fishing bar, the flash and the stick too.
+    Panel* fishing = add_panel(hud, "FishingPanel", glm::vec2(440.0f, 440.0f), glm::vec2(400.0f, 0.0f));
+    fishing->hide();
+    VBox* fish_box = add_vbox(fishing, "VBox", 6.0f);
+    add_label(fish_box, "LblFishing", "🎣 Tahan ikan di zona hijau!", 16, TEXT_MAIN, HAlign::Center);
+    ProgressBar* fish_bar = fish_box->make_child<ProgressBar>("FishBar");
+    fish_bar->min_size = glm::vec2(360.0f, 22.0f);
+    fish_bar->fill = color_hex("#22c55e");
+
+    DrawSurface* flash = hud->make_child<DrawSurface>("FlashOverlay");
+    flash->fill_parent = true;
+    DrawSurface* stick = hud->make_child<DrawSurface>("StickOverlay");
+    stick->fill_parent = true;
+
     VBox* box = nullptr;
     HBox* header = nullptr;
     add_modal(hud, "CraftPanel", "🛠️ CRAFTING", glm::vec2(620.0f, 520.0f), &box, nullptr);
@@ -197,19 +214,23 @@ void MainSurvival::_build_ui_tree() {
     split->expand = true;
     VBox* bag_section = add_vbox(split, "BagSection", 8.0f);
     bag_section->expand = true;
-    // Four rows show at once; kinds past the sixteenth scroll into view.
+    // At least four rows; the grid takes the section's height above the description, and only the
+    // kinds that do not fit in it scroll.
     GridContainer* bag_grid = bag_section->make_child<GridContainer>("BagGrid");
     bag_grid->columns = 4;
     bag_grid->view_height = 4 * 56.0f + 3 * 6.0f;
+    bag_grid->expand = true;
     Label* desc = add_label(bag_section, "LblItemDesc", "", 14, TEXT_SOFT);
     desc->autowrap = true;
+    desc->min_size.y = 3 * 20.0f;  // room for three lines, so hovering a long text does not move the grid
     VBox* equip = add_vbox(split, "EquipSection", 6.0f);
     equip->min_size = glm::vec2(300.0f, 0.0f);
     add_label(equip, "LblCharStats", "STATUS KARAKTER:", 14, TEXT_MAIN)->autowrap = true;
-    add_button(equip, "BtnEqHead", "👒 Kepala: [Kosong]", 16, nullptr);
-    add_button(equip, "BtnEqBody", "🦺 Badan: [Kosong]", 16, nullptr);
-    add_button(equip, "BtnEqWeapon", "⚔️ Senjata: [Tangan Kosong]", 16, nullptr);
-    add_button(equip, "BtnEqTool", "🪓 Alat: [Kosong]", 16, nullptr);
+    // The size of the bag and feet buttons that join them at start-up, so the six read as one column.
+    add_button(equip, "BtnEqHead", "👒 Kepala: [Kosong]", 19, nullptr);
+    add_button(equip, "BtnEqBody", "🦺 Badan: [Kosong]", 19, nullptr);
+    add_button(equip, "BtnEqWeapon", "⚔️ Senjata: [Tangan Kosong]", 19, nullptr);
+    add_button(equip, "BtnEqTool", "🪓 Alat: [Kosong]", 19, nullptr);
 
     add_modal(hud, "ChestPanel", "📦 PETI CAMP", glm::vec2(720.0f, 480.0f), &box, &header);
     add_button(header, "BtnCloseChest", "✖", 15, nullptr);
@@ -239,19 +260,6 @@ void MainSurvival::_build_ui_tree() {
     add_button(box, "BtnExitMenu", "🏠 SIMPAN & KE MENU", 16, [this] { _on_btn_exit_menu_pressed(); }, BTN_DANGER);
     keep_centred(pause);
 
-    Panel* fishing = add_panel(hud, "FishingPanel", glm::vec2(440.0f, 440.0f), glm::vec2(400.0f, 0.0f));
-    fishing->hide();
-    VBox* fish_box = add_vbox(fishing, "VBox", 6.0f);
-    add_label(fish_box, "LblFishing", "🎣 Tahan ikan di zona hijau!", 16, TEXT_MAIN, HAlign::Center);
-    ProgressBar* fish_bar = fish_box->make_child<ProgressBar>("FishBar");
-    fish_bar->min_size = glm::vec2(360.0f, 22.0f);
-    fish_bar->fill = color_hex("#22c55e");
-
-    DrawSurface* flash = hud->make_child<DrawSurface>("FlashOverlay");
-    flash->fill_parent = true;
-    DrawSurface* stick = hud->make_child<DrawSurface>("StickOverlay");
-    stick->fill_parent = true;
-
     // ---- menus and end panels -------------------------------------------------------------------
     Panel* start = add_panel(ui_root, "StartPanel", glm::vec2(0.0f), glm::vec2(400.0f, 0.0f));
     start->margin = 24.0f;
@@ -264,6 +272,21 @@ void MainSurvival::_build_ui_tree() {
     add_button(start_box, "BtnSettings", "⚙️ PENGATURAN", 20, [this] { _on_btn_settings_pressed(); });
     add_button(start_box, "BtnHowTo", "❓ CARA BERMAIN", 20, [this] { _on_btn_howto_pressed(); });
     add_button(start_box, "BtnQuit", "🚪 KELUAR", 20, [this] { _on_btn_quit_pressed(); }, BTN_DANGER);
+
+    // Asked before a new game replaces the saved one.
+    Panel* confirm = add_panel(ui_root, "ConfirmNewPanel", glm::vec2(0.0f), glm::vec2(520.0f, 0.0f));
+    confirm->hide();
+    confirm->margin = 24.0f;
+    keep_centred(confirm);
+    VBox* confirm_box = add_vbox(confirm, "VBox", 12.0f);
+    add_label(confirm_box, "LblTitle", "🆕 MULAI BARU?", 26, color_hex("#facc15"), HAlign::Center);
+    Label* confirm_text = add_label(confirm_box, "LblConfirmNew",
+                                    "Permainan yang tersimpan akan tergantikan saat permainan baru ini disimpan. Lanjutkan?",
+                                    16, TEXT_MAIN, HAlign::Center);
+    confirm_text->autowrap = true;
+    confirm_text->min_size = glm::vec2(520.0f - 48.0f, 0.0f);
+    add_button(confirm_box, "BtnConfirmNew", "✅ YA, MULAI BARU", 18, [this] { _on_btn_confirm_new_pressed(); }, BTN_DANGER);
+    add_button(confirm_box, "BtnCancelNew", "⬅️ BATAL", 18, [this] { _on_btn_cancel_new_pressed(); });
 
     Panel* settings = add_panel(ui_root, "SettingsPanel", glm::vec2(0.0f), glm::vec2(480.0f, 0.0f));
     settings->hide();
