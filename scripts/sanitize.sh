@@ -35,7 +35,8 @@ if [ "$FUZZ_SECONDS" -gt 0 ]; then
         mkdir -p "$work/corpus"
         echo "[sanitize] fuzz_$target for ${FUZZ_SECONDS} s"
         (cd "$work" && "$BUILD/tests/fuzz/fuzz_$target" -max_total_time="$FUZZ_SECONDS" -timeout=30 -rss_limit_mb=4096 \
-            -close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" "$ROOT/tests/fuzz/corpus/$target")
+            -dict="$ROOT/tests/fuzz/$target.dict" -close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$work/" \
+            "$work/corpus" "$ROOT/tests/fuzz/corpus/$target")
     done
 fi
 echo "[sanitize] no sanitizer report"

@@ -19,12 +19,24 @@ bool too_long(const std::vector<std::string>& words) {
     return !(std::fabs(n) <= (words[0] == "step" ? 600.0 : 10.0));
 }
 
+// The commands a line may start with, from a console the game has registered its own into. A line
+// of another word only meets the "unknown command" answer: not worth a fresh world each.
+Console* g_known = nullptr;
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    MainSurvival* game = fuzz_world::fresh_game().release();  // kept to exit, like the console
+    g_known = new Console(*game);
+    game->register_console(*g_known);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string line(reinterpret_cast<const char*>(data), size);
     if (line.find('\n') != std::string::npos) return -1;  // one line per input
-    if (too_long(console_split(line))) return -1;
+    const std::vector<std::string> words = console_split(line);
+    if (words.empty() || !g_known->has_command(words[0]) || too_long(words)) return -1;
 
     std::unique_ptr<MainSurvival> game = fuzz_world::fresh_game();
     MainSurvival& g = *game;

@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
     MainSurvival& g = *g_game;
+    fuzz_world::reset_run_state();
     // Continue's own call. A text that does not load changes nothing: the last world stays as it was checked.
     if (!g.load_world()) return 0;
     fuzz_world::check_invariants(g, "the load");
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_world::step(g, 60);
     fuzz_world::check_invariants(g, "one second of play");
 
+    fuzz_world::reset_run_state();
     if (!g._apply_save_text(saved)) {
         std::fprintf(stderr, "fuzz_save: the game's own save does not load again:\n%s\n", saved.c_str());
         std::abort();

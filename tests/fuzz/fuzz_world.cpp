@@ -1,6 +1,7 @@
 // The fuzz targets' shared game set-up and the state's invariants.
 #include "tests/fuzz/fuzz_world.h"
 #include "engine/audio/audio.h"
+#include "engine/base/clock.h"
 #include "engine/base/data_dir.h"
 #include "engine/base/game_host.h"
 #include "engine/base/rng.h"
@@ -26,12 +27,17 @@ std::string data_folder() {
     return dir;
 }
 
+void reset_run_state() {
+    Timers::get().clear();
+    Tweens::get().clear();
+    engine_clock::reset();
+    Rng::global().seed(1);
+}
+
 std::unique_ptr<MainSurvival> fresh_game() {
     AudioSystem::get().init(true);
     data_dir::set_override(data_folder());
-    Timers::get().clear();
-    Tweens::get().clear();
-    Rng::global().seed(1);
+    reset_run_state();
     return std::make_unique<MainSurvival>();
 }
 

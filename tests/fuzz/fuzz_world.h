@@ -8,8 +8,11 @@ class MainSurvival;
 
 namespace fuzz_world {
 
-// Silent audio, a data folder of this process's own, cleared timers and the game's seed 1; then a
-// new controller at its menu.
+// What one input must not inherit from the last: pending timers and tweens, the clock (back to 0)
+// and the random source (the game's seed 1).
+void reset_run_state();
+// Silent audio, a data folder of this process's own and reset_run_state(); then a new controller at
+// its menu.
 std::unique_ptr<MainSurvival> fresh_game();
 // Throws the controller away with the timers and tweens that hold it.
 void drop_game(std::unique_ptr<MainSurvival>& game);
