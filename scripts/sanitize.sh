@@ -22,10 +22,13 @@ export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$ROOT/tests/sanitize/lsan.supp:print_suppressions=0
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 900 -E '^window\.'
-# The windowed checks under Xvfb. Mesa unloads its driver at exit, before the leak check, and a leak
-# in an unloaded library has no name to suppress it by: keep the driver loaded to the end.
+# The windowed checks under Xvfb that render and exit by themselves (those that drive the window from
+# outside, with xdotool or signals, run in the native stage). Mesa unloads its driver at exit, before
+# the leak check, and a leak in an unloaded library has no name to suppress it by: keep the driver
+# loaded to the end.
 dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
-LD_PRELOAD=${dri} ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 900 -R '^window\.'
+LD_PRELOAD=${dri} ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 900 \
+    -R '^window\.(broken_font|frame_stats|render_smoke|ui_screenshot)$'
 
 # Each fuzz target from its seed corpus; what it adds goes to a scratch folder, and a crash leaves its
 # reproducer in build-sanitize/fuzz/ and fails the stage.

@@ -30,12 +30,7 @@ public:
     // Takes a placed building away with its record; the world's own buildings (the shipwreck, the
     // lighthouse site) stay, as the controller keeps pointers to them.
     void unplace(Node3D* b) {
-        auto& recs = game->placed_buildings;
-        for (auto it = recs.begin(); it != recs.end(); ++it)
-            if (it->x == b->position.x && it->z == b->position.z) {
-                recs.erase(it);
-                break;
-            }
+        game->_remove_placed_building(b);
         game->buildings_root->remove_child(b);
     }
     bool has_record(const std::string& type) const {
