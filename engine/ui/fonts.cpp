@@ -275,8 +275,7 @@ void UiFonts::rebuild(const std::vector<Want>& sizes) {
         log_line("UI", "the UI font files cannot be read as fonts; using the built-in font");
         regular_ttf_.clear();
         bold_ttf_.clear();
-        for (auto& b : sizes) wanted_.push_back(b);
-        rebuild();
+        rebuild(sizes);
         return;
     }
 
