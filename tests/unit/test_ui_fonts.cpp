@@ -40,7 +40,7 @@ TEST(UiFontFallback, ADamagedTextFontGivesTheBuiltInFont) {
         UiFonts::get().use_font_dir(dir);
 
         ::testing::internal::CaptureStderr();
-        EXPECT_TRUE(UiFonts::get().prepare());
+        EXPECT_TRUE(UiFonts::get().prepare(1.0f));
         std::istringstream err(::testing::internal::GetCapturedStderr());
         int fallback_lines = 0;
         for (std::string line; std::getline(err, line);)
