@@ -9,11 +9,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 
-static const char* FONT_DIR = "/usr/share/fonts/truetype/noto/";
+static const char* DEFAULT_FONT_DIR = "/usr/share/fonts/truetype/noto/";
 static const int MIN_PX = 6, MAX_PX = 160;
 static const double NOTO_LINE_PER_EM = 1.362;  // (ascender + descender) / em of NotoSans
 static const int64_t KEEP_UNUSED_FRAMES = 600;  // a size unused this long is dropped at the next rebuild
@@ -42,16 +43,29 @@ static std::vector<uint8_t> read_file(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+void UiFonts::use_font_dir(const std::string& dir) {
+    font_dir_ = dir;
+    emoji_font_.reset();
+    emoji_cache_.clear();
+    built_text_revision_ = ~0u;
+}
+
 void UiFonts::load_font_files() {
-    regular_ttf_ = read_file(std::string(FONT_DIR) + "NotoSans-Regular.ttf");
-    bold_ttf_ = read_file(std::string(FONT_DIR) + "NotoSans-Bold.ttf");
-    math_ttf_ = read_file(std::string(FONT_DIR) + "NotoSansMath-Regular.ttf");        // arrows, operators
-    symbols_ttf_ = read_file(std::string(FONT_DIR) + "NotoSansSymbols2-Regular.ttf");  // shapes, dingbats
+    std::string dir = font_dir_;
+    if (dir.empty()) {
+        const char* env = std::getenv("PULAU_FONT_DIR");
+        dir = env && *env ? env : DEFAULT_FONT_DIR;
+    }
+    if (dir.back() != '/') dir += '/';
+    regular_ttf_ = read_file(dir + "NotoSans-Regular.ttf");
+    bold_ttf_ = read_file(dir + "NotoSans-Bold.ttf");
+    math_ttf_ = read_file(dir + "NotoSansMath-Regular.ttf");        // arrows, operators
+    symbols_ttf_ = read_file(dir + "NotoSansSymbols2-Regular.ttf");  // shapes, dingbats
     if (regular_ttf_.empty()) log_line("UI", "NotoSans-Regular.ttf not found; using the built-in font");
     if (bold_ttf_.empty()) bold_ttf_ = regular_ttf_;
 
     emoji_font_ = std::make_unique<EmojiFont>();
-    std::string emoji_path = std::string(FONT_DIR) + "NotoColorEmoji.ttf";
+    std::string emoji_path = dir + "NotoColorEmoji.ttf";
     if (FT_Init_FreeType(&emoji_font_->lib) != 0 ||
         FT_New_Face(emoji_font_->lib, emoji_path.c_str(), 0, &emoji_font_->face) != 0) {
         log_line("UI", "NotoColorEmoji.ttf not found; emoji stay blank");
@@ -255,7 +269,15 @@ void UiFonts::rebuild(const std::vector<Want>& sizes) {
         }
         baked_.push_back({px, bold, f, frame_});
     }
-    atlas->Build();
+    if (!atlas->Build()) {
+        // A damaged font file: an unbuilt atlas would stop ImGui's next frame, so bake the built-in font.
+        if (regular_ttf_.empty() && bold_ttf_.empty()) return;  // nothing left to drop; cannot happen
+        log_line("UI", "the UI font files cannot be read as fonts; using the built-in font");
+        regular_ttf_.clear();
+        bold_ttf_.clear();
+        rebuild(sizes);
+        return;
+    }
 
     unsigned char* pixels = nullptr;
     int tw = 0, th = 0;

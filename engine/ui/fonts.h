@@ -35,6 +35,10 @@ public:
     // Emoji glyphs are their own colours: text drawing leaves them untinted.
     static bool is_emoji_glyph(uint32_t c);
 
+    // Where the .ttf files are read from: PULAU_FONT_DIR when set, else Debian's Noto folder. A new
+    // folder (tests; "" for the default) drops the loaded files and rebuilds at the next prepare().
+    void use_font_dir(const std::string& dir);
+
     // The downscaled colour bitmap of one emoji (RGBA, straight alpha), cached; empty when the
     // emoji font lacks it or is missing. Exposed for tests of the rasteriser.
     const std::vector<uint8_t>& emoji_bitmap(uint32_t code_point, int height, int& width);
@@ -52,6 +56,7 @@ private:
     int64_t frame_ = 0;
     const void* built_atlas_ = nullptr;  // a new ImGui context brings a new atlas
 
+    std::string font_dir_;
     std::vector<uint8_t> regular_ttf_, bold_ttf_, math_ttf_, symbols_ttf_;
     std::vector<uint16_t> ranges_, extra_ranges_;
     struct EmojiFont;

@@ -27,6 +27,12 @@ public:
         game->placed_buildings.push_back({type, b->position.x, b->position.y, b->position.z, 0.0});
         return b;
     }
+    // Takes a placed building away with its record; the world's own buildings (the shipwreck, the
+    // lighthouse site) stay, as the controller keeps pointers to them.
+    void unplace(Node3D* b) {
+        game->_remove_placed_building(b);
+        game->buildings_root->remove_child(b);
+    }
     bool has_record(const std::string& type) const {
         for (const BuildingRecord& r : game->placed_buildings)
             if (r.type == type) return true;
@@ -380,13 +386,14 @@ TEST_F(GardenTest, TheToiletFeedsABinWithinTwelveMetres) {
         game->inventory.clear();
         game->last_relief_time = -999999.0;
         game->higienitas = 40.0;
-        placed("toilet", 41.0, 0.0);
+        Node3D* toilet = placed("toilet", 41.0, 0.0);
         Node3D* bin = placed("compost_bin", 40.0, c.bin_distance);
         press();
         EXPECT_DOUBLE_EQ(game->higienitas, 55.0);
         EXPECT_EQ(variant_int(bin->get_prop("waste")), c.waste) << c.bin_distance << " m";
         EXPECT_EQ(count("kotoran"), c.kotoran) << c.bin_distance << " m";
-        game->buildings_root->free_children();
+        unplace(toilet);
+        unplace(bin);
     }
 }
 

@@ -379,9 +379,10 @@ TEST_F(SaveTest, MalformedKeysTakeDefaultsAndSayEachCorrectionOnce) {
         }
         EXPECT_EQ(named, lines.size()) << "every line belongs to a case: " << ::testing::PrintToString(lines);
         // Nothing valid is lost: every key no case touched comes back as it was.
-        for (const auto& [key, value] : base.items()) {
+        for (const auto& item : base.items()) {
+            const std::string& key = item.key();  // a name, not a structured binding: lambdas capture it on clang 14 too
             if (std::any_of(load.begin(), load.end(), [&](const Case* c) { return key == c->key; })) continue;
-            EXPECT_EQ(again[key], value) << key;
+            EXPECT_EQ(again[key], item.value()) << key;
         }
     }
 }
