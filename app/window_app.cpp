@@ -13,7 +13,10 @@
 #include "engine/ui/fonts.h"
 #include "engine/ui/ui_draw.h"
 #include <SDL.h>
-#include <epoxy/gl.h>
+#ifdef __EMSCRIPTEN__
+#include "app/web_hooks.h"
+#endif
+#include "engine/render/gl_api.h"
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -24,6 +27,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <vector>
 
 static const int MAX_CATCH_UP_STEPS = 5;  // after a stall the game slows down rather than spirals
@@ -56,6 +60,9 @@ private:
     UiViewport vp_;
     bool quit_ = false;
     double time_ = 0.0, accumulator_ = 0.0;
+    float pointer_scale_ = 1.0f;  // drawable pixels per window unit (a browser's device pixel ratio)
+    int status_ = 0, frames_left_ = 1;
+    uint64_t last_counter_ = 0;
 
     std::map<SDL_FingerID, int> finger_index_;  // SDL finger ids to small touch indices
     std::set<int> ui_fingers_;                  // touches that began on the UI stay with it
@@ -72,6 +79,10 @@ private:
     void feed_game(const InputEvent& ev);
     void update_gamepad_sticks();
     void render(double dt);
+    bool frame();
+#ifdef __EMSCRIPTEN__
+    std::string run_console_text(const std::string& text);
+#endif
     bool write_screenshot();
     std::string record_path_of(Control* c) const;
 };
@@ -81,10 +92,19 @@ bool WindowApp::open_window() {
         log_line("Window", std::string("SDL_Init failed: ") + SDL_GetError());
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    const char* glsl_version = "#version 300 es";
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    const char* glsl_version = "#version 330";
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -110,7 +130,7 @@ bool WindowApp::open_window() {
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
-    ImGui_ImplOpenGL3_Init("#version 330");
+    ImGui_ImplOpenGL3_Init(glsl_version);
     renderer_ = Renderer::create_gl();
     return true;
 }
@@ -223,8 +243,8 @@ void WindowApp::handle_event(const SDL_Event& e) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
         InputEvent ev;
         ev.type = InputEvent::Type::MouseMotion;
-        ev.pos = vp_.to_design(glm::vec2(float(e.motion.x), float(e.motion.y)));
-        ev.relative = glm::vec2(float(e.motion.xrel), float(e.motion.yrel)) / vp_.scale;
+        ev.pos = vp_.to_design(glm::vec2(float(e.motion.x), float(e.motion.y)) * pointer_scale_);
+        ev.relative = glm::vec2(float(e.motion.xrel), float(e.motion.yrel)) * pointer_scale_ / vp_.scale;
         if (!console_has_mouse) UiDrawer::get().pointer_event(ev);
         Input::get().feed(ev);
         break;
@@ -236,7 +256,7 @@ void WindowApp::handle_event(const SDL_Event& e) {
         ev.type = InputEvent::Type::MouseButton;
         ev.index = e.button.button;
         ev.pressed = e.type == SDL_MOUSEBUTTONDOWN;
-        ev.pos = vp_.to_design(glm::vec2(float(e.button.x), float(e.button.y)));
+        ev.pos = vp_.to_design(glm::vec2(float(e.button.x), float(e.button.y)) * pointer_scale_);
         int b = std::clamp(int(e.button.button), 0, 7);
         if (ev.pressed) {
             if (console_has_mouse || UiDrawer::get().pointer_event(ev)) break;
@@ -339,8 +359,13 @@ void WindowApp::update_gamepad_sticks() {
 // ---- frame -----------------------------------------------------------------------------------
 
 void WindowApp::render(double dt) {
-    int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+    web_hooks::fit_canvas();
+#endif
+    int w = 0, h = 0, ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    pointer_scale_ = ww > 0 ? float(w) / float(ww) : 1.0f;
     vp_ = UiViewport::fit(w, h);
     glViewport(0, 0, w, h);
     glClearColor(0.02f, 0.03f, 0.05f, 1.0f);
@@ -355,6 +380,9 @@ void WindowApp::render(double dt) {
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
     ImGui_ImplSDL2_NewFrame();
+    // The UI draws in drawable pixels, so ImGui's display is the drawable, whatever the window's units.
+    ImGui::GetIO().DisplaySize = ImVec2(float(w), float(h));
+    ImGui::GetIO().DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
     ImGui::NewFrame();
     UiDrawer::get().begin_frame(vp_);
     UiDrawer::get().draw(host_.root());
@@ -381,6 +409,53 @@ bool WindowApp::write_screenshot() {
     log_line("Window", "screenshot " + opt_.screenshot_path);
     return true;
 }
+
+// One pass of the loop: events, fixed steps, the frame's update, drawing. False when the loop ends.
+bool WindowApp::frame() {
+    bool shooting = !opt_.screenshot_path.empty();
+    uint64_t now = SDL_GetPerformanceCounter();
+    double dt = std::min(0.25, double(now - last_counter_) / double(SDL_GetPerformanceFrequency()));
+    last_counter_ = now;
+    if (shooting) dt = FIXED_DELTA;  // a screenshot is the same picture on every machine
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle_event(e);
+    update_gamepad_sticks();
+
+    accumulator_ += dt;
+    int steps = 0;
+    while (accumulator_ >= FIXED_DELTA - 1e-9 && steps < MAX_CATCH_UP_STEPS) {
+        run_fixed_step(host_, FIXED_DELTA);
+        recorder_.fixed_step();
+        accumulator_ -= FIXED_DELTA;
+        steps++;
+    }
+    if (steps == MAX_CATCH_UP_STEPS) accumulator_ = 0.0;
+    run_frame(host_, dt);
+    time_ += dt;
+
+    render(dt);
+    if (shooting && --frames_left_ == 0) {
+        if (!write_screenshot()) status_ = 1;
+        return false;
+    }
+    SDL_GL_SwapWindow(window_);
+    if (host_.wants_quit()) quit_ = true;
+    return !quit_;
+}
+
+#ifdef __EMSCRIPTEN__
+// Lines from outside the window (the browser page's console): each runs as a console line, and what
+// they printed comes back.
+std::string WindowApp::run_console_text(const std::string& text) {
+    std::ostringstream out;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) console_.run_line(line, ++n, out);
+    return out.str();
+}
+#endif
 
 int WindowApp::run() {
     if (!open_window()) {
@@ -420,39 +495,16 @@ int WindowApp::run() {
     }
     if (!opt_.record_path.empty()) recorder_.open(opt_.record_path, opt_.seed, opt_.script_path);
 
-    bool shooting = !opt_.screenshot_path.empty();
-    int frames_left = std::max(1, opt_.frames);
-    uint64_t last = SDL_GetPerformanceCounter();
-    while (!quit_) {
-        uint64_t now = SDL_GetPerformanceCounter();
-        double dt = std::min(0.25, double(now - last) / double(SDL_GetPerformanceFrequency()));
-        last = now;
-        if (shooting) dt = FIXED_DELTA;  // a screenshot is the same picture on every machine
-
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle_event(e);
-        update_gamepad_sticks();
-
-        accumulator_ += dt;
-        int steps = 0;
-        while (accumulator_ >= FIXED_DELTA - 1e-9 && steps < MAX_CATCH_UP_STEPS) {
-            run_fixed_step(host_, FIXED_DELTA);
-            recorder_.fixed_step();
-            accumulator_ -= FIXED_DELTA;
-            steps++;
-        }
-        if (steps == MAX_CATCH_UP_STEPS) accumulator_ = 0.0;
-        run_frame(host_, dt);
-        time_ += dt;
-
-        render(dt);
-        if (shooting && --frames_left == 0) {
-            if (!write_screenshot()) status = 1;
-            break;
-        }
-        SDL_GL_SwapWindow(window_);
-        if (host_.wants_quit()) quit_ = true;
-    }
+    frames_left_ = std::max(1, opt_.frames);
+    status_ = status;
+    last_counter_ = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    // The browser calls the frame from its own loop; this never returns and the stack stays as it is.
+    web_hooks::set_console([this](const std::string& text) { return run_console_text(text); });
+    web_hooks::run_main_loop([this] { frame(); });
+#endif
+    while (frame()) {}
+    status = status_;
     recorder_.close();
     UiDrawer::get().on_ui_input = nullptr;
     UiDrawer::get().drop_text_measurer();  // the fonts go with the window
@@ -471,6 +523,12 @@ int run_windowed(const AppOptions& options) {
         log_line("Window", "no game to run");
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's loop outlives this call's stack: the runner and its options live on the heap.
+    WindowApp* app = new WindowApp(*new AppOptions(options), *host);
+    return app->run();
+#else
     WindowApp app(options, *host);
     return app.run();
+#endif
 }

@@ -1,5 +1,6 @@
 // The per-user data folder where the save lives ($XDG_DATA_HOME/<app> or ~/.local/share/<app>).
 #pragma once
+#include <functional>
 #include <string>
 
 namespace data_dir {
@@ -11,4 +12,6 @@ bool exists(const std::string& name);
 // Returns false (and logs one line) on any failure, leaving the old file untouched.
 bool write_atomic(const std::string& name, const std::string& contents);
 bool read_all(const std::string& name, std::string& out);
+// Called after every successful write_atomic (the browser pushes its file system to storage there).
+void set_after_write(std::function<void()> hook);
 }

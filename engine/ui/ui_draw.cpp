@@ -6,7 +6,7 @@
 #include "engine/ui/canvas_imgui.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/text_draw.h"
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 #include <imgui.h>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
