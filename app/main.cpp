@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/base/rng.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui_focus.h"
 #include "game/game_factory.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web_hooks.h"
@@ -30,6 +31,8 @@ static const char* kUsage =
     "  --dev               windowed: F1 opens the in-game console\n"
     "  --screenshot FILE   windowed: after the script, render --frames N frames, write a PNG, exit\n"
     "  --frames N          frames to render before the screenshot (default 1)\n"
+    "  --frame-stats       windowed: after the script, time --frames N frames (after 10 untimed ones),\n"
+    "                      print frame_stats = {...} on standard output, exit\n"
     "  --record FILE       windowed: write the session's input as a console script\n"
     "  --demo              windowed: the renderer's look-test scene instead of the game\n"
     "  --help              this text\n";
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
             if (!parse_u64(value("a number"), f) || f < 1) { std::fprintf(stderr, "pulau: --frames needs a number >= 1\n"); return 2; }
             opt.frames = int(f);
         }
+        else if (a == "--frame-stats") opt.frame_stats = true;
         else if (a == "--record") opt.record_path = value("a file");
         else if (a == "--demo") opt.demo = true;
         else { std::fprintf(stderr, "pulau: unknown option %s\n%s", a.c_str(), kUsage); return 2; }
@@ -102,6 +106,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<GameHost> game = opt.demo ? create_demo_host() : create_game();
     // The console's key, wheel and touch lines reach the game as the window's events do.
     Input::get().set_handler([&game](const InputEvent& ev) { game->input(ev); });
+    connect_ui_focus(game.get());
     Console console(*game);
     game->register_console(console);
     int status;
@@ -116,6 +121,7 @@ int main(int argc, char** argv) {
         status = console.run_script(in, std::cout);
     }
     std::cout.flush();
+    connect_ui_focus(nullptr);
     Input::get().set_handler(nullptr);
     return status;
 }

@@ -5,6 +5,7 @@
 #include "engine/input/input_recorder.h"
 #include "engine/assets/image.h"
 #include "engine/base/console.h"
+#include "engine/base/frame_stats.h"
 #include "engine/base/game_host.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
@@ -32,6 +33,7 @@
 
 static const int MAX_CATCH_UP_STEPS = 5;  // after a stall the game slows down rather than spirals
 static const float STICK_DEADZONE = 0.2f;
+static const int FRAME_STATS_WARMUP = 10;  // shader compiles and first uploads stay out of the figures
 
 // Gamepad buttons as actions (Start pauses like Escape, the D-pad walks the hotbar like the wheel).
 static const struct { SDL_GameControllerButton button; const char* action; } PAD_ACTIONS[] = {
@@ -60,9 +62,13 @@ private:
     UiViewport vp_;
     bool quit_ = false;
     double time_ = 0.0, accumulator_ = 0.0;
+<<<<<<< HEAD
     float pointer_scale_ = 1.0f;  // drawable pixels per window unit (a browser's device pixel ratio)
     int status_ = 0, frames_left_ = 1;
     uint64_t last_counter_ = 0;
+=======
+    int ui_draw_calls_ = 0;
+>>>>>>> main
 
     std::map<SDL_FingerID, int> finger_index_;  // SDL finger ids to small touch indices
     std::set<int> ui_fingers_;                  // touches that began on the UI stay with it
@@ -120,7 +126,7 @@ bool WindowApp::open_window() {
         return false;
     }
     SDL_GL_MakeCurrent(window_, gl_);
-    SDL_GL_SetSwapInterval(opt_.screenshot_path.empty() ? 1 : 0);
+    SDL_GL_SetSwapInterval(opt_.screenshot_path.empty() && !opt_.frame_stats ? 1 : 0);
     log_line("Window", std::string("OpenGL ") + (const char*)glGetString(GL_VERSION) + " on " + (const char*)glGetString(GL_RENDERER));
 
     IMGUI_CHECKVERSION();
@@ -391,7 +397,10 @@ void WindowApp::render(double dt) {
         if (line.rfind("step", 0) != 0 && line.rfind("wait", 0) != 0) recorder_.line(line);
     });
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* draw = ImGui::GetDrawData();
+    ui_draw_calls_ = 0;
+    for (int i = 0; draw && i < draw->CmdListsCount; i++) ui_draw_calls_ += draw->CmdLists[i]->CmdBuffer.Size;
+    ImGui_ImplOpenGL3_RenderDrawData(draw);
 }
 
 bool WindowApp::write_screenshot() {
@@ -495,6 +504,7 @@ int WindowApp::run() {
     }
     if (!opt_.record_path.empty()) recorder_.open(opt_.record_path, opt_.seed, opt_.script_path);
 
+<<<<<<< HEAD
     frames_left_ = std::max(1, opt_.frames);
     status_ = status;
     last_counter_ = SDL_GetPerformanceCounter();
@@ -505,6 +515,59 @@ int WindowApp::run() {
 #endif
     while (frame()) {}
     status = status_;
+=======
+    bool shooting = !opt_.screenshot_path.empty();
+    bool measuring = opt_.frame_stats;
+    int untimed = measuring ? FRAME_STATS_WARMUP : 0;
+    int frames_left = std::max(1, opt_.frames) + untimed;
+    FrameStats::get().reset(measuring ? size_t(std::max(1, opt_.frames)) : FrameStats::DEFAULT_CAPACITY);
+    const double ticks_per_ms = double(SDL_GetPerformanceFrequency()) / 1000.0;
+    uint64_t last = SDL_GetPerformanceCounter();
+    while (!quit_) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        double dt = std::min(0.25, double(now - last) / double(SDL_GetPerformanceFrequency()));
+        last = now;
+        // A screenshot is the same picture on every machine, and a measured run the same work.
+        if (shooting || measuring) dt = FIXED_DELTA;
+
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle_event(e);
+        update_gamepad_sticks();
+
+        accumulator_ += dt;
+        int steps = 0;
+        while (accumulator_ >= FIXED_DELTA - 1e-9 && steps < MAX_CATCH_UP_STEPS) {
+            run_fixed_step(host_, FIXED_DELTA);
+            recorder_.fixed_step();
+            accumulator_ -= FIXED_DELTA;
+            steps++;
+        }
+        if (steps == MAX_CATCH_UP_STEPS) accumulator_ = 0.0;
+        run_frame(host_, dt);
+        time_ += dt;
+
+        render(dt);
+        bool final_frame = (shooting || measuring) && --frames_left == 0;
+        if (final_frame && shooting && !write_screenshot()) status = 1;
+        SDL_GL_SwapWindow(window_);
+        if (measuring) glFinish();  // the rasteriser's work belongs to the frame that asked for it
+        FrameSample sample;
+        sample.ms = double(SDL_GetPerformanceCounter() - now) / ticks_per_ms;
+        if (renderer_) {
+            sample.draw_calls = renderer_->stats().draw_calls;
+            sample.triangles = renderer_->stats().triangles;
+        }
+        sample.ui_draw_calls = ui_draw_calls_;
+        if (untimed > 0) untimed--;
+        else FrameStats::get().add(sample);
+        if (final_frame) break;
+        if (host_.wants_quit()) quit_ = true;
+    }
+    if (measuring) {
+        std::cout << "frame_stats = " << FrameStats::get().json() << "\n";
+        std::cout.flush();
+    }
+>>>>>>> main
     recorder_.close();
     UiDrawer::get().on_ui_input = nullptr;
     UiDrawer::get().drop_text_measurer();  // the fonts go with the window

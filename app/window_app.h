@@ -12,6 +12,7 @@ struct AppOptions {
     bool dev = false;             // F1 opens the in-game console
     std::string screenshot_path;  // write a PNG after `frames` frames, then exit
     int frames = 1;
+    bool frame_stats = false;     // after the script, time `frames` frames, print frame_stats = {...}, exit
     std::string record_path;      // write the session's input as a console script
     bool demo = false;            // the look test (its host builds the overlay with build_demo_ui)
     GameHost* host = nullptr;     // the game to run (not owned); null with demo: create_demo_host()

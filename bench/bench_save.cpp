@@ -2,6 +2,7 @@
 #include "engine/audio/audio.h"
 #include "engine/base/data_dir.h"
 #include "engine/base/timers.h"
+#include "engine/scene/node.h"
 #include "game/core/main_survival.h"
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -45,11 +46,25 @@ static void BM_SaveWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveWorld)->Unit(benchmark::kMillisecond);
 
+// A new game over one already in play: the old world goes, the new one is built.
+static void BM_FreshWorld(benchmark::State& state) {
+    auto game = busy_world();
+    for (auto _ : state) {
+        game->start_fresh_world();
+        SceneTree::get().flush_queued();
+    }
+    Timers::get().clear();
+}
+BENCHMARK(BM_FreshWorld)->Unit(benchmark::kMillisecond);
+
 // Continue: a fresh world, then the save applied over it.
 static void BM_LoadWorld(benchmark::State& state) {
     auto game = busy_world();
     game->save_world(false);
-    for (auto _ : state) benchmark::DoNotOptimize(game->load_world());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game->load_world());
+        SceneTree::get().flush_queued();
+    }
     Timers::get().clear();
 }
 BENCHMARK(BM_LoadWorld)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,14 @@
 // The console language shared by scripts, standard input and the in-game console.
 #include "engine/base/console.h"
 #include "engine/audio/audio.h"
+#include "engine/base/frame_stats.h"
 #include "engine/base/game_host.h"
 #include "engine/base/timers.h"
 #include "engine/input/input.h"
+#include "engine/input/pad_map.h"
 #include "engine/scene/node3d.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/ui_focus.h"
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -126,6 +129,10 @@ static bool parse_real(const std::string& s, double& out) {
 bool Console::get_value(const std::string& name, std::string& out, std::string& err) {
     Node* root = host_.root();
     auto starts = [&](const char* p) { return name.rfind(p, 0) == 0; };
+    if (name == "render_stats") {
+        out = FrameStats::get().json();
+        return true;
+    }
     if (starts("text:")) {
         Node* n = root->get_node(name.substr(5));
         if (auto l = dynamic_cast<Label*>(n)) { out = json_quote(l->text); return true; }
@@ -151,6 +158,12 @@ bool Console::get_value(const std::string& name, std::string& out, std::string& 
         Node* n = root->get_node(name.substr(5, colon - 5));
         if (!n) { err = "no node " + name.substr(5, colon - 5); return false; }
         out = property_json(n, name.substr(colon + 1));
+        return true;
+    }
+    if (name == "ui_focus") {
+        // The control that holds the focus ring, by its path; null when no menu or panel is open.
+        std::string path = UiFocus::get().root ? UiFocus::get().focused_path() : "";
+        out = path.empty() ? "null" : json_quote(path);
         return true;
     }
     if (!get_field) { err = "no field " + name; return false; }
@@ -228,6 +241,48 @@ void Console::register_builtins() {
         Input::get().feed(ev);
         return true;
     });
+    register_command("pad", [need](auto& a, auto&, std::ostream&, std::string& err) {
+        if (!need(a, 1, err, "pad BUTTON [down|up]")) return false;
+        if (!pad_map::is_button(a[0])) { err = "unknown pad button " + a[0] + " (" + pad_map::button_names() + ")"; return false; }
+        if (a.size() > 1 && a[1] != "down" && a[1] != "up") { err = "pad takes down or up, not " + a[1]; return false; }
+        InputEvent ev;
+        ev.type = InputEvent::Type::PadButton;
+        ev.key = a[0];
+        if (a.size() > 1) {
+            ev.pressed = a[1] == "down";
+            Input::get().feed(ev);
+            return true;
+        }
+        ev.pressed = true;
+        Input::get().feed(ev);
+        ev.pressed = false;
+        Input::get().feed(ev);
+        return true;
+    });
+    register_command("pad_axis", [need](auto& a, auto&, std::ostream&, std::string& err) {
+        if (!need(a, 2, err, "pad_axis AXIS VALUE")) return false;
+        if (!pad_map::is_axis(a[0])) { err = "unknown pad axis " + a[0] + " (" + pad_map::axis_names() + ")"; return false; }
+        double v;
+        if (!parse_real(a[1], v) || v < -1.0 || v > 1.0) { err = "pad_axis needs a value in [-1, 1], not " + a[1]; return false; }
+        InputEvent ev;
+        ev.type = InputEvent::Type::PadAxis;
+        ev.key = a[0];
+        ev.strength = float(v);
+        Input::get().feed(ev);
+        return true;
+    });
+    register_command("focus", [this, need](auto& a, auto&, std::ostream&, std::string& err) {
+        if (!need(a, 1, err, "focus lost|gained")) return false;
+        if (a[0] != "lost" && a[0] != "gained") { err = "focus takes lost or gained, not " + a[0]; return false; }
+        focus_changed(host_, a[0] == "gained");
+        return true;
+    });
+    // The window's close request, as the close button, SIGTERM and SIGINT make it. A script goes
+    // on after it, so it can look at what the quit left behind.
+    register_command("quit", [this](auto&, auto&, std::ostream&, std::string&) {
+        host_.request_quit();
+        return true;
+    });
     register_command("wheel", [need](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "wheel up|down")) return false;
         if (a[0] != "up" && a[0] != "down") { err = "wheel takes up or down, not " + a[0]; return false; }
@@ -296,7 +351,7 @@ void Console::register_builtins() {
         std::string value = rest.substr(rest.find(a[0]) + a[0].size());
         size_t first = value.find_first_not_of(" \t");
         value = first == std::string::npos ? "" : value.substr(first);
-        try { (void)json::parse(value); } catch (const std::exception&) { err = "not a JSON value: " + value; return false; }
+        if (!json::accept(value)) { err = "not a JSON value: " + value; return false; }
         if (!set_field) { err = "no field " + a[0]; return false; }
         return set_field(a[0], value, err);
     });
@@ -343,14 +398,14 @@ void Console::register_builtins() {
         while (!expected.empty() && (expected.back() == ' ' || expected.back() == '\t')) expected.pop_back();
         double tol = 1e-6;
         bool whole = true;
-        try { (void)json::parse(expected); } catch (const std::exception&) { whole = false; }
+        whole = json::accept(expected);
         if (!whole) {
             size_t sp = expected.find_last_of(" \t");
             double t;
             if (sp == std::string::npos || !parse_real(expected.substr(sp + 1), t)) { err = "not a JSON value: " + expected; return false; }
             tol = t;
             expected = expected.substr(0, sp);
-            try { (void)json::parse(expected); } catch (const std::exception&) { err = "not a JSON value: " + expected; return false; }
+            if (!json::accept(expected)) { err = "not a JSON value: " + expected; return false; }
         }
         std::string actual;
         if (!get_value(a[0], actual, err)) return false;

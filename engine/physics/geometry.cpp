@@ -197,9 +197,15 @@ static bool triangles_contact(const CollisionShape3D& s, const CapsuleQuery& q, 
     bool found = false;
     Contact best;
     best.depth = -1e30f;
+    if (q.a.y - reach > s.cache->aabb_max.y) return false;  // above everything
     shape_for_triangles(s, lo, hi, [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
-        glm::vec3 on_seg, on_tri;
-        float d2 = segment_triangle_closest(q.a, q.b, a, b, c, &on_seg, &on_tri);
+        // The capsule stands upright: when the triangle's point nearest the bottom sphere's centre
+        // lies no higher than that centre, the distance only grows up the axis, so the centre is
+        // the capsule's nearest point and the full segment test is not needed (on the ground, nearly always).
+        glm::vec3 on_seg = q.a, on_tri = closest_on_triangle(q.a, a, b, c);
+        float d2 = glm::dot(q.a - on_tri, q.a - on_tri);
+        if (d2 >= reach * reach && on_tri.y <= q.a.y) return;
+        if (on_tri.y > q.a.y || d2 <= 1e-10f) d2 = segment_triangle_closest(q.a, q.b, a, b, c, &on_seg, &on_tri);
         if (d2 >= reach * reach) return;
         Contact k;
         if (d2 > 1e-10f) {

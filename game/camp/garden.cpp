@@ -28,10 +28,6 @@ const char* crop_color(const std::string& crop) {
     return OTHER_CROP_COLOR;
 }
 
-std::string crop_name(const std::string& crop) {
-    const ItemDef* def = ItemDB::get(crop);
-    return def ? std::string(def->name) : crop;
-}
 
 std::string upper(std::string s) {
     for (char& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
@@ -146,7 +142,7 @@ void MainSurvival::_interact_farm_plot(Node3D* plot) {
         _apply_crop_visual(plot);
         _play_sfx(SFX_PICKUP);
         std::snprintf(buf, sizeof buf, "Menanam %s! Siram 1x saat tanam (hujan menyiram otomatis). Panen 3 hari lagi.",
-                      crop_name(new_crop).c_str());
+                      ItemDB::name_of(new_crop).c_str());
         _spawn_toast(buf, "#34d399");
         return;
     }
@@ -162,7 +158,7 @@ void MainSurvival::_interact_farm_plot(Node3D* plot) {
             if (crops) crops->hide();
             _add_item(crop, yield);
             _play_sfx(SFX_PICKUP);
-            std::snprintf(buf, sizeof buf, "+%d %s!", yield, upper(crop_name(crop)).c_str());
+            std::snprintf(buf, sizeof buf, "+%d %s!", yield, upper(ItemDB::name_of(crop)).c_str());
             _spawn_3d_popup(popup_at, buf, "#facc15");
         } else {
             plot->set_prop("planted", false);
@@ -189,7 +185,7 @@ void MainSurvival::_interact_farm_plot(Node3D* plot) {
         _spawn_toast(buf, "#38bdf8");
         return;
     }
-    std::snprintf(buf, sizeof buf, "%s tumbuh (%d/%d hari)%s", crop_name(crop).c_str(),
+    std::snprintf(buf, sizeof buf, "%s tumbuh (%d/%d hari)%s", ItemDB::name_of(crop).c_str(),
                   day_count - variant_int(plot->get_prop("plant_day")), _garden_need_days(plot),
                   fertilized ? " — dipupuk" : " — beri pupuk untuk panen lebih cepat");
     _spawn_toast(buf, "#38bdf8");

@@ -132,10 +132,6 @@ void build_lamp(Node3D* site, int stage) {
     glow->range = lv.range;
 }
 
-std::string item_name(const std::string& id) {
-    const ItemDef* def = ItemDB::get(id);
-    return def ? std::string(def->name) : id;
-}
 
 }  // namespace
 
@@ -192,7 +188,7 @@ void MainSurvival::_try_upgrade_lighthouse() {
     char buf[160];
     for (const auto& [id, qty] : cost) {
         if (inventory.get(id) < qty) {
-            std::snprintf(buf, sizeof buf, "Bahan kurang untuk tahap %d: %s!", next, item_name(id).c_str());
+            std::snprintf(buf, sizeof buf, "Bahan kurang untuk tahap %d: %s!", next, ItemDB::name_of(id).c_str());
             _spawn_toast(buf, "#f87171");
             return;
         }

@@ -67,14 +67,6 @@ static VBox* add_scroll_list(VBox* box, const char* list_name) {
     return list;
 }
 
-static std::string item_name(std::string_view id) {
-    const ItemDef* def = ItemDB::get(id);
-    return std::string(def ? def->name : id);
-}
-static std::string item_icon(std::string_view id) {
-    const ItemDef* def = ItemDB::get(id);
-    return std::string(def ? def->icon : "❓");
-}
 
 void MainSurvival::_setup_m3_cook_ui() {
     if (Node* top_btns = get_node("UI/HUD/TopRight/TopBtns"))
@@ -150,7 +142,7 @@ void MainSurvival::_refresh_cook_ui() {
         } else {
             std::string picks;
             for (const auto& [id, n] : cook_selected)
-                picks += (picks.empty() ? "" : ", ") + item_name(id) + " x" + std::to_string(n);
+                picks += (picks.empty() ? "" : ", ") + ItemDB::name_of(id) + " x" + std::to_string(n);
             sel->text = "Bahan dipilih: " + picks;
         }
     }
@@ -160,7 +152,7 @@ void MainSurvival::_refresh_cook_ui() {
     for (const auto& [id, qty] : inventory) {
         if (!V2Cooking::is_cook_ingredient(id)) continue;
         char text[256];
-        std::snprintf(text, sizeof text, "%s %s (x%d di tas)", item_icon(id).c_str(), item_name(id).c_str(), qty);
+        std::snprintf(text, sizeof text, "%s %s (x%d di tas)", ItemDB::icon_of(id).c_str(), ItemDB::name_of(id).c_str(), qty);
         Button* add = add_row(list, id, text, "BtnAdd", "+1", color_hex("#0f766e"), ROW_BG, TEXT_MAIN);
         add->disabled = qty - cook_selected.get(id) <= 0;
         const std::string item_id = id;
@@ -181,7 +173,7 @@ void MainSurvival::_populate_recipe_book() {
             locked->disabled = true;
             continue;
         }
-        const std::string text = item_icon(rec.out) + " " + item_name(rec.out) + "\nBahan: " +
+        const std::string text = ItemDB::icon_of(rec.out) + " " + ItemDB::name_of(rec.out) + "\nBahan: " +
                                  V2Cooking::req_display(rec) + "\nEfek: " + V2Cooking::effect_text(rec.out);
         Button* cook = add_row(list, id, text, "BtnMasak", "MASAK", color_hex("#c2410c"), ROW_BG_WARM, TEXT_MAIN);
         cook->on_pressed = [this, id] { const std::string rec_id = id; _try_cook_recipe(rec_id); };  // frees this row

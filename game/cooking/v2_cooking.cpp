@@ -29,8 +29,11 @@ const CookGroup* group_for_key(std::string_view key) {
     return nullptr;
 }
 
-bool is_meat(std::string_view item_id) { return in_list(MEATS, item_id); }
-bool is_raw_risk(std::string_view item_id) { return in_list(RAW_RISK, item_id); }
+bool is_meat(std::string_view item_id) {
+    const ItemDef* def = ItemDB::get(item_id);
+    return def && def->is_meat();
+}
+bool is_raw_risk(std::string_view item_id) { return ItemDB::is_meat_or_fish(item_id); }
 
 bool is_cook_ingredient(std::string_view id) {
     if (in_list(MEATS, id) || in_list(FISHES, id) || in_list(VEGS, id)) return true;
@@ -77,10 +80,6 @@ const CookRecipe* match_recipe(const ItemCounts& selected, bool has_fire) {
     return nullptr;
 }
 
-static std::string item_name(std::string_view id) {
-    const ItemDef* def = ItemDB::get(id);
-    return std::string(def ? def->name : id);
-}
 
 std::string req_display(const CookRecipe& rec) {
     std::string out;
@@ -90,7 +89,7 @@ std::string req_display(const CookRecipe& rec) {
     };
     for (const CookReq& r : rec.reqs()) {
         const CookGroup* group = group_for_key(r.key);
-        add((group ? std::string(group->label) : item_name(r.key)) + " x" + std::to_string(r.count));
+        add((group ? std::string(group->label) : ItemDB::name_of(r.key)) + " x" + std::to_string(r.count));
     }
     if (rec.need_wajan) add("Wajan (di tas)");
     if (rec.need_fire) add("Api unggun menyala");
@@ -120,16 +119,9 @@ std::string effect_text(std::string_view out_id) {
     return out.empty() ? "-" : out;
 }
 
-// The first rule that applies wins: preserved foods keep longest, raw protein shortest.
 int shelf_days_for(std::string_view id) {
-    if (id == "daging_asin" || id == "ikan_asin") return 7;
-    if (id == "dendeng") return 10;
-    if (id == "daging_asap" || id == "ikan_asap") return 14;
-    if (id == "makanan_kaleng") return 30;
-    if (in_list(MEATS, id) || in_list(FISHES, id)) return 2;
-    if (in_list(VEGS, id) || id == "berry" || id == "tuber" || id == "telur" || id == "kelapa") return 3;
-    if (in_list(COOKED_OUTS, id) || id == "masakan_gosong") return 4;
-    return -1;
+    const ItemDef* def = ItemDB::get(id);
+    return def ? def->shelf_days : -1;
 }
 
 }  // namespace V2Cooking

@@ -40,8 +40,6 @@ inline constexpr std::array<std::string_view, 10> VEGS = {
 inline constexpr std::array<std::string_view, 4> GRILL_VEGS = {"kentang", "labu", "terong", "paprika"};
 // Meat first, then fish: what "any protein" reaches for.
 inline constexpr std::array<std::string_view, 5> PROTEINS = {"raw_meat", "daging_ayam", "raw_fish", "ikan_makerel", "ikan_tuna"};
-// Foods that may give a stomach ache when eaten raw.
-inline constexpr std::array<std::string_view, 5> RAW_RISK = {"raw_meat", "daging_ayam", "raw_fish", "ikan_makerel", "ikan_tuna"};
 
 // A group key a requirement may name, with the text that stands for it in recipe lines.
 struct CookGroup {
@@ -101,14 +99,6 @@ inline constexpr RecipePaper RECIPE_PAPERS[] = {
     {"kertas_resep_capcay", "capcay"}, {"kertas_resep_sup_ikan", "sup_ikan"},
 };
 
-// The ids that count as cooked dishes for shelf life.
-inline constexpr std::array<std::string_view, 26> COOKED_OUTS = {
-    "daging_panggang", "daging_goreng", "sate", "dendeng", "daging_asin", "ikan_asin", "daging_asap",
-    "ikan_asap", "sushi", "ikan_bakar", "ikan_goreng", "sup_ikan", "sop_sayur", "sop_daging",
-    "sup_labu_kentang", "capcay", "salad", "salad_campur", "terong_balado", "sayur_lodeh", "perkedel",
-    "tumis_sayur", "sayur_rebus", "sayur_panggang", "telur_ceplok", "sup_campur",
-};
-
 // The recipe with this id, or null.
 const CookRecipe* cook_recipe_by_id(std::string_view rec_id);
 // The recipe a paper unlocks, or "" when the id is no recipe paper.
@@ -117,7 +107,7 @@ std::string_view recipe_for_paper(std::string_view paper_id);
 const CookGroup* group_for_key(std::string_view key);
 
 bool is_meat(std::string_view item_id);
-bool is_raw_risk(std::string_view item_id);
+bool is_raw_risk(std::string_view item_id);  // raw meat or fish may upset the stomach
 // What the cook panel offers from the bag: meat, fish, vegetables and the few helpers.
 bool is_cook_ingredient(std::string_view item_id);
 
@@ -133,7 +123,7 @@ const CookRecipe* match_recipe(const ItemCounts& selected, bool has_fire);
 std::string req_display(const CookRecipe& rec);
 // "Lapar +45, HP +5, tahan 4 hari", or "-" when the dish does nothing.
 std::string effect_text(std::string_view out_id);
-// Days the item keeps, or -1 when it never spoils.
+// Days the item keeps, or -1 when it never spoils (the catalogue's shelf life).
 int shelf_days_for(std::string_view item_id);
 
 }  // namespace V2Cooking

@@ -134,7 +134,7 @@ static FieldBinding int_map_field(const char* name, std::map<std::string, int> M
 
 static bool set_hotbar(MainSurvival& g, const ojson& v, std::string& err) {
     std::vector<std::string> list;
-    if (!read_string_list(v, list, err) || list.size() != 6) { err = "hotbar takes a list of six item ids (\"\" for empty)"; return false; }
+    if (!read_string_list(v, list, err) || list.size() != size_t(MainSurvival::HOTBAR_SLOTS)) { err = "hotbar takes a list of six item ids (\"\" for empty)"; return false; }
     for (auto& id : list)
         if (!id.empty() && !ItemDB::has(id)) { err = "unknown item id " + id; return false; }
     g.hotbar = list;

@@ -8,23 +8,21 @@
 #include <cmath>
 #include "game/world/island_terrain.h"
 
-constexpr double CAVE_Z = -125.0;
-
 bool MainSurvival::is_night_time(double t) { return t >= 20.4 || t < 6.0; }
 
 void MainSurvival::fixed_update(double delta) {
     if (state != PLAYING) return;
 
-    // 1: the clouds drift even through a hit-stop
+    // cloud drift: the clouds drift even through a hit-stop
     if (clouds_root) clouds_root->rotation.y += float(0.004 * delta);
 
-    // 2: a hit-stop freezes everything else for its length
+    // hit-stop: it freezes everything else for its length
     if (hitstop_timer > 0.0) {
         hitstop_timer -= delta;
         return;
     }
 
-    // 3-4
+    // camera orbit input, the action cooldown and the arm swing
     _update_camera_orbit(delta);
     action_cooldown = std::max(0.0, action_cooldown - delta);
     if (swing_timer > 0.0) {
@@ -34,56 +32,56 @@ void MainSurvival::fixed_update(double delta) {
         right_arm->rotation.x = 0.0f;
     }
 
-    // 5-9
+    // the fishing bar, arrows, the player or vessel, the water ripple, per-building work
     if (is_fishing) _update_fishing_bar(delta);
     _update_arrows(delta);
     _update_player_movement(delta);
     _update_water_ripple();
     _update_buildings_step(delta);
 
-    // 10: the lighthouse lamp turns from stage 2
+    // the lighthouse lamp turns from stage 2
     if (lighthouse_site && lighthouse_stage >= 2) {
         if (Node3D* head = dynamic_cast<Node3D*>(lighthouse_site->find_child("LighthouseHead")))
             head->rotation.y += float(1.4 * delta);
     }
 
-    // 11: taken from the time before this step's clock advance
+    // the night and cave tests, taken from the time before this step's clock advance
     step_is_night = is_night_time(time_of_day);
-    step_in_cave = _player_pos().z < CAVE_Z;
+    step_in_cave = _player_pos().z < IslandTerrain::CAVE_Z;
     const double ms = engine_clock::ticks_msec();
 
-    // 12: the merchant boat shows by day and bobs
+    // the merchant boat shows by day and bobs
     if (terrain && terrain->merchant_boat) {
         terrain->merchant_boat->visible = !step_is_night;
         terrain->merchant_boat->position.y = float(0.15 + std::sin(ms * 0.003) * 0.06);
     }
 
-    // 13-14
+    // the lit campfires and the smell of the player's hygiene
     lit_campfire_positions = _get_campfire_positions();
     smell_mult = higienitas < 25.0 ? 2.2 : (higienitas < 50.0 ? 1.6 : 1.0);
 
-    // 15-17
+    // creature steps: wildlife and the dragon, the dog and chickens, sharks
     _step_wildlife_all(delta);
     _step_critters(delta);
     _step_sharks(delta);
 
-    // 18: the rescue ship bobs
+    // the rescue ship bobs
     if (rescue_ship) rescue_ship->position.y = float(0.1 + std::sin(ms * 0.001) * 0.12);
 
-    // 19-22
+    // camera follow, rain and fireflies, weather, then the clock and vitals (which may end the game)
     _update_camera_follow(delta);
     _update_weather_emitters();
     _update_weather(delta);
     _update_day_night_and_vitals(delta, step_is_night, step_in_cave);
 
-    // 23-26 still run in the step that ends the game
+    // quests, prompt and target lock, HUD and redraws still run in the step that ends the game
     _update_quest_progression();
     _update_context_prompt_and_target_lock();
     _update_hud();
     _request_redraws();
 }
 
-// 8: the ripple ring marks fishing, riding and wading.
+// The ripple ring marks fishing, riding and wading.
 void MainSurvival::_update_water_ripple() {
     if (!water_ripple_ring) return;
     const Vector3 p = _player_pos();
@@ -92,7 +90,7 @@ void MainSurvival::_update_water_ripple() {
     if (shown) water_ripple_ring->position = Vector3(p.x, 0.06f, p.z);
 }
 
-// 20: rain falls 15 m above the player, fireflies fly 1.4 m above at dry nights.
+// Rain falls 15 m above the player, fireflies fly 1.4 m above at dry nights.
 void MainSurvival::_update_weather_emitters() {
     const Vector3 p = _player_pos();
     if (rain_particles_3d) {
@@ -105,7 +103,7 @@ void MainSurvival::_update_weather_emitters() {
     }
 }
 
-// 26: the minimap, flash and stick every step; the world map only while it is open.
+// Redraws: the minimap, flash and stick every step; the world map only while it is open.
 void MainSurvival::_request_redraws() {
     for (const char* path : {"UI/HUD/MinimapPanel/MinimapDraw", "UI/HUD/FlashOverlay", "UI/HUD/StickOverlay"})
         if (DrawSurface* d = dynamic_cast<DrawSurface*>(get_node(path))) d->queue_redraw();

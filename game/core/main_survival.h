@@ -74,6 +74,13 @@ public:
     void register_console(Console& console) override;
     bool wants_quit() const override { return quit_requested; }
     bool quit_requested = false;
+    // The window closing (or SIGTERM, SIGINT): in play the world is saved first, without a toast.
+    void request_quit() override;
+    // Losing the window's focus pauses: the pause panel opens and the world stands still until
+    // the focus comes back.
+    void set_focused(bool focused) override;
+    bool suspended() const override { return !window_focused; }
+    bool window_focused = true;
 
     // ---- state machine and world life (core) ---------------------------------------------------
     int state = MENU;
@@ -89,7 +96,9 @@ public:
     void _enter_death();
     void _on_btn_revive_pressed();
     void _do_revive();
-    void _on_btn_new_pressed();
+    void _on_btn_new_pressed();          // with a save on disk, asks first (ConfirmNewPanel)
+    void _on_btn_confirm_new_pressed();
+    void _on_btn_cancel_new_pressed();
     void _on_btn_continue_pressed();
     void _on_btn_retry_pressed();
     void _on_btn_quit_pressed();
@@ -172,7 +181,7 @@ public:
     // Why the last save_world or load_world failed, for the console.
     std::string last_save_error;
 
-    // ---- movement, camera and controls (core, movement issue) ----------------------------------
+    // ---- movement, camera and controls (core) ----------------------------------
     bool is_crouching = false, crouch_toggle = false;
     double cam_yaw = 0.0, cam_dist = 11.5;
     Node3D* active_raft = nullptr;
@@ -194,8 +203,11 @@ public:
     void _update_vessel_movement(double delta, glm::vec2 move_v);
     void _animate_walk(double delta, glm::vec2 move_v, double speed);
     void _handle_action_press(const std::string& action);
+    void _handle_pad_press(const std::string& action);  // the pad's own actions, and the named ones
+    void _select_slot_step(int step);                    // LB / RB: the neighbouring slot, not used
+    bool cam_dragging = false;                           // the right mouse button turns the camera
 
-    // ---- quests, rescue and victory (core, quest issue) ----------------------------------------
+    // ---- quests, rescue and victory (core) ----------------------------------------
     int quest_step = 0;
     bool endless_mode = false, rescue_pending = false, day100_toast_done = false;
     bool cooked_once = false, slept_once = false;
@@ -207,9 +219,11 @@ public:
     void _on_btn_endless_continue_pressed();
     void _spawn_rescue_ship();  // nothing when it exists already
 
-    // ---- save file (core, save issue) ----------------------------------------------------------
+    // ---- save file (core) ----------------------------------------------------------
     // Both return false (with the reason in last_save_error) when nothing was written or loaded.
     bool save_world(bool is_auto);
+    bool _save_on_quit();  // the same file, with a console line instead of the toast
+    bool _write_save();    // both: atomically, false (with last_save_error) when nothing was written
     bool load_world();
     void _on_btn_save_pressed();
     // The save text of the current world (one line, sorted keys), and applying a save text over a
@@ -219,8 +233,9 @@ public:
 
     // ---- items: bag, hotbar, equipment ---------------------------------------------------------
     static constexpr int BAG_BASE_SLOTS = 10;
+    static constexpr int HOTBAR_SLOTS = 6;
     ItemCounts inventory;
-    std::vector<std::string> hotbar = std::vector<std::string>(6, "");
+    std::vector<std::string> hotbar = std::vector<std::string>(HOTBAR_SLOTS, "");
     int selected_slot = 0;
     std::map<std::string, std::string> equipped;  // "head", "body", "weapon", "tool", "bag", "feet"
     std::map<std::string, int> food_age;          // item id -> day it entered the bag
@@ -527,6 +542,7 @@ public:
     void _on_btn_howto_pressed();
     void _on_btn_close_howto_pressed();
     void _on_btn_gfx_pressed();
+    void _setup_focus_scopes();  // which panels the pad and keyboard walk, and what backs out of each
 
     // ---- ui: player avatar, sky and effects ----------------------------------------------------
     Node3D* player_visual = nullptr;

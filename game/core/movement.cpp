@@ -5,6 +5,7 @@
 #include "engine/scene/camera3d.h"
 #include "engine/scene/visual_nodes.h"
 #include "game/core/main_survival.h"
+#include "game/world/island_terrain.h"
 #include <algorithm>
 #include <cmath>
 
@@ -17,10 +18,10 @@ constexpr double SPRINT_DRAIN = 22.0, STAMINA_REGEN = 14.0;
 constexpr double CROUCH_FACTOR = 0.5, WADING_FACTOR = 0.58;
 constexpr double GRAVITY = 25.0;
 constexpr double VESSEL_MAX_GROUND = 0.35;  // a vessel floats only where the ground lies below this
+constexpr double PAD_ZOOM_SPEED = 12.0;  // metres per second at full tilt
 constexpr double CAMERA_ORBIT_SPEED = 1.8;  // radians a second at full deflection
 constexpr double CAMERA_SMOOTHING = 8.5;
 constexpr double SHAKE_DECAY = 2.2;
-constexpr double CAVE_Z = -125.0;  // south of this lies the surface world with its bounds
 constexpr float WORLD_MIN_X = -82.0f, WORLD_MAX_X = 128.0f, WORLD_MIN_Z = -82.0f, WORLD_MAX_Z = 82.0f;
 
 }  // namespace
@@ -49,6 +50,9 @@ static void clamp_to_world_bounds(Vector3& p) {
 void MainSurvival::_update_camera_orbit(double delta) {
     const double axis = Input::get().get_axis("cam_left", "cam_right");
     if (std::fabs(axis) > 0.01) cam_yaw += axis * CAMERA_ORBIT_SPEED * delta;
+    // The pad's right stick zooms with its y (the wheel's notches go through the input handler).
+    const double zoom = Input::get().get_axis("zoom_in", "zoom_out");
+    if (std::fabs(zoom) > 0.01) cam_dist = std::clamp(cam_dist + zoom * PAD_ZOOM_SPEED * delta, 6.5, 22.0);
 }
 
 // The move input in world space: keys and stick together, at most length 1, "up" leading away
@@ -110,7 +114,7 @@ void MainSurvival::_update_player_movement(double delta) {
     player->move_and_slide(float(delta));
 
     // The cave room's own walls hold the player; only the surface has bounds.
-    if (player->position.z > CAVE_Z) clamp_to_world_bounds(player->position);
+    if (player->position.z > IslandTerrain::CAVE_Z) clamp_to_world_bounds(player->position);  // the surface world's bounds
 }
 
 // A vessel floats only over water: steered at the shore it stops and turns in place.

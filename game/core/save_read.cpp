@@ -80,10 +80,7 @@ bool read_position(const ojson& v, const std::string& label, Vector3& out) {
     return false;
 }
 
-bool is_preservable(const std::string& id) {
-    return std::find(V2Cooking::MEATS.begin(), V2Cooking::MEATS.end(), id) != V2Cooking::MEATS.end() ||
-           std::find(V2Cooking::FISHES.begin(), V2Cooking::FISHES.end(), id) != V2Cooking::FISHES.end();
-}
+bool is_preservable(const std::string& id) { return ItemDB::is_meat_or_fish(id); }
 
 bool is_crop(const std::string& id) {
     return std::find(ItemDB::CROP_IDS.begin(), ItemDB::CROP_IDS.end(), id) != ItemDB::CROP_IDS.end();
@@ -171,7 +168,7 @@ public:
         std::vector<std::string> out(6, "");
         const ojson* arr = array("hotbar");
         if (!arr) return out;
-        if (arr->size() > 6) correction("\"hotbar\" has " + std::to_string(arr->size()) + " entries; those past 6 are ignored");
+        if (arr->size() > size_t(MainSurvival::HOTBAR_SLOTS)) correction("\"hotbar\" has " + std::to_string(arr->size()) + " entries; those past " + std::to_string(MainSurvival::HOTBAR_SLOTS) + " are ignored");
         for (size_t i = 0; i < std::min<size_t>(arr->size(), 6); i++) {
             const ojson& v = (*arr)[i];
             if (v.is_string() && (v.get<std::string>().empty() || ItemDB::has(v.get<std::string>()))) {

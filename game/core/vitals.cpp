@@ -3,10 +3,10 @@
 #include "engine/scene/visual_nodes.h"
 #include "game/core/main_survival.h"
 #include "game/items/item_db.h"
+#include "game/world/island_terrain.h"
 #include <algorithm>
 
 constexpr double CLOCK_HOURS_PER_SECOND = 0.08;  // a 300-second day
-constexpr double CAVE_Z = -125.0;
 
 static double clamp01_100(double v) { return std::clamp(v, 0.0, 100.0); }
 
@@ -82,7 +82,7 @@ void MainSurvival::_update_day_night_and_vitals(double delta, bool is_night, boo
             _spawn_wildlife(_tiger_spawn_count(2), "TIGER");
         }
         _on_nightfall_predation();
-        if (_player_pos().z < CAVE_Z) _spawn_cave_monsters(3);
+        if (_player_pos().z < IslandTerrain::CAVE_Z) _spawn_cave_monsters(3);
     }
     was_night = is_night;
 

@@ -74,7 +74,7 @@ void MainSurvival::start_fresh_world() {
     // 10-11: bag, hotbar, equipment and the starting kit
     inventory.clear();
     chest_storage.clear();
-    hotbar.assign(6, "");
+    hotbar.assign(HOTBAR_SLOTS, "");
     for (auto& slot : equipped) slot.second = "";
     selected_slot = 0;
     _add_item("berry", 3);
@@ -129,7 +129,7 @@ void MainSurvival::start_fresh_world() {
     if (!bgm_player->is_playing()) bgm_player->play();
 
     // 23: every panel away, the HUD up
-    for (const char* path : {"UI/StartPanel", "UI/MenuBg", "UI/SettingsPanel", "UI/HowToPanel", "UI/DeathPanel",
+    for (const char* path : {"UI/StartPanel", "UI/MenuBg", "UI/SettingsPanel", "UI/HowToPanel", "UI/ConfirmNewPanel", "UI/DeathPanel",
                              "UI/VictoryPanel", "UI/HUD/CraftPanel", "UI/HUD/BagPanel", "UI/HUD/ChestPanel",
                              "UI/HUD/MerchantPanel", "UI/HUD/WorldMapPanel", "UI/HUD/CodexPanel", "UI/HUD/PausePanel",
                              "UI/HUD/FishingPanel"})

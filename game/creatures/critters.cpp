@@ -13,10 +13,6 @@ namespace {
 
 constexpr double FEED_REACH = 2.2;
 
-std::string item_name(const std::string& id) {
-    const ItemDef* def = ItemDB::get(id);
-    return def ? std::string(def->name) : id;
-}
 
 }  // namespace
 
@@ -40,7 +36,7 @@ void MainSurvival::_on_dog_found(const std::string& item_id) {
     _add_item(item_id, 1);
     _play_sfx(SFX_PICKUP);
     char buf[160];
-    std::snprintf(buf, sizeof buf, "Anjing mencium bau dan menemukan +1 %s!", item_name(item_id).c_str());
+    std::snprintf(buf, sizeof buf, "Anjing mencium bau dan menemukan +1 %s!", ItemDB::name_of(item_id).c_str());
     _spawn_toast(buf, "#34d399");
 }
 
@@ -107,7 +103,7 @@ bool MainSurvival::_try_feed_dog() {
         dog_last_fed_day = day_count;
         _play_sfx(SFX_EAT);
         char buf[160];
-        std::snprintf(buf, sizeof buf, "Anjing makan %s — senang! Dia ikut berburu lagi.", item_name(id).c_str());
+        std::snprintf(buf, sizeof buf, "Anjing makan %s — senang! Dia ikut berburu lagi.", ItemDB::name_of(id).c_str());
         _spawn_toast(buf, "#34d399");
         return true;
     }

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr double GRAVITY = 24.0;
-constexpr float CAVE_Z = -125.0f;
 // The cave room that monsters never walk out of.
 constexpr float ROOM_MIN_X = -14.0f, ROOM_MAX_X = 14.0f, ROOM_MIN_Z = -169.0f, ROOM_MAX_Z = -141.0f;
 
@@ -108,7 +107,7 @@ void Animal3D::step_wildlife(double delta, Vector3 player_pos, bool is_night,
         if (fire) {
             move_dir = away_from(position, *fire);
             speed = 6.5;
-        } else if ((is_night || position.z < CAVE_Z) && to_player.dist <= 28.0f) {
+        } else if ((is_night || position.z < IslandTerrain::CAVE_Z) && to_player.dist <= 28.0f) {
             if (to_player.dist > 1.75f) {
                 move_dir = to_player.dir;
                 speed = 6.4;
@@ -225,7 +224,7 @@ void Animal3D::_step_cave_monster(double delta, Vector3 player_pos) {
     speed = 0.0;
 
     const Flat to_player = flat_to(position, player_pos);
-    if (player_pos.z < CAVE_Z && to_player.dist <= 16.0f) {
+    if (player_pos.z < IslandTerrain::CAVE_Z && to_player.dist <= 16.0f) {
         if (to_player.dist > 1.6f) {
             move_dir = to_player.dir;
             speed = info.speed;

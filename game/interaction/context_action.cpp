@@ -28,10 +28,6 @@ constexpr double BARE_HAND_POWER = 15.0;
 constexpr double PICKING_POWER = 20.0;  // palms and bushes, whatever is in hand
 constexpr double DEER_BONUS_CHANCE = 0.35;
 
-std::string item_name(const std::string& id) {
-    const ItemDef* def = ItemDB::get(id);
-    return def ? std::string(def->name) : id;
-}
 
 bool is_rock_kind(const std::string& kind) { return kind == "ROCK" || kind == "IRON_ROCK" || kind == "CRYSTAL_ROCK"; }
 
@@ -163,7 +159,7 @@ bool MainSurvival::_try_vessel_action() {
         } else {
             char buf[200];
             std::snprintf(buf, sizeof buf, "Kapal rusak! Perbaiki: Kit Perbaikan Rakit, atau 3 Kayu + 1 %s.",
-                          item_name(material).c_str());
+                          ItemDB::name_of(material).c_str());
             _spawn_toast(buf, "#f87171");
         }
         return true;
@@ -268,7 +264,7 @@ bool MainSurvival::_try_harvest() {
         const int total = qty + bonus;
         _add_item(id, total);
         char buf[160];
-        std::snprintf(buf, sizeof buf, "+%d %s", total, item_name(id).c_str());
+        std::snprintf(buf, sizeof buf, "+%d %s", total, ItemDB::name_of(id).c_str());
         _spawn_3d_popup(popup_at, buf, "#fef08a");
     }
     return true;

@@ -44,10 +44,6 @@ const char* const SHELTER_NAMES[] = {"Tenda Darurat", "Tenda Kulit", "Pondok Kay
 
 const std::string* prop_text(const Node* n, const char* key) { return std::get_if<std::string>(&n->get_prop(key)); }
 
-std::string_view display_name(std::string_view id) {
-    const ItemDef* def = ItemDB::get(id);
-    return def ? def->name : id;
-}
 
 NearBuildings scan_buildings(const Node3D* root, Vector3 p) {
     NearBuildings near;
@@ -197,7 +193,7 @@ bool arrival_rows(MainSurvival& g, Prompt& out, Vector3 p, const NearBuildings& 
     if (Node3D* item = g._get_nearest_ground_item(2.5)) {
         out.aim(item, 0.15f);
         const std::string* id = prop_text(item, "item_id");
-        const std::string_view name = display_name(id ? std::string_view(*id) : std::string_view());
+        const std::string name = ItemDB::name_of(id ? std::string_view(*id) : std::string_view());
         return out.format("[AKSI / E] Ambil %.*s dari tanah", int(name.size()), name.data());
     }
     return false;
@@ -212,16 +208,16 @@ bool farm_row(MainSurvival& g, Prompt& out, Node3D* plot) {
         if (seed.empty()) return out.say("[AKSI / E] Tanam di Petak Kebun (butuh Benih Sayur)");
         std::string_view seed_crop = seed;
         if (seed_crop.substr(0, 6) == "benih_") seed_crop.remove_prefix(6);
-        const std::string_view name = display_name(seed_crop);
+        const std::string name = ItemDB::name_of(seed_crop);
         return out.format("[AKSI / E] Tanam %.*s (butuh 1 Air Tawar)", int(name.size()), name.data());
     }
     if (g._garden_is_ready(plot)) {
-        const std::string_view name = crop.empty() ? std::string_view("Umbi Kebun") : display_name(crop);
+        const std::string name = crop.empty() ? std::string("Umbi Kebun") : ItemDB::name_of(crop);
         return out.format("[AKSI / E] Panen %.*s!", int(name.size()), name.data());
     }
     if (crop.empty()) return out.format("Kebun Tumbuh (%d%%)...", int(variant_real(plot->get_prop("growth"))));
     const bool fertilized = variant_bool(plot->get_prop("fertilized"));
-    const std::string_view name = display_name(crop);
+    const std::string name = ItemDB::name_of(crop);
     return out.format("%.*s tumbuh (%d/%d hari)%s", int(name.size()), name.data(),
                       g.day_count - variant_int(plot->get_prop("plant_day")), fertilized ? 2 : 3,
                       fertilized ? " — dipupuk" : " — [E] pupuk kalau punya");
@@ -256,7 +252,7 @@ bool lighthouse_row(MainSurvival& g, Prompt& out) {
         for (const auto& [id, qty] : g._lighthouse_stage_cost(next)) {
             if (!cost.empty()) cost += ", ";
             char part[96];
-            const std::string_view name = display_name(id);
+            const std::string name = ItemDB::name_of(id);
             std::snprintf(part, sizeof part, "%.*s x%d", int(name.size()), name.data(), qty);
             cost += part;
         }

@@ -1,5 +1,6 @@
 // The constant tables of the action key: what the dog eats, which items are fish, ground-item models.
 #pragma once
+#include "game/items/item_db.h"
 #include <array>
 #include <string_view>
 #include <utility>
@@ -10,8 +11,6 @@ namespace ContextTables {
 inline constexpr std::array<std::string_view, 7> DOG_MEATS = {
     "raw_meat", "cooked_meat", "raw_fish", "cooked_fish", "daging_ayam", "ikan_tuna", "ikan_makerel",
 };
-
-inline constexpr std::array<std::string_view, 4> FISH_ITEM_IDS = {"ikan", "raw_fish", "ikan_makerel", "ikan_tuna"};
 
 // A fish on the ground shows one of these, drawn at random.
 inline constexpr std::array<std::string_view, 4> FISH_CATCH_GLB = {
@@ -37,9 +36,8 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 14> G
 }};
 
 inline bool is_fish_item(std::string_view id) {
-    for (std::string_view f : FISH_ITEM_IDS)
-        if (f == id) return true;
-    return false;
+    const ItemDef* def = ItemDB::get(id);
+    return def && def->is_fish();
 }
 
 inline std::string_view ground_model_for(std::string_view id) {

@@ -19,8 +19,7 @@ constexpr float NEEDLE_WIDTH = 4.0f;
 
 // Display names here are ASCII, so a byte-wise upper case is enough.
 std::string upper_name(const std::string& id) {
-    const ItemDef* def = ItemDB::get(id);
-    std::string out = def ? std::string(def->name) : id;
+    std::string out = ItemDB::name_of(id);
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 0x80) c = char(std::toupper(static_cast<unsigned char>(c)));
     return out;

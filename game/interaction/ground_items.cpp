@@ -71,8 +71,7 @@ void MainSurvival::_pick_up_ground_item(Node3D* item) {
     const int qty = variant_int(item->get_prop("qty"), 1);
     if (!_add_item(id, qty)) return;
     _play_sfx(SFX_PICKUP);
-    const ItemDef* def = ItemDB::get(id);
-    const std::string name = def ? std::string(def->name) : id;
+    const std::string name = ItemDB::name_of(id);
     char buf[160];
     std::snprintf(buf, sizeof buf, "Mengambil +%d %s dari tanah.", qty, name.c_str());
     _spawn_toast(buf, "#34d399");

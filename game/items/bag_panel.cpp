@@ -31,10 +31,6 @@ static const char* action_hint(const ItemDef& def) {
     return "Bahan";
 }
 
-static std::string full_name(const std::string& id) {
-    const ItemDef* def = ItemDB::get(id);
-    return def ? std::string(def->name) : id;
-}
 
 void MainSurvival::_setup_m3_equip_buttons() {
     Node* section = get_node(std::string(BAG_PANEL) + "EquipSection");
@@ -65,7 +61,7 @@ void MainSurvival::_refresh_bag_ui() {
         Button* b = dynamic_cast<Button*>(get_node(base + "EquipSection/" + row.node));
         if (!b) continue;
         const std::string id = _equipped_in(row.slot);
-        b->text = std::string(row.label) + (id.empty() ? std::string(row.empty_word) : full_name(id));
+        b->text = std::string(row.label) + (id.empty() ? std::string(row.empty_word) : ItemDB::name_of(id));
     }
     if (Label* stats = dynamic_cast<Label*>(get_node(base + "EquipSection/LblCharStats"))) stats->text = _char_stats_text();
 
@@ -95,8 +91,8 @@ void MainSurvival::_refresh_bag_ui() {
         const auto& [id, qty] = inventory.entries()[size_t(i)];
         const ItemDef* def = ItemDB::get(id);
         char buf[200];
-        std::snprintf(buf, sizeof buf, "%s %s (x%d)\n[%s]", def ? std::string(def->icon).c_str() : "❓",
-                      def ? std::string(ItemDB::first_word(def->name)).c_str() : id.c_str(), qty,
+        std::snprintf(buf, sizeof buf, "%s %s (x%d)\n[%s]", ItemDB::icon_of(id).c_str(),
+                      ItemDB::short_name_of(id).c_str(), qty,
                       def ? action_hint(*def) : "Bahan");
         b->text = buf;
     }
@@ -107,7 +103,7 @@ void MainSurvival::_on_bag_item_hovered(int index) {
     const std::string& id = inventory.entries()[size_t(index)].first;
     const ItemDef* def = ItemDB::get(id);
     if (Label* desc = dynamic_cast<Label*>(get_node(std::string(BAG_PANEL) + "BagSection/LblItemDesc")))
-        desc->text = full_name(id) + ": " + (def ? std::string(def->desc) : "");
+        desc->text = ItemDB::name_of(id) + ": " + (def ? std::string(def->desc) : "");
 }
 
 void MainSurvival::_on_bag_item_pressed(int index) {

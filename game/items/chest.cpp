@@ -40,10 +40,9 @@ void MainSurvival::_refresh_chest_ui() {
             continue;
         }
         const auto& [id, qty] = chest_storage.entries()[size_t(i)];
-        const ItemDef* def = ItemDB::get(id);
         char buf[200];
-        std::snprintf(buf, sizeof buf, "%s %s (x%d)\n[Ambil 1]", def ? std::string(def->icon).c_str() : "❓",
-                      def ? std::string(ItemDB::first_word(def->name)).c_str() : id.c_str(), qty);
+        std::snprintf(buf, sizeof buf, "%s %s (x%d)\n[Ambil 1]", ItemDB::icon_of(id).c_str(),
+                      ItemDB::short_name_of(id).c_str(), qty);
         b->text = buf;
         b->tint = SLOT_FILLED;
         b->text_color = TEXT_FILLED;

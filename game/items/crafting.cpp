@@ -6,10 +6,6 @@
 
 static constexpr double CRAFT_FIRE_REACH = 4.5;
 
-static std::string item_name(std::string_view id) {
-    const ItemDef* def = ItemDB::get(id);
-    return std::string(def ? def->name : id);
-}
 
 void MainSurvival::_try_craft(const Recipe& rec) {
     // Every test comes first: a refusal leaves the bag as it was.
@@ -19,7 +15,7 @@ void MainSurvival::_try_craft(const Recipe& rec) {
     }
     for (const RecipeInput& in : rec.inputs()) {
         if (inventory.get(std::string(in.id)) < in.qty) {
-            _spawn_toast("Bahan kurang: " + item_name(in.id) + "!", "#f87171");
+            _spawn_toast("Bahan kurang: " + ItemDB::name_of(in.id) + "!", "#f87171");
             return;
         }
     }
@@ -48,5 +44,5 @@ void MainSurvival::_try_craft(const Recipe& rec) {
     _add_item(out, rec.qty);
     _play_sfx(SFX_CRAFT);
     if (rec.need_fire) cooked_once = true;
-    _spawn_toast("Berhasil membuat " + item_name(rec.out) + "!", "#34d399");
+    _spawn_toast("Berhasil membuat " + ItemDB::name_of(rec.out) + "!", "#34d399");
 }

@@ -9,16 +9,14 @@ static const char* CRAFT_PANEL = "UI/HUD/CraftPanel/VBox/";
 
 // "icon name (xN)[ fire tag]\nBahan: name xN, ..."
 static std::string recipe_row_text(const Recipe& rec) {
-    const ItemDef* out = ItemDB::get(rec.out);
     std::string ingredients;
     for (const RecipeInput& in : rec.inputs()) {
-        const ItemDef* def = ItemDB::get(in.id);
         if (!ingredients.empty()) ingredients += ", ";
-        ingredients += std::string(def ? def->name : in.id) + " x" + std::to_string(in.qty);
+        ingredients += ItemDB::name_of(in.id) + " x" + std::to_string(in.qty);
     }
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%s %s (x%d)%s\nBahan: %s", out ? std::string(out->icon).c_str() : "❓",
-                  std::string(out ? out->name : rec.out).c_str(), rec.qty, rec.need_fire ? " [🔥Api Unggun]" : "",
+    std::snprintf(buf, sizeof buf, "%s %s (x%d)%s\nBahan: %s", ItemDB::icon_of(rec.out).c_str(),
+                  ItemDB::name_of(rec.out).c_str(), rec.qty, rec.need_fire ? " [🔥Api Unggun]" : "",
                   ingredients.c_str());
     return buf;
 }

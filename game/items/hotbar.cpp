@@ -8,7 +8,7 @@ void MainSurvival::_setup_hotbar_buttons() {
     Node* box = get_node("UI/HUD/HotbarPanel/HotbarBox");
     if (!box) return;
     hotbar_buttons.clear();
-    for (int i = 0; i < 6; i++) {
+    for (int i = 0; i < HOTBAR_SLOTS; i++) {
         Button* b = box->make_child<Button>("BtnSlot" + std::to_string(i + 1));
         b->min_size = glm::vec2(105.0f, 56.0f);
         b->font_size = 13;
@@ -28,9 +28,8 @@ void MainSurvival::_refresh_hotbar_ui() {
             b->text = std::string(prefix) + "Kosong";
         } else {
             // An id the catalogue does not know (a hand-edited save) still shows, by its id.
-            const ItemDef* def = ItemDB::get(id);
-            const std::string icon = def ? std::string(def->icon) : "❓";
-            const std::string word = def ? std::string(ItemDB::first_word(def->name)) : id;
+            const std::string icon = ItemDB::icon_of(id);
+            const std::string word = ItemDB::short_name_of(id);
             char buf[160];
             std::snprintf(buf, sizeof buf, "%s%s %s\n(x%d)", prefix, icon.c_str(), word.c_str(), inventory.get(id));
             b->text = buf;

@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 // One item record. A field a record does not set holds the value the game reads for
@@ -34,10 +35,16 @@ struct ItemDef {
     // placed (type "build")
     std::string_view build_id = {};
 
+    // kept (raw food and dishes)
+    std::string_view category = {};  // "meat", "fish" or "veg" for raw foods the cooking groups take
+    int shelf_days = -1;             // days in the bag before it spoils; -1 keeps for ever
+
     bool is_material() const { return type == "material"; }
     bool is_food() const { return type == "food"; }
     bool is_equip() const { return type == "equip"; }
     bool is_build() const { return type == "build"; }
+    bool is_meat() const { return category == "meat"; }
+    bool is_fish() const { return category == "fish"; }
 };
 
 namespace ItemDB {
@@ -51,6 +58,13 @@ bool has(std::string_view id);
 
 // The text up to the first space: what the hotbar, bag grid and chest grid show.
 std::string_view first_word(std::string_view name);
+
+// What a text shows for an id: its name (the id itself when unknown), its first word, its icon ("❓").
+std::string name_of(std::string_view id);
+std::string short_name_of(std::string_view id);
+std::string icon_of(std::string_view id);
+// Raw meat or fish: what spoils fastest, what a preserver takes, what may upset the stomach raw.
+bool is_meat_or_fish(std::string_view id);
 
 // The garden lists; parallel: SEED_IDS[i] is "benih_" + CROP_IDS[i].
 inline constexpr std::array<std::string_view, 10> SEED_IDS = {

@@ -7,15 +7,7 @@
 static const Color ROW_BG{0.09f, 0.13f, 0.19f, 0.9f};
 static const Color BARTER_TINT{0.05f, 0.45f, 0.55f, 0.95f};
 
-static std::string full_name(std::string_view id) {
-    const ItemDef* def = ItemDB::get(id);
-    return std::string(def ? def->name : id);
-}
 
-static std::string icon_of(std::string_view id) {
-    const ItemDef* def = ItemDB::get(id);
-    return std::string(def ? def->icon : "❓");
-}
 
 void MainSurvival::_populate_merchant_ui() {
     Node* list = get_node("UI/HUD/MerchantPanel/VBox/TradeList");
@@ -32,7 +24,7 @@ void MainSurvival::_populate_merchant_ui() {
         row->separation = 10.0f;
 
         // What changes hands, at a glance: the label alone names items its own way.
-        Label* icons = row->make_child<Label>("LblIcons", icon_of(t.give_id) + " ➜ " + icon_of(t.get_id));
+        Label* icons = row->make_child<Label>("LblIcons", ItemDB::icon_of(t.give_id) + " ➜ " + ItemDB::icon_of(t.get_id));
         icons->font_size = 18;
         icons->min_size = glm::vec2(70.0f, 42.0f);
         icons->valign = VAlign::Center;
@@ -55,7 +47,7 @@ void MainSurvival::_barter(int trade_index) {
     const std::string give_id(t.give_id), get_id(t.get_id);
     char buf[200];
     if (inventory.get(give_id) < t.give_qty) {
-        std::snprintf(buf, sizeof buf, "Barang tukar kurang: %s!", full_name(give_id).c_str());
+        std::snprintf(buf, sizeof buf, "Barang tukar kurang: %s!", ItemDB::name_of(give_id).c_str());
         _spawn_toast(buf, "#f87171");
         return;
     }
@@ -67,6 +59,6 @@ void MainSurvival::_barter(int trade_index) {
     _remove_item(give_id, t.give_qty);
     _add_item(get_id, t.get_qty);
     _play_sfx(SFX_CRAFT);
-    std::snprintf(buf, sizeof buf, "Barter sukses! Memperoleh +%d %s", t.get_qty, full_name(get_id).c_str());
+    std::snprintf(buf, sizeof buf, "Barter sukses! Memperoleh +%d %s", t.get_qty, ItemDB::name_of(get_id).c_str());
     _spawn_toast(buf, "#34d399");
 }

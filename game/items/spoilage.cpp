@@ -7,8 +7,8 @@
 
 namespace {
 
-// Taken from the bag in this order: the player does not choose what goes in.
-constexpr std::array<const char*, 5> PRESERVABLES = {"raw_meat", "daging_ayam", "raw_fish", "ikan_makerel", "ikan_tuna"};
+// Meat first, then fish, taken from the bag in this order: the player does not choose what goes in.
+constexpr const auto& PRESERVABLES = V2Cooking::PROTEINS;
 
 struct Preserver {
     const char* kind;
@@ -33,10 +33,6 @@ const char* product_of(const Preserver& p, const std::string& input) {
     return V2Cooking::is_meat(input) ? p.meat_product : p.fish_product;
 }
 
-std::string full_name(const std::string& id) {
-    const ItemDef* def = ItemDB::get(id);
-    return def ? std::string(def->name) : id;
-}
 
 std::string input_of(const Node3D* node) { return variant_string(node->get_prop("input"), ""); }
 int ready_day_of(const Node3D* node) { return variant_int(node->get_prop("ready_day"), 0); }
@@ -58,7 +54,7 @@ void MainSurvival::_check_spoilage() {
         _add_item("makanan_basi", qty, true);
         char buf[200];
         std::snprintf(buf, sizeof buf, "%s basi! +%d Makanan Basi (HP -10 kalau dimakan — buang saja).",
-                      full_name(id).c_str(), qty);
+                      ItemDB::name_of(id).c_str(), qty);
         _spawn_toast(buf, "#f87171");
     }
 }
@@ -71,15 +67,15 @@ void MainSurvival::_announce_ready_preservers() {
         const std::string input = input_of(node);
         if (input.empty() || day_count < ready_day_of(node)) continue;
         char buf[200];
-        std::snprintf(buf, sizeof buf, "%s siap diambil! (%s sudah jadi %s.)", p->label, full_name(input).c_str(),
+        std::snprintf(buf, sizeof buf, "%s siap diambil! (%s sudah jadi %s.)", p->label, ItemDB::name_of(input).c_str(),
                       p->done_word);
         _spawn_toast(buf, "#34d399");
     }
 }
 
 std::string MainSurvival::_first_preservable_in_inventory() const {
-    for (const char* id : PRESERVABLES)
-        if (inventory.get(id) > 0) return id;
+    for (std::string_view id : PRESERVABLES)
+        if (inventory.get(std::string(id)) > 0) return std::string(id);
     return "";
 }
 
@@ -96,12 +92,12 @@ void MainSurvival::_interact_preserver(Node3D* node, const std::string& kind) {
             node->set_prop("ready_day", 0);
             _add_item(product, 1, true);
             _play_sfx(SFX_PICKUP);
-            std::snprintf(buf, sizeof buf, "Ambil dari %s: +1 %s (tahan %d hari)!", p->label, full_name(product).c_str(),
+            std::snprintf(buf, sizeof buf, "Ambil dari %s: +1 %s (tahan %d hari)!", p->label, ItemDB::name_of(product).c_str(),
                           V2Cooking::shelf_days_for(product));
             _spawn_toast(buf, "#34d399");
         } else {
             std::snprintf(buf, sizeof buf, "%s: %s sedang diawetkan — siap besok pagi (hari %d).", p->label,
-                          full_name(held).c_str(), ready_day);
+                          ItemDB::name_of(held).c_str(), ready_day);
             _spawn_toast(buf, "#fef08a");
         }
         return;
@@ -130,8 +126,8 @@ void MainSurvival::_interact_preserver(Node3D* node, const std::string& kind) {
     node->set_prop("input", input);
     node->set_prop("ready_day", day_count + 1);
     _play_sfx(SFX_CRAFT);
-    std::snprintf(buf, sizeof buf, "%s dimasukkan ke %s — jadi %s besok pagi (hari %d)!", full_name(input).c_str(),
-                  p->label, full_name(product_of(*p, input)).c_str(), day_count + 1);
+    std::snprintf(buf, sizeof buf, "%s dimasukkan ke %s — jadi %s besok pagi (hari %d)!", ItemDB::name_of(input).c_str(),
+                  p->label, ItemDB::name_of(product_of(*p, input)).c_str(), day_count + 1);
     _spawn_toast(buf, "#34d399");
 }
 
@@ -143,10 +139,10 @@ std::string MainSurvival::_preserver_status_text(Node3D* node, const std::string
     if (held.empty()) {
         std::snprintf(buf, sizeof buf, "[AKSI / E] %s (kosong — isi %s)", p->label, p->refill_hint);
     } else if (day_count >= ready_day_of(node)) {
-        std::snprintf(buf, sizeof buf, "[AKSI / E] %s: %s SIAP diambil!", p->label, full_name(product_of(*p, held)).c_str());
+        std::snprintf(buf, sizeof buf, "[AKSI / E] %s: %s SIAP diambil!", p->label, ItemDB::name_of(product_of(*p, held)).c_str());
     } else {
         std::snprintf(buf, sizeof buf, "[AKSI / E] %s: %s sedang diawetkan — siap besok pagi (hari %d)", p->label,
-                      full_name(held).c_str(), ready_day_of(node));
+                      ItemDB::name_of(held).c_str(), ready_day_of(node));
     }
     return buf;
 }

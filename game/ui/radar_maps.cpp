@@ -93,14 +93,14 @@ void MainSurvival::_draw_island_radar(Control* ctrl, Canvas& canvas, double scal
 #ifdef HAVE_ANIMAL3D
     for (int i = 0; i < animals_root->child_count(); i++) {
         const Animal3D* a = dynamic_cast<const Animal3D*>(animals_root->child(i));
-        if (!a || a->position.z <= RADAR_CAVE_Z) continue;
+        if (!a || a->position.z <= IslandTerrain::CAVE_Z) continue;  // the cave stays off the radar
         const RadarDot dot = radar_creature_dot(a->species, a->is_tamed);
         canvas.draw_circle(f.map(a->position), dot.radius, dot.color);
     }
 #endif
 
     const Vector3 p = _player_pos();
-    if (p.z > RADAR_CAVE_Z) {
+    if (p.z > IslandTerrain::CAVE_Z) {
         canvas.draw_circle(f.map(p), 4.8f, color_hex("#ffffff"));
         canvas.draw_circle(f.map(p), 3.2f, color_hex("#0284c7"));
     }

@@ -11,5 +11,3 @@ struct RadarDot {
 // A wildlife creature on the radar: the tamed deer blue, a tiger larger and red, the rest pale yellow.
 RadarDot radar_creature_dot(const std::string& species, bool is_tamed);
 
-// Creatures and the player deep in the cave (z below this) stay off the radar.
-constexpr float RADAR_CAVE_Z = -125.0f;

@@ -117,9 +117,19 @@ void IslandTerrain::_build_terrain_body() {
     visual->material = _make_terrain_material();
 
     // The collider follows the rendered triangles; code that places things uses the exact height.
-    auto* body = make_child<CollisionShape3D>("TerrainCollider", CollisionShape3D::Shape::TriangleMesh);
-    body->triangles.reserve(mesh->indices.size());
-    for (uint32_t idx : mesh->indices) body->triangles.push_back(mesh->positions[idx]);
+    // A height grid over the mesh's own corners, split along the same diagonal, is those triangles
+    // and lets a body find its ground by height instead of searching a triangle soup.
+    const float cell_x = (GRID_MAX_X - GRID_MIN_X) / MESH_RES;
+    const float cell_z = (GRID_MAX_Z - GRID_MIN_Z) / MESH_RES;
+    auto* body = make_child<CollisionShape3D>("TerrainCollider", CollisionShape3D::Shape::HeightGrid);
+    body->grid_w = body->grid_d = MESH_RES + 1;
+    body->cell = 1.0f;
+    body->position = Vector3(GRID_MIN_X, 0.0f, GRID_MIN_Z);
+    body->scale = Vector3(cell_x, 1.0f, cell_z);
+    body->heights.resize(size_t(body->grid_w) * size_t(body->grid_d));
+    for (int j = 0; j <= MESH_RES; j++)
+        for (int i = 0; i <= MESH_RES; i++)
+            body->heights[size_t(j * body->grid_w + i)] = get_height_at(GRID_MIN_X + i * cell_x, GRID_MIN_Z + j * cell_z);
     body->mark_dirty();
 }
 

@@ -8,13 +8,6 @@
 
 namespace {
 
-std::vector<Node*> parts_named(Node* root, const std::string& name) {
-    std::vector<Node*> found;
-    for (Node* c : root->children())
-        if (c->name().rfind(name, 0) == 0) found.push_back(c);
-    return found;
-}
-
 // Every material the building's meshes use, the building's groups included.
 void collect_materials(Node* n, std::set<Material*>& out) {
     if (auto* m = dynamic_cast<MeshInstance3D*>(n)) out.insert(m->material.get());

@@ -40,7 +40,7 @@ TEST_F(CampfireTest, TheFlameAndLightFollowTheFuel) {
         auto* light = dynamic_cast<Light3D*>(fire->find_child("FireLight"));
         ASSERT_TRUE(flame && fx && light);
         EXPECT_EQ(flame->visible, c.flame_shown);
-        if (c.lit) EXPECT_NEAR(flame->scale.x, c.scale, 1e-5);
+        if (c.lit) { EXPECT_NEAR(flame->scale.x, c.scale, 1e-5); }
         EXPECT_EQ(fx->emitting, c.lit);
         EXPECT_NEAR(light->energy, c.energy, 1e-5);
     }

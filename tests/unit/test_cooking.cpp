@@ -44,6 +44,19 @@ TEST(CookingTable, EveryRecipeNamesKnownItemsAndGroups) {
     EXPECT_EQ(V2Cooking::recipe_for_paper("kertas_resep_pizza"), "");
 }
 
+// The groups a recipe asks for and the catalogue's categories must name the same foods, or a fish could be
+// cooked as fish and yet not spoil, preserve or upset the stomach as one.
+TEST(CookingTable, GroupsHoldExactlyTheCataloguesFoodsOfTheirCategory) {
+    const struct { const char* category; std::span<const std::string_view> group; } cases[] = {
+        {"meat", V2Cooking::MEATS}, {"fish", V2Cooking::FISHES}, {"veg", V2Cooking::VEGS}};
+    for (const auto& c : cases) {
+        std::vector<std::string_view> in_catalogue;
+        for (const ItemDef& def : ItemDB::ITEMS)
+            if (def.category == c.category) in_catalogue.push_back(def.id);
+        EXPECT_EQ(in_catalogue, std::vector<std::string_view>(c.group.begin(), c.group.end())) << c.category;
+    }
+}
+
 TEST(CookingMatch, FirstFittingRecipeAndTheUnitsItUses) {
     struct Case {
         const char* name;

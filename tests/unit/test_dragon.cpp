@@ -275,6 +275,7 @@ TEST_F(DragonGameTest, SlayingItGivesScalesTheTitleAndQuietsTheCave) {
 
     game->_spawn_cave_monsters(3);
     for (int i = 0; i < game->animals_root->child_count(); i++)
-        if (auto* a = dynamic_cast<Animal3D*>(game->animals_root->child(i)); a && a->is_alive())
+        if (auto* a = dynamic_cast<Animal3D*>(game->animals_root->child(i)); a && a->is_alive()) {
             EXPECT_FALSE(Animal3D::is_cave_monster(a->species));
+        }
 }

@@ -1,5 +1,6 @@
 // Input strength and the no-auto-repeat rule; the console's parsing, expect and errors.
 #include "engine/base/console.h"
+#include "engine/base/frame_stats.h"
 #include "engine/base/game_host.h"
 #include "engine/input/input.h"
 #include "engine/ui/controls.h"
@@ -61,7 +62,8 @@ ScriptResult run(FakeGame& g, const std::string& script) {
 TEST(InputMap, KeyHoldsActionUntilReleaseAndDropsRepeats) {
     FakeGame g;
     Input& in = Input::get();
-    InputEvent down{InputEvent::Type::Key};
+    InputEvent down;
+    down.type = InputEvent::Type::Key;
     down.key = "W";
     down.pressed = true;
     in.feed(down);
@@ -81,7 +83,8 @@ TEST(InputMap, KeyHoldsActionUntilReleaseAndDropsRepeats) {
 TEST(InputMap, TwoKeysOfOneActionAndAnalogueStrength) {
     FakeGame g;
     Input& in = Input::get();
-    InputEvent a{InputEvent::Type::Key};
+    InputEvent a;
+    a.type = InputEvent::Type::Key;
     a.key = "A"; a.pressed = true;
     InputEvent left = a; left.key = "Left";
     in.feed(a);
@@ -126,6 +129,18 @@ TEST(ConsoleScript, EchoQueriesAndExpects) {
     EXPECT_NE(r.out.find("LblTime = \"08:00\""), std::string::npos);
     EXPECT_NE(r.out.find("Hidden/BtnLoad = false"), std::string::npos);
     EXPECT_NE(r.out.find("Hidden = [\"BtnLoad\"]"), std::string::npos);
+}
+
+TEST(ConsoleScript, RenderStatsAnswerFromTheLastFrames) {
+    FakeGame g;
+    FrameStats::get().reset();
+    FrameStats::get().add({12.0, 140, 90000, 3});
+    ScriptResult r = run(g, "get render_stats\n");
+    FrameStats::get().reset();
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("render_stats = {\"frames\":1,\"mean_ms\":12.00,\"median_ms\":12.00,\"p95_ms\":12.00,"
+                         "\"draw_calls\":140,\"triangles\":90000,\"ui_draw_calls\":3}\n"),
+              std::string::npos) << r.out;
 }
 
 TEST(ConsoleScript, FailedExpectPrintsFailAndExitsOne) {

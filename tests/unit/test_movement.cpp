@@ -220,7 +220,7 @@ TEST_F(MovementTest, CrouchingWinsOverSprintAndHalvesTheSpeed) {
     hold({"move_up", "sprint", "crouch"});
     EXPECT_NEAR(step_speed(), 2.8, 1e-4);
     EXPECT_TRUE(game->is_crouching);
-    if (game->player_visual) EXPECT_FLOAT_EQ(game->player_visual->scale.y, 0.78f);
+    if (game->player_visual) { EXPECT_FLOAT_EQ(game->player_visual->scale.y, 0.78f); }
 
     // the crouch button crouches as well, and releasing the key does not undo it
     Input::get().release_all();
@@ -230,7 +230,7 @@ TEST_F(MovementTest, CrouchingWinsOverSprintAndHalvesTheSpeed) {
     game->_on_btn_crouch_pressed();
     EXPECT_NEAR(step_speed(), 9.2, 1e-4);
     EXPECT_FALSE(game->is_crouching);
-    if (game->player_visual) EXPECT_FLOAT_EQ(game->player_visual->scale.y, 1.0f);
+    if (game->player_visual) { EXPECT_FLOAT_EQ(game->player_visual->scale.y, 1.0f); }
 }
 
 TEST_F(MovementTest, CrouchButtonLabelFollowsTheToggleAndWaitsForPlay) {

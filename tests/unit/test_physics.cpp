@@ -357,6 +357,6 @@ TEST(Physics, GridMatchesBruteForceWith500Colliders) {
             if (!s->disabled && ray_shape(*s, o, d, 0, max_t, &t, &sn) && t < best) { best = t; any = true; }
         }
         ASSERT_EQ(got, any) << "ray " << i;
-        if (got) EXPECT_NEAR(glm::length(hit - o), best, 1e-3f) << "ray " << i;
+        if (got) { EXPECT_NEAR(glm::length(hit - o), best, 1e-3f) << "ray " << i; }
     }
 }

@@ -245,7 +245,7 @@ TEST_F(SaveTest, ContinueWithNoOrUnreadableSaveDoesNothing) {
         EXPECT_EQ(game->toast_count, toasts);
         EXPECT_EQ(lines.size(), c.lines);
         EXPECT_TRUE(game->get_node("UI/StartPanel")->visible);
-        if (c.text) EXPECT_EQ(read_save(), c.text) << "the file is left alone";
+        if (c.text) { EXPECT_EQ(read_save(), c.text) << "the file is left alone"; }
     }
 }
 

@@ -139,7 +139,7 @@ TEST_F(SkyTest, NightsStayReadable) {
             const glm::vec3 amb = game->world_env->ambient_color * game->world_env->ambient_energy;
             EXPECT_GE(game->world_env->ambient_energy, 0.2f) << half_hours * 0.5;
             EXPECT_GT(amb.b, 0.09f) << half_hours * 0.5;
-            if (MainSurvival::is_night_time(half_hours * 0.5) && game->dusk_factor < 0.2) EXPECT_GE(amb.b, amb.r * 1.5f) << half_hours * 0.5;
+            if (MainSurvival::is_night_time(half_hours * 0.5) && game->dusk_factor < 0.2) { EXPECT_GE(amb.b, amb.r * 1.5f) << half_hours * 0.5; }
         }
     }
 }

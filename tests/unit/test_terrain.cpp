@@ -162,8 +162,19 @@ TEST_F(WorldFixture, BuildsTerrainColliderSeaAndNodes) {
 
     auto* collider = terrain->get_node_as<CollisionShape3D>("TerrainCollider");
     ASSERT_TRUE(collider);
-    EXPECT_EQ(collider->shape, CollisionShape3D::Shape::TriangleMesh);
-    EXPECT_EQ(collider->triangles.size(), size_t(25088 * 3));
+    // The collider is the drawn mesh: a grid of its 113 x 113 corners, and its surface is the
+    // mesh's triangles wherever a body stands (the cells' inner points and their diagonals too).
+    EXPECT_EQ(collider->shape, CollisionShape3D::Shape::HeightGrid);
+    EXPECT_EQ(collider->heights.size(), size_t(113 * 113));
+    for (const glm::vec2 p : {glm::vec2(20.0f, 22.0f), glm::vec2(18.3f, 24.9f), glm::vec2(-40.7f, 13.1f),
+                              glm::vec2(97.5f, 11.2f), glm::vec2(-85.9f, 85.9f), glm::vec2(133.9f, -85.9f)}) {
+        float h = 0.0f;
+        ASSERT_TRUE(collider->grid_height(p.x, p.y, &h)) << p.x << ", " << p.y;
+        EXPECT_NEAR(h, T::_mesh_height_at(p.x, p.y), 1e-4f) << p.x << ", " << p.y;
+        float ray = 0.0f;
+        ASSERT_TRUE(PhysicsWorld::get().ground_height(p.x, p.y, h + 0.05f, &ray)) << p.x << ", " << p.y;
+        EXPECT_NEAR(ray, T::_mesh_height_at(p.x, p.y), 1e-4f) << p.x << ", " << p.y;
+    }
 
     auto* sea = terrain->get_node_as<MeshInstance3D>("Sea");
     ASSERT_TRUE(sea && terrain->water_mat);

@@ -30,11 +30,6 @@ struct Lone {
     Vector3 flat_velocity() const { return {a->velocity.x, 0.0f, a->velocity.z}; }
 };
 
-Vector3 flat_dir(Vector3 from, Vector3 to) {
-    Vector3 d(to.x - from.x, 0.0f, to.z - from.z);
-    return d / glm::length(d);
-}
-
 }  // namespace
 
 // ---- steering -------------------------------------------------------------------------------------
@@ -75,7 +70,7 @@ TEST(WildlifeSteering, HuntersChaseOnlyAtNightAndWithin28Metres) {
         SCOPED_TRACE(std::string(c.sp) + (c.night ? " night " : " day ") + std::to_string(c.dist));
         EXPECT_DOUBLE_EQ(hunter.a->speed, c.speed);
         EXPECT_NEAR(glm::length(hunter.a->move_dir), 1.0f, 1e-5);  // wandering hunters never stand
-        if (c.speed == 6.4) EXPECT_NEAR(hunter.a->move_dir.x, 1.0f, 1e-5);
+        if (c.speed == 6.4) { EXPECT_NEAR(hunter.a->move_dir.x, 1.0f, 1e-5); }
     }
 }
 
