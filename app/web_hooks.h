@@ -7,8 +7,8 @@ namespace web_hooks {
 // Before the game starts: the save folder becomes the IndexedDB-backed one the page mounted (unless the
 // page's arguments named another), and each save write is pushed to storage after its rename.
 void start(std::string& data_dir);
-// Hands the frame to the browser's animation loop; does not return.
-[[noreturn]] void run_main_loop(std::function<void()> frame);
+// Hands the frame to the browser's animation loop (which stops when it returns false); does not return.
+[[noreturn]] void run_main_loop(std::function<bool()> frame);
 // The canvas's pixels follow its size on the page times the device pixel ratio.
 void fit_canvas();
 // pulau_console(text) on the page runs text through this and returns what it printed.

@@ -62,13 +62,10 @@ private:
     UiViewport vp_;
     bool quit_ = false;
     double time_ = 0.0, accumulator_ = 0.0;
-<<<<<<< HEAD
-    float pointer_scale_ = 1.0f;  // drawable pixels per window unit (a browser's device pixel ratio)
-    int status_ = 0, frames_left_ = 1;
-    uint64_t last_counter_ = 0;
-=======
     int ui_draw_calls_ = 0;
->>>>>>> main
+    float pointer_scale_ = 1.0f;  // drawable pixels per window unit (a browser's device pixel ratio)
+    int status_ = 0, frames_left_ = 1, untimed_ = 0;
+    uint64_t last_counter_ = 0;
 
     std::map<SDL_FingerID, int> finger_index_;  // SDL finger ids to small touch indices
     std::set<int> ui_fingers_;                  // touches that began on the UI stay with it
@@ -243,6 +240,17 @@ void WindowApp::handle_event(const SDL_Event& e) {
     bool console_has_mouse = dev_.is_open() && ImGui::GetIO().WantCaptureMouse;
     switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+        // A window behind another, minimised, or a browser tab hidden: the game pauses and stands still.
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: focus_changed(host_, false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED: focus_changed(host_, true); break;
+        default: break;
+        }
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: handle_key(e.key); break;
     case SDL_MOUSEMOTION: {
@@ -422,10 +430,12 @@ bool WindowApp::write_screenshot() {
 // One pass of the loop: events, fixed steps, the frame's update, drawing. False when the loop ends.
 bool WindowApp::frame() {
     bool shooting = !opt_.screenshot_path.empty();
+    bool measuring = opt_.frame_stats;
     uint64_t now = SDL_GetPerformanceCounter();
     double dt = std::min(0.25, double(now - last_counter_) / double(SDL_GetPerformanceFrequency()));
     last_counter_ = now;
-    if (shooting) dt = FIXED_DELTA;  // a screenshot is the same picture on every machine
+    // A screenshot is the same picture on every machine, and a measured run the same work.
+    if (shooting || measuring) dt = FIXED_DELTA;
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle_event(e);
@@ -444,11 +454,20 @@ bool WindowApp::frame() {
     time_ += dt;
 
     render(dt);
-    if (shooting && --frames_left_ == 0) {
-        if (!write_screenshot()) status_ = 1;
-        return false;
-    }
+    bool final_frame = (shooting || measuring) && --frames_left_ == 0;
+    if (final_frame && shooting && !write_screenshot()) status_ = 1;
     SDL_GL_SwapWindow(window_);
+    if (measuring) glFinish();  // the rasteriser's work belongs to the frame that asked for it
+    FrameSample sample;
+    sample.ms = double(SDL_GetPerformanceCounter() - now) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    if (renderer_) {
+        sample.draw_calls = renderer_->stats().draw_calls;
+        sample.triangles = renderer_->stats().triangles;
+    }
+    sample.ui_draw_calls = ui_draw_calls_;
+    if (untimed_ > 0) untimed_--;
+    else FrameStats::get().add(sample);
+    if (final_frame) return false;
     if (host_.wants_quit()) quit_ = true;
     return !quit_;
 }
@@ -504,70 +523,27 @@ int WindowApp::run() {
     }
     if (!opt_.record_path.empty()) recorder_.open(opt_.record_path, opt_.seed, opt_.script_path);
 
-<<<<<<< HEAD
-    frames_left_ = std::max(1, opt_.frames);
+    bool measuring = opt_.frame_stats;
+    untimed_ = measuring ? FRAME_STATS_WARMUP : 0;
+    frames_left_ = std::max(1, opt_.frames) + untimed_;
+    FrameStats::get().reset(measuring ? size_t(std::max(1, opt_.frames)) : FrameStats::DEFAULT_CAPACITY);
     status_ = status;
     last_counter_ = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
-    // The browser calls the frame from its own loop; this never returns and the stack stays as it is.
+    // The browser calls the frame from its own loop; this never returns.
     web_hooks::set_console([this](const std::string& text) { return run_console_text(text); });
-    web_hooks::run_main_loop([this] { frame(); });
+    web_hooks::run_main_loop([this, measuring] {
+        if (frame()) return true;
+        if (measuring) std::cout << "frame_stats = " << FrameStats::get().json() << std::endl;
+        return false;
+    });
 #endif
     while (frame()) {}
     status = status_;
-=======
-    bool shooting = !opt_.screenshot_path.empty();
-    bool measuring = opt_.frame_stats;
-    int untimed = measuring ? FRAME_STATS_WARMUP : 0;
-    int frames_left = std::max(1, opt_.frames) + untimed;
-    FrameStats::get().reset(measuring ? size_t(std::max(1, opt_.frames)) : FrameStats::DEFAULT_CAPACITY);
-    const double ticks_per_ms = double(SDL_GetPerformanceFrequency()) / 1000.0;
-    uint64_t last = SDL_GetPerformanceCounter();
-    while (!quit_) {
-        uint64_t now = SDL_GetPerformanceCounter();
-        double dt = std::min(0.25, double(now - last) / double(SDL_GetPerformanceFrequency()));
-        last = now;
-        // A screenshot is the same picture on every machine, and a measured run the same work.
-        if (shooting || measuring) dt = FIXED_DELTA;
-
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle_event(e);
-        update_gamepad_sticks();
-
-        accumulator_ += dt;
-        int steps = 0;
-        while (accumulator_ >= FIXED_DELTA - 1e-9 && steps < MAX_CATCH_UP_STEPS) {
-            run_fixed_step(host_, FIXED_DELTA);
-            recorder_.fixed_step();
-            accumulator_ -= FIXED_DELTA;
-            steps++;
-        }
-        if (steps == MAX_CATCH_UP_STEPS) accumulator_ = 0.0;
-        run_frame(host_, dt);
-        time_ += dt;
-
-        render(dt);
-        bool final_frame = (shooting || measuring) && --frames_left == 0;
-        if (final_frame && shooting && !write_screenshot()) status = 1;
-        SDL_GL_SwapWindow(window_);
-        if (measuring) glFinish();  // the rasteriser's work belongs to the frame that asked for it
-        FrameSample sample;
-        sample.ms = double(SDL_GetPerformanceCounter() - now) / ticks_per_ms;
-        if (renderer_) {
-            sample.draw_calls = renderer_->stats().draw_calls;
-            sample.triangles = renderer_->stats().triangles;
-        }
-        sample.ui_draw_calls = ui_draw_calls_;
-        if (untimed > 0) untimed--;
-        else FrameStats::get().add(sample);
-        if (final_frame) break;
-        if (host_.wants_quit()) quit_ = true;
-    }
     if (measuring) {
         std::cout << "frame_stats = " << FrameStats::get().json() << "\n";
         std::cout.flush();
     }
->>>>>>> main
     recorder_.close();
     UiDrawer::get().on_ui_input = nullptr;
     UiDrawer::get().drop_text_measurer();  // the fonts go with the window

@@ -171,12 +171,17 @@ EOF
   touch "$DEPS/done"
 }
 
+# One build of the libraries at a time: several work trees share the cache.
+mkdir -p "$CACHE"
+exec 9>"$CACHE/lock"
+flock 9
 if [ ! -f "$DEPS/done" ]; then
   start=$(date +%s)
   fetch_sources
   build_deps
   say "libraries built in $(( $(date +%s) - start )) s into $DEPS"
 fi
+flock -u 9
 
 # ---- the game -----------------------------------------------------------------------------------------
 mkdir -p "$OUT"

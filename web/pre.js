@@ -11,16 +11,22 @@ Module['preRun'].push(function () {
   });
 });
 
-// Syncs run one at a time; a write during a sync gets one more after it.
+// Syncs run one at a time; writes during a sync get one more after it. pulauSavesStored is the number of
+// the last write that storage holds (writes are counted in pulauSavesAsked).
+Module['pulauSavesAsked'] = 0;
 Module['pulauSavesStored'] = 0;
-var pulauSyncing = false, pulauSyncAgain = false;
-Module['pulauSyncSave'] = function () {
-  if (pulauSyncing) { pulauSyncAgain = true; return; }
+var pulauSyncing = false;
+function pulauSync() {
   pulauSyncing = true;
+  var covers = Module['pulauSavesAsked'];
   FS.syncfs(false, function (err) {
     pulauSyncing = false;
     if (err) console.error('[Save] tidak bisa menyimpan ke browser: ' + err);
-    else Module['pulauSavesStored']++;
-    if (pulauSyncAgain) { pulauSyncAgain = false; Module['pulauSyncSave'](); }
+    else Module['pulauSavesStored'] = covers;
+    if (Module['pulauSavesAsked'] > covers) pulauSync();
   });
+}
+Module['pulauSyncSave'] = function () {
+  Module['pulauSavesAsked']++;
+  if (!pulauSyncing) pulauSync();
 };

@@ -7,11 +7,13 @@
 #include <cmath>
 
 namespace {
-std::function<void()> g_frame;
+std::function<bool()> g_frame;
 std::function<std::string(const std::string&)> g_console;
 std::string g_console_out;
 
-void frame_thunk() { g_frame(); }
+void frame_thunk() {
+    if (!g_frame()) emscripten_cancel_main_loop();
+}
 
 }  // namespace
 
@@ -21,7 +23,7 @@ void start(std::string& data_dir) {
     data_dir::set_after_write([] { EM_ASM({ Module.pulauSyncSave(); }); });
 }
 
-void run_main_loop(std::function<void()> frame) {
+void run_main_loop(std::function<bool()> frame) {
     g_frame = std::move(frame);
     EM_ASM({ Module.pulauStarted(); });
     emscripten_set_main_loop(frame_thunk, 0, 1);
