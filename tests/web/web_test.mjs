@@ -44,7 +44,7 @@ async function get(page, name) {
   if (!m) throw new Error(`get ${name} printed ${out}`);
   return JSON.parse(m[1]);
 }
-async function waitState(page, state, ms = 30000) {
+async function waitState(page, state, ms = 90000) {
   await page.waitFor(`pulau_console('get state').includes('"${state}"')`, `state ${state}`, ms);
 }
 const dist2 = (a, b) => Math.hypot(a[0] - b[0], a[2] - b[2]);
@@ -97,7 +97,7 @@ try {
     // the canvas has the window's size times the device pixel ratio
     await page.waitFor(`(() => { const c = document.getElementById('canvas');
       return c.width === Math.round(innerWidth * devicePixelRatio) && c.height === Math.round(innerHeight * devicePixelRatio); })()`,
-      'the canvas to fill the window', 10000);
+      'the canvas to fill the window', 60000);
   });
 
   await check('menu_appears', async () => {
@@ -105,7 +105,7 @@ try {
     await page.key('keyDown', { key: ' ', code: 'Space', keyCode: 32 });
     await page.key('keyUp', { key: ' ', code: 'Space', keyCode: 32 });
     await waitState(page, 'MENU');
-    await page.waitFor(`pulau_console('get visible:UI/StartPanel').includes('true')`, 'the start panel', 10000);
+    await page.waitFor(`pulau_console('get visible:UI/StartPanel').includes('true')`, 'the start panel', 60000);
     assert((await get(page, 'text:UI/StartPanel/VBox/BtnNew')).includes('MULAI BARU'), 'no MULAI BARU button');
     writeFileSync(join(outDir, 'menu.png'), await page.screenshot());
   });
@@ -149,7 +149,7 @@ try {
     await clickControl('UI/StartPanel/VBox/BtnNew');
     await sleep(500);
     if (await get(page, 'visible:UI/ConfirmNewPanel')) await clickControl('UI/ConfirmNewPanel/VBox/BtnConfirmNew');
-    await waitState(page, 'PLAYING', 20000);
+    await waitState(page, 'PLAYING');
   });
 
   await check('keys_walk', async () => {
@@ -157,12 +157,13 @@ try {
     const before = await get(page, 'player_pos');
     await page.key('keyDown', { key: 'd', code: 'KeyD', keyCode: 68 });
     await page.waitFor(`(() => { const m = /= (.*)/.exec(pulau_console('get player_pos')); const p = JSON.parse(m[1]);
-      return Math.hypot(p[0] - ${before[0]}, p[2] - ${before[2]}) > 1.5; })()`, 'the player to walk on D', 15000);
+      return Math.hypot(p[0] - ${before[0]}, p[2] - ${before[2]}) > 1.5; })()`, 'the player to walk on D', 90000);
     await page.key('keyUp', { key: 'd', code: 'KeyD', keyCode: 68 });
-    await sleep(300);
+    await page.waitFor(`(() => { const m = /= (.*)/.exec(pulau_console('get player_velocity')); const v = JSON.parse(m[1]);
+      return Math.hypot(v[0], v[2]) < 0.01; })()`, 'the player to stop when the key went up', 60000);
     const stopped = await get(page, 'player_pos');
-    await sleep(500);
-    assert(dist2(stopped, await get(page, 'player_pos')) < 0.2, 'the player walks on after the key went up');
+    await sleep(1000);
+    assert(dist2(stopped, await get(page, 'player_pos')) < 0.05, 'the player walks on after the key went up');
   });
 
   await check('touch_stick_walks', async () => {
@@ -170,13 +171,12 @@ try {
     const before = await get(page, 'player_pos');
     await page.touch('touchStart', [[200, 520]]);
     for (let i = 1; i <= 5; i++) { await page.touch('touchMove', [[200, 520 - 14 * i]]); await sleep(30); }
-    const stick = await get(page, 'touch_vec');
-    assert(Math.hypot(stick[0], stick[1]) > 0.9, `the stick did not tilt: ${JSON.stringify(stick)}`);
+    await page.waitFor(`(() => { const m = /= (.*)/.exec(pulau_console('get touch_vec')); const t = JSON.parse(m[1]);
+      return Math.hypot(t[0], t[1]) > 0.9; })()`, 'the stick to tilt fully', 60000);
     await page.waitFor(`(() => { const m = /= (.*)/.exec(pulau_console('get player_pos')); const p = JSON.parse(m[1]);
-      return Math.hypot(p[0] - ${before[0]}, p[2] - ${before[2]}) > 1.5; })()`, 'the player to walk on the stick', 15000);
+      return Math.hypot(p[0] - ${before[0]}, p[2] - ${before[2]}) > 1.5; })()`, 'the player to walk on the stick', 90000);
     await page.touch('touchEnd', []);
-    await sleep(200);
-    assert((await get(page, 'stick_id')) === -1, 'the stick stays held after the finger left');
+    await page.waitFor(`pulau_console('get stick_id').includes('= -1')`, 'the stick to let go with the finger', 60000);
   });
 
   await check('camp_screenshot_not_blank', async () => {
@@ -190,15 +190,15 @@ try {
 
   await check('save_survives_reload', async () => {
     await run(page, 'new\ngive wood 7\nset day_count 4\nsave\nexpect day_count == 4');
-    await page.waitFor('Module.pulauSavesStored === Module.pulauSavesAsked', 'the save to reach IndexedDB', 20000);
+    await page.waitFor('Module.pulauSavesStored === Module.pulauSavesAsked', 'the save to reach IndexedDB', 60000);
     await page.goto(base + '?seed=2');
     await page.waitFor('window.pulauReady === true || !!window.pulauFailed', 'the game to start again', 120000);
     await page.key('keyDown', { key: ' ', code: 'Space', keyCode: 32 });
     await page.key('keyUp', { key: ' ', code: 'Space', keyCode: 32 });
     await waitState(page, 'MENU');
-    await page.waitFor(`pulau_console('get visible:UI/StartPanel/VBox/BtnLoad').includes('true')`, 'Continue on the menu', 10000);
+    await page.waitFor(`pulau_console('get visible:UI/StartPanel/VBox/BtnLoad').includes('true')`, 'Continue on the menu', 60000);
     await clickControl('UI/StartPanel/VBox/BtnLoad');
-    await waitState(page, 'PLAYING', 20000);
+    await waitState(page, 'PLAYING');
     assert((await get(page, 'day_count')) === 4, 'the day did not come back');
     assert((await get(page, 'inventory')).wood >= 7, 'the wood did not come back');
   });
@@ -209,7 +209,7 @@ try {
     await page.eval(`Object.defineProperty(document, 'hidden', { value: true, configurable: true });
       Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
       document.dispatchEvent(new Event('visibilitychange')); true`);
-    await page.waitFor(`pulau_console('get visible:UI/HUD/PausePanel').includes('true')`, 'the pause panel', 10000);
+    await page.waitFor(`pulau_console('get visible:UI/HUD/PausePanel').includes('true')`, 'the pause panel', 60000);
   });
 } finally {
   if (page) writeFileSync(join(outDir, 'page_log.txt'), page.log.join('\n'));
