@@ -11,6 +11,8 @@ bool exists(const std::string& name);
 // Writes through a temporary file in the same folder, flushes, then renames over the target.
 // Returns false (and logs one line) on any failure, leaving the old file untouched.
 bool write_atomic(const std::string& name, const std::string& contents);
+// Removes the temporary file a write cut short (a crash, a kill) left beside name; true when one was there.
+bool remove_stray_temp(const std::string& name);
 bool read_all(const std::string& name, std::string& out);
 // Called after every successful write_atomic (the browser pushes its file system to storage there).
 void set_after_write(std::function<void()> hook);

@@ -46,43 +46,67 @@ void free_tex(GLuint& t) {
 
 }  // namespace
 
-void RenderTargets::ensure(int w, int h) {
-    if (!empty_vao) glGenVertexArrays(1, &empty_vao);
-    if (w == width && h == height && hdr_fbo) return;
-    free_fbo(hdr_fbo);
-    free_tex(hdr_color);
-    free_tex(hdr_depth);
-    free_fbo(depth_copy_fbo);
-    free_tex(depth_copy);
+void RenderTargets::release_glow() {
     for (int i = 0; i < GLOW_LEVELS; i++) {
         free_fbo(glow_fbo[i]);
         free_tex(glow_tex[i]);
     }
-    width = w;
-    height = h;
-    // Half floats hold the bright emission that glow feeds on (ES needs EXT_color_buffer_half_float).
-    hdr_color = make_texture(GL_RGBA16F, w, h, GL_RGBA, GL_HALF_FLOAT, GL_LINEAR);
-    hdr_depth = make_texture(GL_DEPTH_COMPONENT24, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
-    hdr_fbo = make_fbo(hdr_color, hdr_depth, "scene");
-    depth_copy = make_texture(GL_DEPTH_COMPONENT24, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
-    depth_copy_fbo = make_fbo(0, depth_copy, "depth copy");
-    int gw = w, gh = h;
+}
+
+void RenderTargets::ensure(int w, int h, bool glow) {
+    if (!empty_vao) glGenVertexArrays(1, &empty_vao);
+    if (!no_shadow) {
+        no_shadow = make_texture(GL_DEPTH_COMPONENT24, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    if (w != width || h != height || !hdr_fbo) {
+        free_fbo(hdr_fbo);
+        free_tex(hdr_color);
+        free_tex(hdr_depth);
+        free_fbo(depth_copy_fbo);
+        free_tex(depth_copy);
+        release_glow();
+        width = w;
+        height = h;
+        // Half floats hold the bright emission that glow feeds on (ES needs EXT_color_buffer_half_float).
+        hdr_color = make_texture(GL_RGBA16F, w, h, GL_RGBA, GL_HALF_FLOAT, GL_LINEAR);
+        hdr_depth = make_texture(GL_DEPTH_COMPONENT24, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+        hdr_fbo = make_fbo(hdr_color, hdr_depth, "scene");
+        depth_copy = make_texture(GL_DEPTH_COMPONENT24, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+        depth_copy_fbo = make_fbo(0, depth_copy, "depth copy");
+    }
+    if (!glow) {
+        release_glow();
+        return;
+    }
+    if (glow_fbo[0]) return;
+    // The chain starts at a quarter of the screen's width and height: glow is a blur, it needs no more.
+    int gw = std::max(1, w / 4), gh = std::max(1, h / 4);
     for (int i = 0; i < GLOW_LEVELS; i++) {
-        gw = std::max(1, gw / 2);
-        gh = std::max(1, gh / 2);
         glow_w[i] = gw;
         glow_h[i] = gh;
         glow_tex[i] = make_texture(GL_RGBA16F, gw, gh, GL_RGBA, GL_HALF_FLOAT, GL_LINEAR);
         glow_fbo[i] = make_fbo(glow_tex[i], 0, "glow");
+        gw = std::max(1, gw / 2);
+        gh = std::max(1, gh / 2);
     }
 }
 
-void RenderTargets::ensure_shadow() {
-    if (shadow_fbo) return;
-    shadow_map = make_texture(GL_DEPTH_COMPONENT24, SHADOW_SIZE, SHADOW_SIZE, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_LINEAR);
+void RenderTargets::ensure_shadow(int size) {
+    if (shadow_fbo && size == shadow_size) return;
+    release_shadow();
+    shadow_size = size;
+    shadow_map = make_texture(GL_DEPTH_COMPONENT24, size, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     shadow_fbo = make_fbo(0, shadow_map, "shadow");
+}
+
+void RenderTargets::release_shadow() {
+    free_fbo(shadow_fbo);
+    free_tex(shadow_map);
+    shadow_size = 0;
 }
 
 void RenderTargets::release() {
@@ -91,12 +115,9 @@ void RenderTargets::release() {
     free_tex(hdr_depth);
     free_fbo(depth_copy_fbo);
     free_tex(depth_copy);
-    free_fbo(shadow_fbo);
-    free_tex(shadow_map);
-    for (int i = 0; i < GLOW_LEVELS; i++) {
-        free_fbo(glow_fbo[i]);
-        free_tex(glow_tex[i]);
-    }
+    release_shadow();
+    free_tex(no_shadow);
+    release_glow();
     if (empty_vao) glDeleteVertexArrays(1, &empty_vao);
     empty_vao = 0;
     width = height = 0;

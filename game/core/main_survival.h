@@ -6,6 +6,7 @@
 #pragma once
 #include "engine/base/game_host.h"
 #include "engine/scene/node3d.h"
+#include "engine/scene/node_ref.h"
 #include "game/core/item_counts.h"
 #include <functional>
 #include <map>
@@ -46,7 +47,7 @@ struct BuildingRecord {
 
 // An arrow in flight; its fields beyond the object are added by the combat code.
 struct Arrow {
-    Node3D* node = nullptr;
+    NodeRef<Node3D> node;
     Vector3 velocity{0.0f};
     double life = 0.0;
     double dmg = 0.0;  // fixed when it is shot
@@ -73,6 +74,7 @@ public:
     void input(const InputEvent& ev) override;
     void register_console(Console& console) override;
     bool wants_quit() const override { return quit_requested; }
+    void flush_changes() override;  // refreshes the panels that show what `_mark_changed` named
     bool quit_requested = false;
     // The window closing (or SIGTERM, SIGINT): in play the world is saved first, without a toast.
     void request_quit() override;
@@ -184,7 +186,7 @@ public:
     // ---- movement, camera and controls (core) ----------------------------------
     bool is_crouching = false, crouch_toggle = false;
     double cam_yaw = 0.0, cam_dist = 11.5;
-    Node3D* active_raft = nullptr;
+    NodeRef<Node3D> active_raft;
     bool active_vessel_is_sailboat = false, vessel_warn_done = false;
     void _update_camera_orbit(double delta);   // stage 3
     void _update_player_movement(double delta);  // stage 7
@@ -212,7 +214,7 @@ public:
     bool endless_mode = false, rescue_pending = false, day100_toast_done = false;
     bool cooked_once = false, slept_once = false;
     int monsters_killed = 0;
-    Node3D* rescue_ship = nullptr;
+    NodeRef<Node3D> rescue_ship;
     void _update_quest_progression();  // stage 23
     void _check_victory_conditions();
     void _trigger_victory();
@@ -250,6 +252,18 @@ public:
     void _sort_bag_items();
     void _refresh_hotbar_ui();
     void _refresh_bag_ui();
+    // What a rule changed, for the panels that show it: they refresh at the next `flush_changes`.
+    enum Changed : unsigned {
+        CHANGED_HOTBAR = 1u << 0,
+        CHANGED_BAG = 1u << 1,
+        CHANGED_CRAFTING = 1u << 2,
+        CHANGED_CHEST = 1u << 3,
+        CHANGED_COOKING = 1u << 4,
+        CHANGED_RECIPE_BOOK = 1u << 5,
+        CHANGED_ITEMS = CHANGED_HOTBAR | CHANGED_BAG | CHANGED_CRAFTING,  // the bag's contents
+    };
+    unsigned changed_marks = 0;
+    void _mark_changed(unsigned what) { changed_marks |= what; }
     void _setup_hotbar_buttons();
     void _setup_m3_equip_buttons();
     void _use_inventory_item(const std::string& item_id);
@@ -307,7 +321,7 @@ public:
     int lighthouse_stage = 0;
     bool signal_fire_lit = false;
     bool friction_pending = false;
-    Node3D* lighthouse_site = nullptr;
+    NodeRef<Node3D> lighthouse_site;
     void _spawn_camp_fixtures();
     void _build_lighthouse_site();
     void _update_buildings_step(double delta);  // stage 9
@@ -369,7 +383,7 @@ public:
     void _refresh_lighthouse_visual();
 
     // ---- world: terrain, landmarks, harvest nodes, shipwreck, sea ------------------------------
-    Node3D* shipwreck_node = nullptr;
+    NodeRef<Node3D> shipwreck_node;
     int wreck_loot_day = 0;
     bool wreck_papers_claimed = false, jubah_darma_claimed = false;
     void _build_shipwreck();
@@ -381,12 +395,12 @@ public:
     static constexpr double SAFE_SEA_RADIUS_SAIL = 95.0;
 
     // ---- creatures: wildlife, dragon, chickens, dog, sharks, populations -----------------------
-    Animal3D* tamed_pet = nullptr;
-    Dog3D* dog = nullptr;
+    NodeRef<Animal3D> tamed_pet;
+    NodeRef<Dog3D> dog;
     int dog_last_fed_day = 1;
-    Dragon3D* dragon = nullptr;
+    NodeRef<Dragon3D> dragon;
     bool dragon_dead = false;
-    std::vector<Shark3D*> sharks;
+    std::vector<NodeRef<Shark3D>> sharks;
     void _spawn_wildlife(int count, const std::string& species = "");
     void _spawn_v2_wildlife();
     void _spawn_dog();
@@ -529,6 +543,7 @@ public:
     void _close_all_modals_except(Control* keep);
     std::vector<Control*> _modal_panels() const;  // the modal set that exists, in its order
     bool _toggle_modal(Control* panel);            // in PLAYING: close the others, flip it; true when shown
+    void _update_modal_cover();                    // the prompt and action buttons hide under an open modal
     void _sync_volume_sliders();
     void _on_slider_bgm_changed(double val);
     void _on_slider_sfx_changed(double val);

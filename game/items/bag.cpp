@@ -21,20 +21,20 @@ bool MainSurvival::_add_item(const std::string& id, int qty, bool allow_overflow
         _spawn_toast(buf, "#f87171");
         return false;
     }
-    inventory.set(id, inventory.get(id) + qty);
+    // A kind already at the most a bag holds takes no more (and the giver keeps it).
+    if (inventory.add(id, qty) == 0) return false;
     if (V2Cooking::shelf_days_for(id) > 0 && !food_age.count(id)) food_age[id] = day_count;
 
     if (std::find(hotbar.begin(), hotbar.end(), id) == hotbar.end()) {
         auto empty = std::find(hotbar.begin(), hotbar.end(), std::string());
         if (empty != hotbar.end()) *empty = id;
     }
-    _refresh_hotbar_ui();
-    _refresh_bag_ui();
-    _refresh_crafting_ui();
+    _mark_changed(CHANGED_ITEMS);
     return true;
 }
 
 void MainSurvival::_remove_item(const std::string& id, int qty) {
+    if (qty <= 0) return;
     const int left = inventory.get(id) - qty;
     if (left <= 0) {
         inventory.erase(id);
@@ -44,9 +44,7 @@ void MainSurvival::_remove_item(const std::string& id, int qty) {
     } else {
         inventory.set(id, left);
     }
-    _refresh_hotbar_ui();
-    _refresh_bag_ui();
-    _refresh_crafting_ui();
+    _mark_changed(CHANGED_ITEMS);
 }
 
 void MainSurvival::_sort_bag_items() {
@@ -56,7 +54,6 @@ void MainSurvival::_sort_bag_items() {
     for (const auto& e : entries) inventory.set(e.first, e.second);
     for (size_t i = 0; i < hotbar.size(); i++) hotbar[i] = i < entries.size() ? entries[i].first : "";
     _play_sfx(SFX_PICKUP);
-    _refresh_hotbar_ui();
-    _refresh_bag_ui();
+    _mark_changed(CHANGED_HOTBAR | CHANGED_BAG);
     _spawn_toast("Tas & Hotbar telah dirapikan!", "#38bdf8");
 }

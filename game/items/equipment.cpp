@@ -10,7 +10,7 @@ void MainSurvival::_equip_item(const std::string& item_id) {
     const std::string slot(def->slot);
     const std::string prev = _equipped_in(slot);
     // The old piece goes straight back into the bag: a swap never fails, even over capacity.
-    if (!prev.empty()) inventory.set(prev, inventory.get(prev) + 1);
+    if (!prev.empty()) inventory.add(prev, 1);
     equipped[slot] = item_id;
     _remove_item(item_id, 1);
 
@@ -19,7 +19,7 @@ void MainSurvival::_equip_item(const std::string& item_id) {
     std::string upper = slot;
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
     _spawn_toast("Memasang " + std::string(def->name) + " ke slot [" + upper + "]!", "#38bdf8");
-    _refresh_bag_ui();
+    _mark_changed(CHANGED_BAG);
 }
 
 void MainSurvival::_unequip_slot(const std::string& slot_name) {
@@ -36,7 +36,7 @@ void MainSurvival::_unequip_slot(const std::string& slot_name) {
     _play_sfx(SFX_PICKUP);
     const ItemDef* def = ItemDB::get(id);
     _spawn_toast("Melepas " + (def ? std::string(def->name) : id) + " kembali ke Tas.", "#fef08a");
-    _refresh_bag_ui();
+    _mark_changed(CHANGED_BAG);
 }
 
 double MainSurvival::_get_total_defense() const {
