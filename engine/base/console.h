@@ -20,7 +20,7 @@ public:
     bool has_command(const std::string& name) const { return commands_.count(name) != 0; }
 
     // Field access, given by the game: NAME -> JSON text. The console itself answers
-    // text:PATH, visible:PATH, prop:PATH:KEY and count:PATH.
+    // text:PATH, visible:PATH, prop:PATH:KEY and count:PATH (the game adds bag:ID and chest:ID).
     std::function<bool(const std::string& name, std::string& json, std::string& err)> get_field;
     std::function<bool(const std::string& name, const std::string& json, std::string& err)> set_field;
 
@@ -33,6 +33,8 @@ public:
     // Called by `step` for each fixed update; the app may replace it (the windowed console
     // steps the real loop instead).
     std::function<void(int)> step_frames;
+    // Asked before each line of a script: true ends it there (a signal arrived).
+    std::function<bool()> should_stop;
     // The most fixed updates one `step` or `wait` may ask for, so that no line blocks the console
     // for long; the game sets its own (one game year).
     int max_step_frames = 60 * 60 * 60 * 24;

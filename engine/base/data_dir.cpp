@@ -24,8 +24,7 @@ void set_override(const std::string& dir) {
     g_path.clear();
 }
 
-std::string path() {
-    if (!g_path.empty()) return g_path;
+std::string where() {
     std::string dir = g_override;
     if (dir.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -34,6 +33,13 @@ std::string path() {
         else if (home && *home) dir = std::string(home) + "/.local/share/pulau_kirau";
         else dir = "./pulau_kirau_data";
     }
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+std::string path() {
+    if (!g_path.empty()) return g_path;
+    std::string dir = where();
     // A folder that cannot be made is reported by the write that needs it, once.
     std::error_code ec;
     fs::create_directories(dir, ec);

@@ -6,6 +6,7 @@
 namespace data_dir {
 void set_override(const std::string& dir);  // --data-dir
 std::string path();                          // created on first use; no trailing slash
+std::string where();                         // the same folder, without creating it (for --help)
 std::string file(const std::string& name);   // path() + "/" + name
 bool exists(const std::string& name);
 // Writes through a temporary file in the same folder, flushes, then renames over the target.

@@ -2,6 +2,7 @@
 #pragma once
 #include "engine/base/game_host.h"
 #include "engine/scene/node.h"
+#include <glm/vec2.hpp>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@ public:
 private:
     bool art_loaded_ = false;
     void build_studio_card();
+    void place_art(glm::vec2 screen);
 };
 
 // Shows the splash scene until it finishes, then the game's own scene. Input during the splash only
@@ -52,6 +54,7 @@ public:
     void request_quit() override { game_->request_quit(); }
     void set_focused(bool focused) override { game_->set_focused(focused); }
     bool suspended() const override { return game_->suspended(); }
+    void screenshot_taken(const std::string& file_name) override { game_->screenshot_taken(file_name); }
     void flush_changes() override { game_->flush_changes(); }
 
     GameHost& game() { return *game_; }
