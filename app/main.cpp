@@ -10,6 +10,9 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui_focus.h"
 #include "game/game_factory.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_hooks.h"
+#endif
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -127,6 +130,9 @@ int main(int argc, char** argv) {
     if (!seed_given)
         opt.seed = headless ? 1 : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     Rng::global().seed(opt.seed);
+#ifdef __EMSCRIPTEN__
+    web_hooks::start(opt.data_dir);
+#endif
     if (!opt.data_dir.empty()) data_dir::set_override(opt.data_dir);
     Input::get().load_default_map();
 

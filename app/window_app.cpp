@@ -17,7 +17,10 @@
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_focus.h"
 #include <SDL.h>
-#include <epoxy/gl.h>
+#ifdef __EMSCRIPTEN__
+#include "app/web_hooks.h"
+#endif
+#include "engine/render/gl_api.h"
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -31,6 +34,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <vector>
 
 static const int MAX_CATCH_UP_STEPS = 5;  // after a stall the game slows down rather than spirals
@@ -59,6 +63,9 @@ private:
     bool quit_ = false;
     double time_ = 0.0, accumulator_ = 0.0;
     int ui_draw_calls_ = 0;
+    float pointer_scale_ = 1.0f;  // drawable pixels per window unit (a browser's device pixel ratio)
+    int status_ = 0, frames_left_ = 1, untimed_ = 0;
+    uint64_t last_counter_ = 0;
 
     std::map<SDL_FingerID, int> finger_index_;  // SDL finger ids to small touch indices
     std::set<int> ui_fingers_;                  // touches that began on the UI stay with it
@@ -82,6 +89,10 @@ private:
     void record_drag();
     void render(double dt);
     void register_window_console();
+    bool frame();
+#ifdef __EMSCRIPTEN__
+    std::string run_console_text(const std::string& text);
+#endif
     bool write_screenshot();
     std::string record_path_of(Control* c) const;
 };
@@ -101,10 +112,19 @@ bool WindowApp::open_window() {
         no_window(SDL_GetError());
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    const char* glsl_version = "#version 300 es";
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    const char* glsl_version = "#version 330";
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -132,7 +152,7 @@ bool WindowApp::open_window() {
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
-    ImGui_ImplOpenGL3_Init("#version 330");
+    ImGui_ImplOpenGL3_Init(glsl_version);
     renderer_ = Renderer::create_gl();
     return true;
 }
@@ -253,8 +273,8 @@ void WindowApp::handle_event(const SDL_Event& e) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
         InputEvent ev;
         ev.type = InputEvent::Type::MouseMotion;
-        ev.pos = vp_.to_design(glm::vec2(float(e.motion.x), float(e.motion.y)));
-        ev.relative = glm::vec2(float(e.motion.xrel), float(e.motion.yrel)) / vp_.scale;
+        ev.pos = vp_.to_design(glm::vec2(float(e.motion.x), float(e.motion.y)) * pointer_scale_);
+        ev.relative = glm::vec2(float(e.motion.xrel), float(e.motion.yrel)) * pointer_scale_ / vp_.scale;
         if (!console_has_mouse) UiDrawer::get().pointer_event(ev);
         Input::get().feed(ev);
         if (mouse_to_game_[3]) drag_ += ev.relative;  // the game turns the camera with it
@@ -267,7 +287,7 @@ void WindowApp::handle_event(const SDL_Event& e) {
         ev.type = InputEvent::Type::MouseButton;
         ev.index = e.button.button;
         ev.pressed = e.type == SDL_MOUSEBUTTONDOWN;
-        ev.pos = vp_.to_design(glm::vec2(float(e.button.x), float(e.button.y)));
+        ev.pos = vp_.to_design(glm::vec2(float(e.button.x), float(e.button.y)) * pointer_scale_);
         int b = std::clamp(int(e.button.button), 0, 7);
         if (ev.pressed) {
             if (console_has_mouse || UiDrawer::get().pointer_event(ev)) break;
@@ -352,7 +372,10 @@ void WindowApp::window_event(const SDL_WindowEvent& w) {
     switch (w.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
     case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+    // A browser tab out of sight counts as minimised.
+    case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
     default: return;
@@ -370,8 +393,13 @@ void WindowApp::window_event(const SDL_WindowEvent& w) {
 // ---- frame -----------------------------------------------------------------------------------
 
 void WindowApp::render(double dt) {
-    int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+    web_hooks::fit_canvas();
+#endif
+    int w = 0, h = 0, ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    pointer_scale_ = ww > 0 ? float(w) / float(ww) : 1.0f;
     vp_ = UiViewport::fit(w, h);
     Camera3D::view_aspect = float(std::max(w, 1)) / float(std::max(h, 1));
     glViewport(0, 0, w, h);
@@ -387,6 +415,9 @@ void WindowApp::render(double dt) {
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
     ImGui_ImplSDL2_NewFrame();
+    // The UI draws in drawable pixels, so ImGui's display is the drawable, whatever the window's units.
+    ImGui::GetIO().DisplaySize = ImVec2(float(w), float(h));
+    ImGui::GetIO().DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
     ImGui::NewFrame();
     UiDrawer::get().begin_frame(vp_);
     UiDrawer::get().draw(host_.root());
@@ -451,6 +482,85 @@ bool WindowApp::write_screenshot() {
     log_line("Window", "screenshot " + opt_.screenshot_path);
     return true;
 }
+
+// One pass of the loop: events, fixed steps, the frame's update, drawing. False when the loop ends.
+bool WindowApp::frame() {
+    bool shooting = !opt_.screenshot_path.empty();
+    bool measuring = opt_.frame_stats;
+    uint64_t now = SDL_GetPerformanceCounter();
+    double dt = std::min(0.25, double(now - last_counter_) / double(SDL_GetPerformanceFrequency()));
+    last_counter_ = now;
+    // A screenshot is the same picture on every machine, and a measured run the same work.
+    if (shooting || measuring) dt = FIXED_DELTA;
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle_event(e);
+    if (host_.wants_quit()) return false;  // what was saved on the way out is the last thing that ran
+
+    record_drag();
+    accumulator_ += dt;
+    int steps = 0;
+    while (accumulator_ >= FIXED_DELTA - 1e-9 && steps < MAX_CATCH_UP_STEPS) {
+        run_fixed_step(host_, FIXED_DELTA);
+        recorder_.fixed_step();
+        accumulator_ -= FIXED_DELTA;
+        steps++;
+    }
+    if (steps == MAX_CATCH_UP_STEPS) accumulator_ = 0.0;
+    run_frame(host_, dt);
+    time_ += dt;
+
+    if (minimised_ && !shooting && !measuring) {
+#ifndef __EMSCRIPTEN__
+        SDL_Delay(50);  // nothing to show and the game is suspended: wake only for events
+#endif
+        if (host_.wants_quit()) quit_ = true;
+        return !quit_;
+    }
+    render(dt);
+    if (shot_pending_) {
+        shot_pending_ = false;
+        take_user_screenshot();
+    }
+    bool final_frame = (shooting || measuring) && --frames_left_ == 0;
+    if (final_frame && shooting && !write_screenshot()) status_ = 1;
+    SDL_GL_SwapWindow(window_);
+    if (measuring) glFinish();  // the rasteriser's work belongs to the frame that asked for it
+    FrameSample sample;
+    sample.ms = double(SDL_GetPerformanceCounter() - now) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    if (renderer_) {
+        sample.draw_calls = renderer_->stats().draw_calls;
+        sample.triangles = renderer_->stats().triangles;
+    }
+    sample.ui_draw_calls = ui_draw_calls_;
+    if (untimed_ > 0) untimed_--;
+    else FrameStats::get().add(sample);
+    if (final_frame) return false;
+    if (host_.wants_quit()) quit_ = true;
+#ifndef __EMSCRIPTEN__
+    // Without vsync the loop would spin a core: sleep out the rest of the frame's share. Runs that
+    // render a fixed number of frames go as fast as they can. (The browser paces its own frames.)
+    if (opt_.max_fps > 0 && !shooting && !measuring) {
+        const double budget_ms = 1000.0 / opt_.max_fps;
+        const double spent_ms = double(SDL_GetPerformanceCounter() - now) * 1000.0 / double(SDL_GetPerformanceFrequency());
+        if (spent_ms < budget_ms - 0.5) SDL_Delay(Uint32(budget_ms - spent_ms));
+    }
+#endif
+    return !quit_;
+}
+
+#ifdef __EMSCRIPTEN__
+// Lines from outside the window (the browser page's console): each runs as a console line, and what
+// they printed comes back.
+std::string WindowApp::run_console_text(const std::string& text) {
+    std::ostringstream out;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) console_.run_line(line, ++n, out);
+    return out.str();
+}
+#endif
 
 // F12: a PNG in `screenshots` beside the save, named by the moment it was taken.
 void WindowApp::take_user_screenshot() {
@@ -531,70 +641,23 @@ int WindowApp::run() {
     }
     if (!opt_.record_path.empty()) recorder_.open(opt_.record_path, opt_.seed, opt_.script_path);
 
-    bool shooting = !opt_.screenshot_path.empty();
     bool measuring = opt_.frame_stats;
-    int untimed = measuring ? FRAME_STATS_WARMUP : 0;
-    int frames_left = std::max(1, opt_.frames) + untimed;
+    untimed_ = measuring ? FRAME_STATS_WARMUP : 0;
+    frames_left_ = std::max(1, opt_.frames) + untimed_;
     FrameStats::get().reset(measuring ? size_t(std::max(1, opt_.frames)) : FrameStats::DEFAULT_CAPACITY);
-    const double ticks_per_ms = double(SDL_GetPerformanceFrequency()) / 1000.0;
-    uint64_t last = SDL_GetPerformanceCounter();
-    while (!quit_) {
-        uint64_t now = SDL_GetPerformanceCounter();
-        double dt = std::min(0.25, double(now - last) / double(SDL_GetPerformanceFrequency()));
-        last = now;
-        // A screenshot is the same picture on every machine, and a measured run the same work.
-        if (shooting || measuring) dt = FIXED_DELTA;
-
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle_event(e);
-        if (host_.wants_quit()) break;  // what was saved on the way out is the last thing that ran
-
-        record_drag();
-        accumulator_ += dt;
-        int steps = 0;
-        while (accumulator_ >= FIXED_DELTA - 1e-9 && steps < MAX_CATCH_UP_STEPS) {
-            run_fixed_step(host_, FIXED_DELTA);
-            recorder_.fixed_step();
-            accumulator_ -= FIXED_DELTA;
-            steps++;
-        }
-        if (steps == MAX_CATCH_UP_STEPS) accumulator_ = 0.0;
-        run_frame(host_, dt);
-        time_ += dt;
-
-        if (minimised_ && !shooting && !measuring) {
-            SDL_Delay(50);  // nothing to show and the game is suspended: wake only for events
-            if (host_.wants_quit()) quit_ = true;
-            continue;
-        }
-        render(dt);
-        if (shot_pending_) {
-            shot_pending_ = false;
-            take_user_screenshot();
-        }
-        bool final_frame = (shooting || measuring) && --frames_left == 0;
-        if (final_frame && shooting && !write_screenshot()) status = 1;
-        SDL_GL_SwapWindow(window_);
-        if (measuring) glFinish();  // the rasteriser's work belongs to the frame that asked for it
-        FrameSample sample;
-        sample.ms = double(SDL_GetPerformanceCounter() - now) / ticks_per_ms;
-        if (renderer_) {
-            sample.draw_calls = renderer_->stats().draw_calls;
-            sample.triangles = renderer_->stats().triangles;
-        }
-        sample.ui_draw_calls = ui_draw_calls_;
-        if (untimed > 0) untimed--;
-        else FrameStats::get().add(sample);
-        if (final_frame) break;
-        if (host_.wants_quit()) quit_ = true;
-        // Without vsync the loop would spin a core: sleep out the rest of the frame's share. Runs
-        // that render a fixed number of frames go as fast as they can.
-        if (opt_.max_fps > 0 && !shooting && !measuring) {
-            const double budget_ms = 1000.0 / opt_.max_fps;
-            const double spent_ms = double(SDL_GetPerformanceCounter() - now) / ticks_per_ms;
-            if (spent_ms < budget_ms - 0.5) SDL_Delay(Uint32(budget_ms - spent_ms));
-        }
-    }
+    status_ = status;
+    last_counter_ = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    // The browser calls the frame from its own loop; this never returns.
+    web_hooks::set_console([this](const std::string& text) { return run_console_text(text); });
+    web_hooks::run_main_loop([this, measuring] {
+        if (frame()) return true;
+        if (measuring) std::cout << "frame_stats = " << FrameStats::get().json() << std::endl;
+        return false;
+    });
+#endif
+    while (frame()) {}
+    status = status_;
     if (measuring) {
         std::cout << "frame_stats = " << FrameStats::get().json() << "\n";
         std::cout.flush();
@@ -633,6 +696,12 @@ int run_windowed(const AppOptions& options) {
         log_line("Window", "no game to run");
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's loop outlives this call's stack: the runner and its options live on the heap.
+    WindowApp* app = new WindowApp(*new AppOptions(options), *host);
+    return app->run();
+#else
     WindowApp app(options, *host);
     return app.run();
+#endif
 }

@@ -10,6 +10,7 @@ PACKAGES=(
   xvfb xauth mesa-utils libgl1-mesa-dri
   xdotool x11-utils libx11-dev
   clang-14 libclang-rt-14-dev llvm-14
+  emscripten chromium nodejs dpkg-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -4,13 +4,16 @@
 #include "engine/base/frame_stats.h"
 #include "engine/base/game_host.h"
 #include "engine/base/json_depth.h"
+#include "engine/base/rng.h"
 #include "engine/base/timers.h"
 #include "engine/input/input.h"
 #include "engine/input/pad_map.h"
 #include "engine/scene/node3d.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_focus.h"
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -160,6 +163,15 @@ bool Console::get_value(const std::string& name, std::string& out, std::string& 
         out = std::to_string(n->child_count());
         return true;
     }
+    if (starts("screen_rect:")) {
+        // Where the control was last drawn, in window pixels: what a real pointer must hit.
+        auto c = dynamic_cast<Control*>(root->get_node(name.substr(12)));
+        if (!c) { err = "no control " + name.substr(12); return false; }
+        const UiViewport& vp = UiDrawer::get().viewport();
+        glm::vec2 a = vp.to_window(c->global_pos), b = vp.to_window(c->global_pos + c->global_size);
+        out = dump(json::array({a.x, a.y, b.x - a.x, b.y - a.y}));
+        return true;
+    }
     if (starts("prop:")) {
         size_t colon = name.rfind(':');
         if (colon < 5) { err = "prop needs PATH:KEY"; return false; }  // an empty PATH is the controller
@@ -301,6 +313,16 @@ void Console::register_input_commands() {
         ev.key = a[0];
         ev.strength = float(v);
         Input::get().feed(ev);
+        return true;
+    });
+    // The game's random source from here on, as --seed gives it at start: a page that sat in its
+    // menu for a while replays a script as a fresh headless run does.
+    register_command("seed", [](auto& a, auto&, std::ostream&, std::string& err) {
+        if (!need(a, 1, err, "seed N")) return false;
+        char* end = nullptr;
+        unsigned long long v = std::strtoull(a[0].c_str(), &end, 10);
+        if (a[0].empty() || *end || a[0][0] == '-') { err = "seed takes a whole number, not " + a[0]; return false; }
+        Rng::global().seed(v);
         return true;
     });
     register_command("focus", [this](auto& a, auto&, std::ostream&, std::string& err) {

@@ -15,6 +15,9 @@ namespace fs = std::filesystem;
 namespace data_dir {
 static std::string g_override;
 static std::string g_path;
+static std::function<void()> g_after_write;
+
+void set_after_write(std::function<void()> hook) { g_after_write = std::move(hook); }
 
 void set_override(const std::string& dir) {
     g_override = dir;
@@ -84,6 +87,7 @@ bool write_atomic(const std::string& name, const std::string& contents) {
         std::remove(temp.c_str());
         return false;
     }
+    if (g_after_write) g_after_write();
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The per-user data folder where the save lives ($XDG_DATA_HOME/<app> or ~/.local/share/<app>).
 #pragma once
+#include <functional>
 #include <string>
 
 namespace data_dir {
@@ -14,4 +15,6 @@ bool write_atomic(const std::string& name, const std::string& contents);
 // Removes the temporary file a write cut short (a crash, a kill) left beside name; true when one was there.
 bool remove_stray_temp(const std::string& name);
 bool read_all(const std::string& name, std::string& out);
+// Called after every successful write_atomic (the browser pushes its file system to storage there).
+void set_after_write(std::function<void()> hook);
 }

@@ -3,7 +3,7 @@
 #include "engine/mesh/mesh.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>

@@ -568,7 +568,7 @@ bool link(Program& p, const std::string& vs, const std::string& fs, const char* 
 }  // namespace
 
 bool gl_build_programs(Program (&out)[int(Prog::Count)]) {
-    const std::string version = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
+    const std::string version = gl_is_desktop() ? "#version 330 core\n" : "#version 300 es\n";
     auto src = [&](const char* defines, std::initializer_list<const char*> parts) {
         std::string s = version + defines + PRELUDE;
         for (const char* p : parts) s += p;

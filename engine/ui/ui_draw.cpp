@@ -7,8 +7,8 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/fonts.h"
 #include "engine/ui/text_draw.h"
+#include "engine/render/gl_api.h"
 #include "engine/ui/ui_focus.h"
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

@@ -40,6 +40,8 @@ public:
     bool pointer_event(const InputEvent& ev);
     // A control that swallows the pointer lies under this design point.
     bool wants_pointer(glm::vec2 design_pos) const;
+    // The viewport of the last drawn frame (window pixels per design pixel and the offset).
+    const UiViewport& viewport() const { return vp_; }
 
     // What the pointer did to the UI, for the input recorder: "click", "hover", "slide".
     std::function<void(Control* c, const char* what, double value)> on_ui_input;
