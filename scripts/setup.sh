@@ -8,6 +8,7 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libtinygltf-dev libstb-dev libwebp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri
+  python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
