@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/base/rng.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui_focus.h"
 #include "game/game_factory.h"
 #include <chrono>
 #include <cstdio>
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<GameHost> game = opt.demo ? create_demo_host() : create_game();
     // The console's key, wheel and touch lines reach the game as the window's events do.
     Input::get().set_handler([&game](const InputEvent& ev) { game->input(ev); });
+    connect_ui_focus(game.get());
     Console console(*game);
     game->register_console(console);
     int status;
@@ -113,6 +115,7 @@ int main(int argc, char** argv) {
         status = console.run_script(in, std::cout);
     }
     std::cout.flush();
+    connect_ui_focus(nullptr);
     Input::get().set_handler(nullptr);
     return status;
 }

@@ -5,8 +5,10 @@
 #include "engine/base/game_host.h"
 #include "engine/base/timers.h"
 #include "engine/input/input.h"
+#include "engine/input/pad_map.h"
 #include "engine/scene/node3d.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/ui_focus.h"
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -158,6 +160,12 @@ bool Console::get_value(const std::string& name, std::string& out, std::string& 
         out = property_json(n, name.substr(colon + 1));
         return true;
     }
+    if (name == "ui_focus") {
+        // The control that holds the focus ring, by its path; null when no menu or panel is open.
+        std::string path = UiFocus::get().root ? UiFocus::get().focused_path() : "";
+        out = path.empty() ? "null" : json_quote(path);
+        return true;
+    }
     if (!get_field) { err = "no field " + name; return false; }
     return get_field(name, out, err);
 }
@@ -231,6 +239,48 @@ void Console::register_builtins() {
         Input::get().feed(ev);
         ev.pressed = false;
         Input::get().feed(ev);
+        return true;
+    });
+    register_command("pad", [need](auto& a, auto&, std::ostream&, std::string& err) {
+        if (!need(a, 1, err, "pad BUTTON [down|up]")) return false;
+        if (!pad_map::is_button(a[0])) { err = "unknown pad button " + a[0] + " (" + pad_map::button_names() + ")"; return false; }
+        if (a.size() > 1 && a[1] != "down" && a[1] != "up") { err = "pad takes down or up, not " + a[1]; return false; }
+        InputEvent ev;
+        ev.type = InputEvent::Type::PadButton;
+        ev.key = a[0];
+        if (a.size() > 1) {
+            ev.pressed = a[1] == "down";
+            Input::get().feed(ev);
+            return true;
+        }
+        ev.pressed = true;
+        Input::get().feed(ev);
+        ev.pressed = false;
+        Input::get().feed(ev);
+        return true;
+    });
+    register_command("pad_axis", [need](auto& a, auto&, std::ostream&, std::string& err) {
+        if (!need(a, 2, err, "pad_axis AXIS VALUE")) return false;
+        if (!pad_map::is_axis(a[0])) { err = "unknown pad axis " + a[0] + " (" + pad_map::axis_names() + ")"; return false; }
+        double v;
+        if (!parse_real(a[1], v) || v < -1.0 || v > 1.0) { err = "pad_axis needs a value in [-1, 1], not " + a[1]; return false; }
+        InputEvent ev;
+        ev.type = InputEvent::Type::PadAxis;
+        ev.key = a[0];
+        ev.strength = float(v);
+        Input::get().feed(ev);
+        return true;
+    });
+    register_command("focus", [this, need](auto& a, auto&, std::ostream&, std::string& err) {
+        if (!need(a, 1, err, "focus lost|gained")) return false;
+        if (a[0] != "lost" && a[0] != "gained") { err = "focus takes lost or gained, not " + a[0]; return false; }
+        focus_changed(host_, a[0] == "gained");
+        return true;
+    });
+    // The window's close request, as the close button, SIGTERM and SIGINT make it. A script goes
+    // on after it, so it can look at what the quit left behind.
+    register_command("quit", [this](auto&, auto&, std::ostream&, std::string&) {
+        host_.request_quit();
         return true;
     });
     register_command("wheel", [need](auto& a, auto&, std::ostream&, std::string& err) {

@@ -14,12 +14,22 @@ public:
     virtual void input(const InputEvent& ev) = 0;
     virtual void register_console(Console& console) = 0;
     virtual bool wants_quit() const { return false; }
+    // The window's close button, SIGTERM, SIGINT or the console's `quit`: a game in play saves
+    // first. Then wants_quit() holds.
+    virtual void request_quit() {}
+    // The window gained or lost the focus (or was minimised). Unfocused, the host is suspended:
+    // neither the fixed update nor the frame's work runs.
+    virtual void set_focused(bool focused) {}
+    virtual bool suspended() const { return false; }
 };
 
 constexpr double FIXED_DELTA = 1.0 / 60.0;
 
-// One fixed update.
+// The window's focus changed: every held key, stick and button lets go, then the host hears of it.
+void focus_changed(GameHost& game, bool focused);
+
+// One fixed update (none while the host is suspended).
 void run_fixed_step(GameHost& game, double delta);
-// The per-frame work, in order: timers, tweens, node frame hooks, the game's frame update,
+// The per-frame work (none while suspended), in order: timers, tweens, node frame hooks, the game's frame update,
 // audio, the clock, and last the nodes queued for deletion.
 void run_frame(GameHost& game, double delta);

@@ -1,5 +1,6 @@
 // One-shot timers and tweens on frame time, and the engine's per-frame order.
 #include "engine/base/timers.h"
+#include "engine/input/input.h"
 #include "engine/audio/audio.h"
 #include "engine/base/clock.h"
 #include "engine/base/game_host.h"
@@ -83,9 +84,17 @@ void Tweens::update(double delta) {
 
 void Tweens::clear() { tweens_.clear(); }
 
-void run_fixed_step(GameHost& game, double delta) { game.fixed_update(delta); }
+void focus_changed(GameHost& game, bool focused) {
+    if (!focused) Input::get().release_all();
+    game.set_focused(focused);
+}
+
+void run_fixed_step(GameHost& game, double delta) {
+    if (!game.suspended()) game.fixed_update(delta);
+}
 
 void run_frame(GameHost& game, double delta) {
+    if (game.suspended()) return;  // a game sent to the background stands still, timers and all
     Timers::get().update(delta);
     Tweens::get().update(delta);
     SceneTree::get().run_frame_hooks(game.root(), delta);

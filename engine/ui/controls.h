@@ -35,6 +35,13 @@ public:
     glm::vec2 global_size{0.0f};
     float global_alpha() const;  // product of modulate.a up the tree
     bool hovered = false;
+
+    // A menu or panel the pad and the keyboard can walk: the topmost one shown holds the focus
+    // ring (ui_focus.h). B (and Esc, unless escape_backs is off) calls on_back.
+    bool focus_scope = false;
+    std::function<void()> on_back;
+    bool escape_backs = true;      // off where the game keeps Esc for itself (the panels of play)
+    bool arrows_navigate = false;  // the arrow keys move the ring (menus, where they walk nobody)
 };
 
 enum class HAlign { Left, Center, Right };

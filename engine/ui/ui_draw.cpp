@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_imgui.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/text_draw.h"
+#include "engine/ui/ui_focus.h"
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <glm/common.hpp>
@@ -92,6 +93,8 @@ static ImU32 col32(const Color& c, const Color& mod) {
     Color m = c * mod;
     return ImGui::ColorConvertFloat4ToU32(ImVec4(m.r, m.g, m.b, std::clamp(m.a, 0.0f, 1.0f)));
 }
+
+static const Color FOCUS_RING{0.98f, 0.8f, 0.08f, 1.0f};
 
 static Color lighten(Color c, float amount) {
     return Color(glm::mix(glm::vec3(c), glm::vec3(1.0f), amount), c.a);
@@ -331,6 +334,16 @@ void UiDrawer::draw(Node* root) {
     // The controls stay inside the design space; the letterbox bars show only the 3D view.
     dl->PushClipRect(painter.win(glm::vec2(0.0f)), painter.win(glm::vec2(DESIGN_WIDTH, DESIGN_HEIGHT)), false);
     painter.top_levels(root, ImVec4(0, 0, DESIGN_WIDTH, DESIGN_HEIGHT));
+    // The focus ring of the pad and the keyboard, over the control that holds it.
+    UiFocus& focus = UiFocus::get();
+    if (focus.root && focus.root() == root)
+        if (Control* f = focus.focused(); f && f->global_size.x > 0.0f) {
+            const float pad = 3.0f * vp_.scale;
+            ImVec2 mn = painter.win_min(f), mx = painter.win_max(f);
+            auto b = dynamic_cast<Button*>(f);
+            const float r = (b ? b->corner_radius : 8.0f) * vp_.scale + pad;
+            dl->AddRect(ImVec2(mn.x - pad, mn.y - pad), ImVec2(mx.x + pad, mx.y + pad), col32(FOCUS_RING, Color(1.0f)), r, 0, 3.0f * vp_.scale);
+        }
     dl->PopClipRect();
     static int frames = 0;
     if (++frames % 600 == 0) forget_freed_textures();

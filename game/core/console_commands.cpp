@@ -55,7 +55,8 @@ void MainSurvival::register_console(Console& console) {
             return true;
         });
     };
-    simple("new", [this] { _on_btn_new_pressed(); });
+    // A new world at once, save or not (the menu's button asks first when a save exists).
+    simple("new", [this] { start_fresh_world(); });
     simple("retry", [this] { _on_btn_retry_pressed(); });
     simple("menu", [this] { _on_btn_exit_menu_pressed(); });
 

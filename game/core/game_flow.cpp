@@ -1,5 +1,6 @@
 // The four game states and the ways between them: menu, fade, death, revive and the panel buttons.
 #include "engine/base/data_dir.h"
+#include "engine/base/log.h"
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
 #include <algorithm>
@@ -16,7 +17,7 @@ void MainSurvival::_show_menu() {
     state = MENU;
     set_shown(this, "UI/StartPanel", true);
     set_shown(this, "UI/MenuBg", true);
-    for (const char* path : {"UI/SettingsPanel", "UI/HowToPanel", "UI/DeathPanel", "UI/VictoryPanel"})
+    for (const char* path : {"UI/SettingsPanel", "UI/HowToPanel", "UI/ConfirmNewPanel", "UI/DeathPanel", "UI/VictoryPanel"})
         set_shown(this, path, false);
     hud->hide();
     // Tested every time: a save may have been written or removed since.
@@ -76,13 +77,52 @@ void MainSurvival::_do_revive() {
     _spawn_toast("BANGKIT DI TEMPAT! (Revive gratis 1x sudah dipakai.)", "#34d399");
 }
 
-void MainSurvival::_on_btn_new_pressed() { start_fresh_world(); }
+// A new game replaces the save at its first save, so with one on disk the player is asked first.
+void MainSurvival::_on_btn_new_pressed() {
+    if (!data_dir::exists(SAVE_FILE_NAME)) {
+        start_fresh_world();
+        return;
+    }
+    set_shown(this, "UI/StartPanel", false);
+    set_shown(this, "UI/ConfirmNewPanel", true);
+}
+
+void MainSurvival::_on_btn_confirm_new_pressed() {
+    set_shown(this, "UI/ConfirmNewPanel", false);
+    start_fresh_world();
+}
+
+void MainSurvival::_on_btn_cancel_new_pressed() {
+    set_shown(this, "UI/ConfirmNewPanel", false);
+    set_shown(this, "UI/StartPanel", true);
+}
 
 void MainSurvival::_on_btn_continue_pressed() { load_world(); }
 
 void MainSurvival::_on_btn_retry_pressed() { start_fresh_world(); }
 
 void MainSurvival::_on_btn_quit_pressed() { quit_requested = true; }
+
+// In DEAD, VICTORY or the menu there is no world worth writing: quit as it stands.
+void MainSurvival::request_quit() {
+    if (state == PLAYING) _save_on_quit();
+    quit_requested = true;
+}
+
+void MainSurvival::set_focused(bool focused) {
+    window_focused = focused;
+    if (focused) return;
+    stick_id = -1;
+    touch_vec = glm::vec2(0.0f);
+    cam_dragging = false;
+    if (state != PLAYING) return;
+    // Opens the pause panel, or keeps it open: losing the focus never closes it.
+    Control* pause = get_node_as<Control>("UI/HUD/PausePanel");
+    if (!pause || pause->visible) return;
+    _sync_volume_sliders();
+    _close_all_modals_except(pause);
+    pause->show();
+}
 
 void MainSurvival::_on_btn_exit_menu_pressed() {
     save_world(false);

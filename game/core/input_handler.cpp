@@ -11,6 +11,8 @@ constexpr double CAM_DIST_MIN = 6.5, CAM_DIST_MAX = 22.0, ZOOM_NOTCH = 1.2;
 constexpr float STICK_ZONE_RIGHT = 520.0f;  // touches left of this x may take the stick
 constexpr float STICK_FULL_TILT = 65.0f;    // pixels of drag for full deflection
 constexpr float STICK_RING_RADIUS = 54.0f, STICK_KNOB_RADIUS = 22.0f;
+constexpr int MOUSE_RIGHT = 3;
+constexpr double DRAG_TURN_PER_PIXEL = 0.008;  // radians per design pixel of a right-button drag
 
 glm::vec2 limit_length(glm::vec2 v, float max_len) {
     const float len = glm::length(v);
@@ -37,6 +39,10 @@ void MainSurvival::_handle_input_event(const InputEvent& ev) {
         touch_vec = glm::vec2(0.0f);
         return;
     }
+    if (ev.type == T::MouseButton && ev.index == MOUSE_RIGHT && !ev.pressed) {
+        cam_dragging = false;
+        return;
+    }
     if (state != PLAYING) return;
 
     switch (ev.type) {
@@ -49,6 +55,16 @@ void MainSurvival::_handle_input_event(const InputEvent& ev) {
     case T::Action:
         if (!ev.pressed || ev.echo || is_fixed_key(ev.key)) return;
         _handle_action_press(ev.action);
+        return;
+    case T::PadButton:
+        if (ev.pressed) _handle_pad_press(ev.action);
+        return;
+    case T::MouseButton:
+        // The right button held down over the world turns the camera as Q and R do.
+        if (ev.index == MOUSE_RIGHT) cam_dragging = ev.pressed;
+        return;
+    case T::MouseMotion:
+        if (cam_dragging) cam_yaw += ev.relative.x * DRAG_TURN_PER_PIXEL;
         return;
     case T::Wheel:
         if (ev.wheel > 0) cam_dist = std::clamp(cam_dist - ZOOM_NOTCH, CAM_DIST_MIN, CAM_DIST_MAX);
@@ -81,6 +97,26 @@ void MainSurvival::_handle_action_press(const std::string& action) {
     else if (action == "open_bag") _on_btn_bag_pressed();
     else if (action == "toggle_map") _on_btn_map_pressed();
     else if (action == "toggle_codex") _on_btn_codex_pressed();
+}
+
+// The pad's buttons in play (pad_map.h): the named actions, and the ones only the pad needs because
+// its buttons are few: use, the neighbouring slots, the crouch toggle, cooking and pause.
+void MainSurvival::_handle_pad_press(const std::string& action) {
+    if (action == "use_slot") _on_btn_use_pressed();
+    else if (action == "slot_prev") _select_slot_step(-1);
+    else if (action == "slot_next") _select_slot_step(1);
+    else if (action == "crouch_toggle") _on_btn_crouch_pressed();
+    else if (action == "open_cook") _on_btn_cook_pressed();
+    else if (action == "pause") _on_btn_pause_pressed();
+    else if (!action.empty()) _handle_action_press(action);
+}
+
+void MainSurvival::_select_slot_step(int step) {
+    const int n = int(hotbar.size());
+    if (n == 0) return;
+    selected_slot = ((selected_slot + step) % n + n) % n;
+    _refresh_hotbar_ui();
+    _update_player_equipment_visuals();
 }
 
 void MainSurvival::_on_stick_draw(Canvas& canvas) {

@@ -95,6 +95,7 @@ void MainSurvival::_ready() {
 
     // 13-14
     _setup_m4_ui();
+    _setup_focus_scopes();
     _show_menu();
 }
 

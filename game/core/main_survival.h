@@ -74,6 +74,13 @@ public:
     void register_console(Console& console) override;
     bool wants_quit() const override { return quit_requested; }
     bool quit_requested = false;
+    // The window closing (or SIGTERM, SIGINT): in play the world is saved first, without a toast.
+    void request_quit() override;
+    // Losing the window's focus pauses: the pause panel opens and the world stands still until
+    // the focus comes back.
+    void set_focused(bool focused) override;
+    bool suspended() const override { return !window_focused; }
+    bool window_focused = true;
 
     // ---- state machine and world life (core) ---------------------------------------------------
     int state = MENU;
@@ -89,7 +96,9 @@ public:
     void _enter_death();
     void _on_btn_revive_pressed();
     void _do_revive();
-    void _on_btn_new_pressed();
+    void _on_btn_new_pressed();          // with a save on disk, asks first (ConfirmNewPanel)
+    void _on_btn_confirm_new_pressed();
+    void _on_btn_cancel_new_pressed();
     void _on_btn_continue_pressed();
     void _on_btn_retry_pressed();
     void _on_btn_quit_pressed();
@@ -194,6 +203,9 @@ public:
     void _update_vessel_movement(double delta, glm::vec2 move_v);
     void _animate_walk(double delta, glm::vec2 move_v, double speed);
     void _handle_action_press(const std::string& action);
+    void _handle_pad_press(const std::string& action);  // the pad's own actions, and the named ones
+    void _select_slot_step(int step);                    // LB / RB: the neighbouring slot, not used
+    bool cam_dragging = false;                           // the right mouse button turns the camera
 
     // ---- quests, rescue and victory (core) ----------------------------------------
     int quest_step = 0;
@@ -210,6 +222,8 @@ public:
     // ---- save file (core) ----------------------------------------------------------
     // Both return false (with the reason in last_save_error) when nothing was written or loaded.
     bool save_world(bool is_auto);
+    bool _save_on_quit();  // the same file, with a console line instead of the toast
+    bool _write_save();    // both: atomically, false (with last_save_error) when nothing was written
     bool load_world();
     void _on_btn_save_pressed();
     // The save text of the current world (one line, sorted keys), and applying a save text over a
@@ -528,6 +542,7 @@ public:
     void _on_btn_howto_pressed();
     void _on_btn_close_howto_pressed();
     void _on_btn_gfx_pressed();
+    void _setup_focus_scopes();  // which panels the pad and keyboard walk, and what backs out of each
 
     // ---- ui: player avatar, sky and effects ----------------------------------------------------
     Node3D* player_visual = nullptr;

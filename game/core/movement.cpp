@@ -18,6 +18,7 @@ constexpr double SPRINT_DRAIN = 22.0, STAMINA_REGEN = 14.0;
 constexpr double CROUCH_FACTOR = 0.5, WADING_FACTOR = 0.58;
 constexpr double GRAVITY = 25.0;
 constexpr double VESSEL_MAX_GROUND = 0.35;  // a vessel floats only where the ground lies below this
+constexpr double PAD_ZOOM_SPEED = 12.0;  // metres per second at full tilt
 constexpr double CAMERA_ORBIT_SPEED = 1.8;  // radians a second at full deflection
 constexpr double CAMERA_SMOOTHING = 8.5;
 constexpr double SHAKE_DECAY = 2.2;
@@ -49,6 +50,9 @@ static void clamp_to_world_bounds(Vector3& p) {
 void MainSurvival::_update_camera_orbit(double delta) {
     const double axis = Input::get().get_axis("cam_left", "cam_right");
     if (std::fabs(axis) > 0.01) cam_yaw += axis * CAMERA_ORBIT_SPEED * delta;
+    // The pad's right stick zooms with its y (the wheel's notches go through the input handler).
+    const double zoom = Input::get().get_axis("zoom_in", "zoom_out");
+    if (std::fabs(zoom) > 0.01) cam_dist = std::clamp(cam_dist + zoom * PAD_ZOOM_SPEED * delta, 6.5, 22.0);
 }
 
 // The move input in world space: keys and stick together, at most length 1, "up" leading away

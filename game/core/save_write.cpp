@@ -121,7 +121,7 @@ std::string MainSurvival::_save_text() const {
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-bool MainSurvival::save_world(bool is_auto) {
+bool MainSurvival::_write_save() {
     // No world stands outside play (and a death mid-fade must not be written over the last save).
     if (state != PLAYING) {
         last_save_error = "nothing to save outside play";
@@ -134,7 +134,19 @@ bool MainSurvival::save_world(bool is_auto) {
         return false;
     }
     last_save_error.clear();
+    return true;
+}
+
+bool MainSurvival::save_world(bool is_auto) {
+    if (!_write_save()) return false;
     _spawn_toast(is_auto ? "Auto-Save pagi tersimpan!" : "Progres bertahan hidup v2.1.3 tersimpan!", "#38bdf8");
+    return true;
+}
+
+// Nobody is left to read a toast: the line goes to the log.
+bool MainSurvival::_save_on_quit() {
+    if (!_write_save()) return false;
+    log_line("Save", "saved on quit: day " + std::to_string(day_count));
     return true;
 }
 

@@ -49,7 +49,8 @@ void SplashScreen::update(double delta) {
 
 void SplashScreen::on_input(const InputEvent& ev) {
     using T = InputEvent::Type;
-    bool press = ((ev.type == T::Key || ev.type == T::MouseButton) && ev.pressed && !ev.echo) || ev.type == T::TouchPress;
+    bool press = ((ev.type == T::Key || ev.type == T::MouseButton || ev.type == T::PadButton) && ev.pressed && !ev.echo) ||
+                 ev.type == T::TouchPress;
     if (press) _finish();
 }
 

@@ -49,6 +49,9 @@ public:
     void input(const InputEvent& ev) override;
     void register_console(Console& console) override;
     bool wants_quit() const override { return game_->wants_quit(); }
+    void request_quit() override { game_->request_quit(); }
+    void set_focused(bool focused) override { game_->set_focused(focused); }
+    bool suspended() const override { return game_->suspended(); }
 
     GameHost& game() { return *game_; }
     SplashScreen* splash() { return splash_.get(); }

@@ -114,6 +114,9 @@ static const char* HOWTO_TEXT =
     "• Aksi [E / F]: tebang, tambang, ambil, makan, nyalakan api, masuk gua.\n"
     "• Hotbar [1-6]: pilih & pakai barang.\n"
     "• Panel: Tas [I], Craft [C], Peta [N], Codex [J], Masak [M], Jeda & pengaturan [Esc].\n"
+    "• Gamepad: stik kiri jalan, stik kanan kamera & zoom, A aksi, X pakai slot, LB/RB pilih slot, "
+    "Y jongkok, LT lari, D-pad Craft (atas) / Tas (bawah) / Peta (kiri) / Codex (kanan), Back masak, Start jeda. "
+    "Di menu: D-pad pindah, A pilih, B kembali.\n"
     "• Jaga HP, lapar, haus, stamina, suhu tubuh dan higienitas.\n"
     "• Malam mulai 20:24: harimau berburu — nyalakan api unggun! Tiap hari ke-5 Blood Moon.\n"
     "• Menang: bertahan sampai Hari 100, Mercusuar tahap 3 dan Api Sinyal menyala.";
@@ -264,6 +267,21 @@ void MainSurvival::_build_ui_tree() {
     add_button(start_box, "BtnSettings", "⚙️ PENGATURAN", 20, [this] { _on_btn_settings_pressed(); });
     add_button(start_box, "BtnHowTo", "❓ CARA BERMAIN", 20, [this] { _on_btn_howto_pressed(); });
     add_button(start_box, "BtnQuit", "🚪 KELUAR", 20, [this] { _on_btn_quit_pressed(); }, BTN_DANGER);
+
+    // Asked before a new game replaces the saved one.
+    Panel* confirm = add_panel(ui_root, "ConfirmNewPanel", glm::vec2(0.0f), glm::vec2(520.0f, 0.0f));
+    confirm->hide();
+    confirm->margin = 24.0f;
+    keep_centred(confirm);
+    VBox* confirm_box = add_vbox(confirm, "VBox", 12.0f);
+    add_label(confirm_box, "LblTitle", "🆕 MULAI BARU?", 26, color_hex("#facc15"), HAlign::Center);
+    Label* confirm_text = add_label(confirm_box, "LblConfirmNew",
+                                    "Permainan yang tersimpan akan tergantikan saat permainan baru ini disimpan. Lanjutkan?",
+                                    16, TEXT_MAIN, HAlign::Center);
+    confirm_text->autowrap = true;
+    confirm_text->min_size = glm::vec2(520.0f - 48.0f, 0.0f);
+    add_button(confirm_box, "BtnConfirmNew", "✅ YA, MULAI BARU", 18, [this] { _on_btn_confirm_new_pressed(); }, BTN_DANGER);
+    add_button(confirm_box, "BtnCancelNew", "⬅️ BATAL", 18, [this] { _on_btn_cancel_new_pressed(); });
 
     Panel* settings = add_panel(ui_root, "SettingsPanel", glm::vec2(0.0f), glm::vec2(480.0f, 0.0f));
     settings->hide();
