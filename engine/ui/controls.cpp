@@ -223,7 +223,14 @@ static void layout_children(Control* c) {
         int n = std::max(1, grid->columns);
         float y = 0.0f;
         if (grid->view_height > 0.0f) {
-            float max_scroll = std::max(0.0f, grid_full_size(grid).y - s.y);
+            // Given more height than its view, it shows as many whole rows as fit: no row is cut
+            // at the bottom edge while nothing scrolls.
+            if (!rows.empty() && s.y > grid->view_height) {
+                float pitch = rows[0] + grid->v_separation;
+                float whole = std::max(1.0f, std::floor((s.y + grid->v_separation) / pitch));
+                grid->global_size.y = std::max(grid->view_height, whole * pitch - grid->v_separation);
+            }
+            float max_scroll = std::max(0.0f, grid_full_size(grid).y - grid->global_size.y);
             grid->scroll_y = std::clamp(grid->scroll_y, 0.0f, max_scroll);
             y = -grid->scroll_y;
         } else {

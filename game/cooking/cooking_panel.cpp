@@ -97,6 +97,7 @@ void MainSurvival::_open_recipe_book() {
     if (!recipe_book_panel) return;
     _close_all_modals_except(nullptr);
     recipe_book_panel->show();
+    _update_modal_cover();
     _populate_recipe_book();
 }
 

@@ -529,6 +529,7 @@ public:
     void _close_all_modals_except(Control* keep);
     std::vector<Control*> _modal_panels() const;  // the modal set that exists, in its order
     bool _toggle_modal(Control* panel);            // in PLAYING: close the others, flip it; true when shown
+    void _update_modal_cover();                    // the prompt and action buttons hide under an open modal
     void _sync_volume_sliders();
     void _on_slider_bgm_changed(double val);
     void _on_slider_sfx_changed(double val);

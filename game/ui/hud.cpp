@@ -66,6 +66,7 @@ void MainSurvival::_update_hud() {
     set_label(this, "UI/HUD/TopRight/LblTime", _clock_label_text());
     set_label(this, "UI/HUD/TopRight/LblWeather", is_raining ? "CUACA: HUJAN BADAI" : "CUACA: CERAH TROPIS");
     // An empty quest banner would be a bare dark strip across the top.
+    _update_modal_cover();  // also for the panels that close on their own button
     if (Node* banner = get_node("UI/HUD/QuestBanner"))
         if (Label* quest = dynamic_cast<Label*>(banner->find_child("LblQuest"))) banner->visible = !quest->text.empty();
 }

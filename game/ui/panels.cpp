@@ -4,16 +4,16 @@
 #include "game/core/main_survival.h"
 
 // The modal set in its order; the fishing and story panels stay out of it, so the bar and a found
-// trace's text survive a panel being opened.
-static const char* MODAL_PATHS[] = {
-    "UI/HUD/CraftPanel",    "UI/HUD/BagPanel",   "UI/HUD/ChestPanel", "UI/HUD/MerchantPanel",
-    "UI/HUD/WorldMapPanel", "UI/HUD/CodexPanel", "UI/HUD/PausePanel",
+// trace's text survive a panel being opened. All are children of the HUD, with names short enough
+// that looking one up allocates nothing.
+static const char* MODAL_NAMES[] = {
+    "CraftPanel", "BagPanel", "ChestPanel", "MerchantPanel", "WorldMapPanel", "CodexPanel", "PausePanel",
 };
 
 std::vector<Control*> MainSurvival::_modal_panels() const {
     std::vector<Control*> out;
-    for (const char* path : MODAL_PATHS)
-        if (Control* c = get_node_as<Control>(path)) out.push_back(c);
+    for (const char* name : MODAL_NAMES)
+        if (Control* c = hud ? dynamic_cast<Control*>(hud->find_child(name)) : nullptr) out.push_back(c);
     // The cooking panels are made by the cooking UI and may not exist.
     if (cook_panel) out.push_back(cook_panel);
     if (recipe_book_panel) out.push_back(recipe_book_panel);
@@ -23,6 +23,17 @@ std::vector<Control*> MainSurvival::_modal_panels() const {
 void MainSurvival::_close_all_modals_except(Control* keep) {
     for (Control* panel : _modal_panels())
         if (panel != keep) panel->hide();
+    _update_modal_cover();
+}
+
+// An open panel covers the play controls: neither the prompt nor the action buttons show
+// through it or take a press meant for it. Runs every step, so it makes no list.
+void MainSurvival::_update_modal_cover() {
+    bool covered = (cook_panel && cook_panel->visible) || (recipe_book_panel && recipe_book_panel->visible);
+    for (const char* name : MODAL_NAMES)
+        if (const Node* panel = hud ? hud->find_child(name) : nullptr) covered |= panel->visible;
+    for (const char* name : {"LblPrompt", "ActionControls"})
+        if (Node* n = hud ? hud->find_child(name) : nullptr) n->visible = !covered;
 }
 
 // Closes the others, then flips the panel. Returns whether it is shown now; false when refused.
@@ -30,6 +41,7 @@ bool MainSurvival::_toggle_modal(Control* panel) {
     if (state != PLAYING || !panel) return false;
     _close_all_modals_except(panel);
     panel->visible = !panel->visible;
+    _update_modal_cover();
     return panel->visible;
 }
 

@@ -186,6 +186,20 @@ void MainSurvival::_build_ui_tree() {
     minimap->mouse_pass = true;
     minimap->make_child<DrawSurface>("MinimapDraw")->fill_parent = true;
 
+    // Below the modal panels: an open panel covers the fishing bar, the flash and the stick too.
+    Panel* fishing = add_panel(hud, "FishingPanel", glm::vec2(440.0f, 440.0f), glm::vec2(400.0f, 0.0f));
+    fishing->hide();
+    VBox* fish_box = add_vbox(fishing, "VBox", 6.0f);
+    add_label(fish_box, "LblFishing", "🎣 Tahan ikan di zona hijau!", 16, TEXT_MAIN, HAlign::Center);
+    ProgressBar* fish_bar = fish_box->make_child<ProgressBar>("FishBar");
+    fish_bar->min_size = glm::vec2(360.0f, 22.0f);
+    fish_bar->fill = color_hex("#22c55e");
+
+    DrawSurface* flash = hud->make_child<DrawSurface>("FlashOverlay");
+    flash->fill_parent = true;
+    DrawSurface* stick = hud->make_child<DrawSurface>("StickOverlay");
+    stick->fill_parent = true;
+
     VBox* box = nullptr;
     HBox* header = nullptr;
     add_modal(hud, "CraftPanel", "🛠️ CRAFTING", glm::vec2(620.0f, 520.0f), &box, nullptr);
@@ -200,19 +214,23 @@ void MainSurvival::_build_ui_tree() {
     split->expand = true;
     VBox* bag_section = add_vbox(split, "BagSection", 8.0f);
     bag_section->expand = true;
-    // Four rows show at once; kinds past the sixteenth scroll into view.
+    // At least four rows; the grid takes the section's height above the description, and only the
+    // kinds that do not fit in it scroll.
     GridContainer* bag_grid = bag_section->make_child<GridContainer>("BagGrid");
     bag_grid->columns = 4;
     bag_grid->view_height = 4 * 56.0f + 3 * 6.0f;
+    bag_grid->expand = true;
     Label* desc = add_label(bag_section, "LblItemDesc", "", 14, TEXT_SOFT);
     desc->autowrap = true;
+    desc->min_size.y = 3 * 20.0f;  // room for three lines, so hovering a long text does not move the grid
     VBox* equip = add_vbox(split, "EquipSection", 6.0f);
     equip->min_size = glm::vec2(300.0f, 0.0f);
     add_label(equip, "LblCharStats", "STATUS KARAKTER:", 14, TEXT_MAIN)->autowrap = true;
-    add_button(equip, "BtnEqHead", "👒 Kepala: [Kosong]", 16, nullptr);
-    add_button(equip, "BtnEqBody", "🦺 Badan: [Kosong]", 16, nullptr);
-    add_button(equip, "BtnEqWeapon", "⚔️ Senjata: [Tangan Kosong]", 16, nullptr);
-    add_button(equip, "BtnEqTool", "🪓 Alat: [Kosong]", 16, nullptr);
+    // The size of the bag and feet buttons that join them at start-up, so the six read as one column.
+    add_button(equip, "BtnEqHead", "👒 Kepala: [Kosong]", 19, nullptr);
+    add_button(equip, "BtnEqBody", "🦺 Badan: [Kosong]", 19, nullptr);
+    add_button(equip, "BtnEqWeapon", "⚔️ Senjata: [Tangan Kosong]", 19, nullptr);
+    add_button(equip, "BtnEqTool", "🪓 Alat: [Kosong]", 19, nullptr);
 
     add_modal(hud, "ChestPanel", "📦 PETI CAMP", glm::vec2(720.0f, 480.0f), &box, &header);
     add_button(header, "BtnCloseChest", "✖", 15, nullptr);
@@ -241,19 +259,6 @@ void MainSurvival::_build_ui_tree() {
     add_button(box, "BtnResume", "▶️ LANJUT MAIN (Esc)", 16, [this] { _on_btn_pause_pressed(); }, BTN_ACCENT);
     add_button(box, "BtnExitMenu", "🏠 SIMPAN & KE MENU", 16, [this] { _on_btn_exit_menu_pressed(); }, BTN_DANGER);
     keep_centred(pause);
-
-    Panel* fishing = add_panel(hud, "FishingPanel", glm::vec2(440.0f, 440.0f), glm::vec2(400.0f, 0.0f));
-    fishing->hide();
-    VBox* fish_box = add_vbox(fishing, "VBox", 6.0f);
-    add_label(fish_box, "LblFishing", "🎣 Tahan ikan di zona hijau!", 16, TEXT_MAIN, HAlign::Center);
-    ProgressBar* fish_bar = fish_box->make_child<ProgressBar>("FishBar");
-    fish_bar->min_size = glm::vec2(360.0f, 22.0f);
-    fish_bar->fill = color_hex("#22c55e");
-
-    DrawSurface* flash = hud->make_child<DrawSurface>("FlashOverlay");
-    flash->fill_parent = true;
-    DrawSurface* stick = hud->make_child<DrawSurface>("StickOverlay");
-    stick->fill_parent = true;
 
     // ---- menus and end panels -------------------------------------------------------------------
     Panel* start = add_panel(ui_root, "StartPanel", glm::vec2(0.0f), glm::vec2(400.0f, 0.0f));

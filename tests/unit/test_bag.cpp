@@ -370,6 +370,37 @@ TEST_F(BagTest, GridShowsEveryKindAndDescribesWhatIsPointedAt) {
     EXPECT_TRUE(grid_button(15)->visible);
 }
 
+// The grid uses the panel's height: twenty kinds all show without scrolling, the description keeps
+// its place under the grid, and the six equipment buttons share one font size.
+TEST_F(BagTest, GridUsesThePanelsHeightAndEquipmentButtonsMatch) {
+    empty_bag();
+    fill_kinds(18);
+    game->_add_item("wood", 1, true);
+    game->_add_item("korek", 1, true);
+    ASSERT_EQ(game->inventory.size(), 20u);
+    game->_refresh_bag_ui();
+    layout_scene_ui(game.get());
+    auto* grid = game->get_node_as<GridContainer>(std::string(PANEL) + "BagSection/BagGrid");
+    auto* desc = game->get_node_as<Control>(std::string(PANEL) + "BagSection/LblItemDesc");
+    auto* panel = game->get_node_as<Control>("UI/HUD/BagPanel");
+    ASSERT_TRUE(grid && desc && panel);
+    for (int i = 0; i < 20; i++) {
+        Button* b = grid_button(i);
+        ASSERT_NE(b, nullptr);
+        EXPECT_LE(b->global_pos.y + b->global_size.y, grid->global_pos.y + grid->global_size.y) << "kind " << i + 1 << " is scrolled out";
+    }
+    EXPECT_GE(desc->global_pos.y, grid->global_pos.y + grid->global_size.y);
+    EXPECT_LE(desc->global_pos.y + desc->global_size.y, panel->global_pos.y + panel->global_size.y);
+    std::vector<int> sizes;
+    for (const char* name : {"BtnEqHead", "BtnEqBody", "BtnEqWeapon", "BtnEqTool", "BtnEqBag", "BtnEqFeet"}) {
+        Button* b = game->get_node_as<Button>(std::string(PANEL) + "EquipSection/" + name);
+        ASSERT_NE(b, nullptr) << name;
+        sizes.push_back(b->font_size);
+        EXPECT_LE(b->global_pos.y + b->global_size.y, panel->global_pos.y + panel->global_size.y) << name;
+    }
+    EXPECT_EQ(sizes, std::vector<int>(6, 19));
+}
+
 TEST_F(BagTest, UsingAKitPlacesItAndMaterialsDoNothing) {
     stand_at(22.0, 10.0, 0.0, -1.0);
     game->_add_item("kompos_kit", 1);

@@ -121,6 +121,81 @@ TEST_F(PanelsTest, EachOpenerShowsItsPanelAloneAndTogglesItShut) {
     }
 }
 
+// An open modal panel hides the prompt line and the action buttons (so neither shows through nor
+// takes a press), whichever way it opened; they come back once it closes.
+TEST_F(PanelsTest, AnOpenModalHidesThePromptAndTheActionButtons) {
+    Node* prompt = node("UI/HUD/LblPrompt");
+    Node* actions = node("UI/HUD/ActionControls");
+    auto controls_shown = [&] { return prompt->visible && actions->visible; };
+    auto toggle = [](const char* p) { return [p] { game->_toggle_modal(game->get_node_as<Control>(p)); }; };
+    const Opener cases[] = {
+        {"key C", "UI/HUD/CraftPanel", [] { feed_key("C"); }},
+        {"key I", "UI/HUD/BagPanel", [] { feed_key("I"); }},
+        {"chest", "UI/HUD/ChestPanel", toggle("UI/HUD/ChestPanel")},
+        {"merchant", "UI/HUD/MerchantPanel", toggle("UI/HUD/MerchantPanel")},
+        {"key N", "UI/HUD/WorldMapPanel", [] { feed_key("N"); }},
+        {"key J", "UI/HUD/CodexPanel", [] { feed_key("J"); }},
+        {"key Escape", "UI/HUD/PausePanel", [] { feed_key("Escape"); }},
+        {"key M", "UI/HUD/CookPanel", [] { feed_key("M"); }},
+        {"recipe book", "UI/HUD/RecipeBookPanel", [] { game->_open_recipe_book(); }},
+    };
+    game->_update_hud();
+    ASSERT_TRUE(controls_shown());
+    for (const Opener& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.open();
+        ASSERT_TRUE(shown(c.panel));
+        EXPECT_FALSE(prompt->visible);
+        EXPECT_FALSE(actions->visible);
+        game->_update_hud();
+        EXPECT_FALSE(controls_shown());
+        // closed by its own button or by hand: the next HUD update brings them back
+        node(c.panel)->hide();
+        game->_update_hud();
+        EXPECT_TRUE(controls_shown());
+        // shown without a handler (as the chest and merchant are): the HUD update still covers them
+        node(c.panel)->show();
+        game->_update_hud();
+        EXPECT_FALSE(controls_shown());
+        game->_close_all_modals_except(nullptr);
+        EXPECT_TRUE(controls_shown());
+    }
+}
+
+// Panels draw in tree order: every modal panel comes after every other part of the HUD (the
+// story panel aside), so an open one covers the bars, the hotbar, the fishing bar, the flash and
+// the stick. Toasts and the fade live outside the HUD, after it.
+TEST_F(PanelsTest, ModalPanelsDrawAboveTheRestOfTheHud) {
+    Node* hud = game->hud;
+    auto index_of = [&](const Node* n) {
+        for (int i = 0; i < hud->child_count(); i++)
+            if (hud->child(i) == n) return i;
+        return -1;
+    };
+    int first_modal = hud->child_count();
+    for (const char* path : MODAL_PATHS) {
+        int i = index_of(node(path));
+        ASSERT_GE(i, 0) << path;
+        first_modal = std::min(first_modal, i);
+    }
+    for (int i = 0; i < hud->child_count(); i++) {
+        const Node* k = hud->child(i);
+        bool modal = false;
+        for (const char* path : MODAL_PATHS) modal |= k == node(path);
+        if (modal || k == game->story_panel) continue;
+        EXPECT_LT(i, first_modal) << k->name() << " draws above a modal panel";
+    }
+    const Node* ui = game->ui_root;
+    int hud_at = -1, fade_at = -1, toasts_at = -1;
+    for (int i = 0; i < ui->child_count(); i++) {
+        if (ui->child(i) == hud) hud_at = i;
+        if (ui->child(i) == game->fade_rect) fade_at = i;
+        if (ui->child(i) == game->toast_layer) toasts_at = i;
+    }
+    EXPECT_LT(hud_at, fade_at);
+    EXPECT_LT(hud_at, toasts_at);
+}
+
 // The fishing bar and a found trace's story are not modal: opening a panel leaves them up, and the
 // story panel goes only with its own button.
 TEST_F(PanelsTest, FishingAndStoryPanelsSurviveAModalOpening) {

@@ -130,3 +130,30 @@ TEST(UiLayout, RightAnchoredControlGrowsToTheLeft) {
     layout_scene_ui(&root);
     EXPECT_FLOAT_EQ(row->global_pos.x + row->global_size.x, 1280.0f - 14.0f);  // the right edge stays
 }
+
+// A scrolling grid given more height than its view shows as many whole rows as fit (and never
+// less than its view), scrolling only what is left.
+TEST(UiLayout, ExpandedScrollingGridShowsWholeRows) {
+    const struct { float box_height; float shown; float max_scroll; } cases[] = {
+        {60.0f, 64.0f, 200.0f - 64.0f},    // too little room: its own view of two rows
+        {130.0f, 98.0f, 200.0f - 98.0f},   // three rows and part of a fourth: three
+        {132.0f, 132.0f, 200.0f - 132.0f}, // exactly four
+        {400.0f, 370.0f, 0.0f},            // all six fit: nothing to scroll
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box_height);
+        Control root;
+        VBox* box = root.make_child<VBox>("Box");
+        box->min_size = glm::vec2(200.0f, c.box_height);
+        GridContainer* grid = box->make_child<GridContainer>("Grid");
+        grid->columns = 2;
+        grid->h_separation = grid->v_separation = 4.0f;
+        grid->view_height = 2 * 30.0f + 4.0f;
+        grid->expand = true;
+        for (int i = 0; i < 12; i++) grid->make_child<ColorRect>("C" + std::to_string(i))->min_size = glm::vec2(40, 30);
+        grid->scroll_y = 10000.0f;
+        layout_ui(&root);
+        EXPECT_FLOAT_EQ(grid->global_size.y, c.shown);
+        EXPECT_FLOAT_EQ(grid->scroll_y, std::max(0.0f, c.max_scroll));
+    }
+}
