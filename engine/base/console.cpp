@@ -455,6 +455,7 @@ bool Console::run_line(const std::string& raw, int line_no, std::ostream& out) {
         failed_ = true;
         if (!expect_failed_) out << "error line " << line_no << ": " << (err.empty() ? "failed" : err) << "\n";
     }
+    host_.flush_changes();  // the next line reads the panels as a player would see them
     out.flush();
     return ok;
 }

@@ -21,6 +21,9 @@ public:
     // neither the fixed update nor the frame's work runs.
     virtual void set_focused(bool focused) {}
     virtual bool suspended() const { return false; }
+    // Rules only mark what they changed; the views that show it catch up here, after every fixed step,
+    // frame, input event and console line.
+    virtual void flush_changes() {}
 };
 
 constexpr double FIXED_DELTA = 1.0 / 60.0;

@@ -91,6 +91,7 @@ void focus_changed(GameHost& game, bool focused) {
 
 void run_fixed_step(GameHost& game, double delta) {
     if (!game.suspended()) game.fixed_update(delta);
+    game.flush_changes();
 }
 
 void run_frame(GameHost& game, double delta) {
@@ -99,6 +100,7 @@ void run_frame(GameHost& game, double delta) {
     Tweens::get().update(delta);
     SceneTree::get().run_frame_hooks(game.root(), delta);
     game.frame_update(delta);
+    game.flush_changes();
     AudioSystem::get().update();
     engine_clock::advance(delta);
     SceneTree::get().flush_queued();

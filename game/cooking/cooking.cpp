@@ -29,12 +29,12 @@ void MainSurvival::_cook_add_ingredient(const std::string& item_id) {
     const int picked = cook_selected.get(item_id);
     if (picked >= inventory.get(item_id)) return;
     cook_selected.set(item_id, picked + 1);
-    _refresh_cook_ui();
+    _mark_changed(CHANGED_COOKING);
 }
 
 void MainSurvival::_clear_cook_selection() {
     cook_selected.clear();
-    _refresh_cook_ui();
+    _mark_changed(CHANGED_COOKING);
 }
 
 void MainSurvival::_try_cook_free() {
@@ -67,14 +67,14 @@ void MainSurvival::_try_cook_free() {
         _add_item("masakan_gosong", 1, true);
         _play_sfx(SFX_CRAFT);
         _spawn_toast(format("Gosong! Kombinasi %s tidak jadi masakan (bahan terbuang).", names), "#f87171");
-        _refresh_cook_ui();
+        _mark_changed(CHANGED_COOKING);
         return;
     }
 
     const ItemCounts concrete = V2Cooking::resolve_req(rec->reqs(), cook_selected);
     cook_selected.clear();
     // A refusal leaves the picks emptied; show that, so the player picks again.
-    if (!_do_cook(*rec, concrete)) _refresh_cook_ui();
+    if (!_do_cook(*rec, concrete)) _mark_changed(CHANGED_COOKING);
 }
 
 bool MainSurvival::_do_cook(const CookRecipe& rec, const ItemCounts& concrete) {
@@ -93,8 +93,8 @@ bool MainSurvival::_do_cook(const CookRecipe& rec, const ItemCounts& concrete) {
     _play_sfx(SFX_CRAFT);
     cooked_once = true;
     _spawn_toast(format("Berhasil memasak %s! (%s)", item_name(out), V2Cooking::effect_text(out)), "#34d399");
-    _refresh_cook_ui();
-    _populate_recipe_book();
+    _mark_changed(CHANGED_COOKING);
+    _mark_changed(CHANGED_RECIPE_BOOK);
     return true;
 }
 
@@ -128,7 +128,7 @@ void MainSurvival::_use_recipe_paper(const std::string& paper_id) {
     }
     _remove_item(paper_id, 1);
     _unlock_recipe(rec_id);
-    _populate_recipe_book();  // the book may be open while the paper is read from the hotbar
+    _mark_changed(CHANGED_RECIPE_BOOK);  // the book may be open while the paper is read from the hotbar
 }
 
 // Four of the six papers lie in the world; the wreck gives the other two. Ground items are not

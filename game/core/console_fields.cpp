@@ -420,8 +420,7 @@ bool MainSurvival::console_set_field(const std::string& name, const std::string&
     try { v = ojson::parse(json); } catch (const std::exception&) { err = "not a JSON value: " + json; return false; }
     if (!f->set(*this, v, err)) return false;
     // The panels show what was set, as after any change in play.
-    _refresh_hotbar_ui();
-    _refresh_bag_ui();
+    _mark_changed(CHANGED_HOTBAR | CHANGED_BAG);
     _update_player_equipment_visuals();
     return true;
 }

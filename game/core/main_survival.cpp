@@ -105,4 +105,16 @@ void MainSurvival::frame_update(double delta) {
 
 void MainSurvival::input(const InputEvent& ev) {
     _handle_input_event(ev);
+    flush_changes();
+}
+
+void MainSurvival::flush_changes() {
+    const unsigned marks = changed_marks;
+    changed_marks = 0;
+    if (marks & CHANGED_HOTBAR) _refresh_hotbar_ui();
+    if (marks & CHANGED_BAG) _refresh_bag_ui();
+    if (marks & CHANGED_CRAFTING) _refresh_crafting_ui();
+    if (marks & CHANGED_CHEST) _refresh_chest_ui();
+    if (marks & CHANGED_COOKING) _refresh_cook_ui();
+    if (marks & CHANGED_RECIPE_BOOK) _populate_recipe_book();
 }

@@ -73,6 +73,7 @@ public:
     void input(const InputEvent& ev) override;
     void register_console(Console& console) override;
     bool wants_quit() const override { return quit_requested; }
+    void flush_changes() override;  // refreshes the panels that show what `_mark_changed` named
     bool quit_requested = false;
     // The window closing (or SIGTERM, SIGINT): in play the world is saved first, without a toast.
     void request_quit() override;
@@ -250,6 +251,18 @@ public:
     void _sort_bag_items();
     void _refresh_hotbar_ui();
     void _refresh_bag_ui();
+    // What a rule changed, for the panels that show it: they refresh at the next `flush_changes`.
+    enum Changed : unsigned {
+        CHANGED_HOTBAR = 1u << 0,
+        CHANGED_BAG = 1u << 1,
+        CHANGED_CRAFTING = 1u << 2,
+        CHANGED_CHEST = 1u << 3,
+        CHANGED_COOKING = 1u << 4,
+        CHANGED_RECIPE_BOOK = 1u << 5,
+        CHANGED_ITEMS = CHANGED_HOTBAR | CHANGED_BAG | CHANGED_CRAFTING,  // the bag's contents
+    };
+    unsigned changed_marks = 0;
+    void _mark_changed(unsigned what) { changed_marks |= what; }
     void _setup_hotbar_buttons();
     void _setup_m3_equip_buttons();
     void _use_inventory_item(const std::string& item_id);

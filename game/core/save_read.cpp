@@ -422,9 +422,7 @@ bool MainSurvival::_apply_save_text(const std::string& text) {
 
     // 18-20
     _sync_all_coop_chickens();
-    _refresh_hotbar_ui();
-    _refresh_bag_ui();
-    _refresh_crafting_ui();
+    _mark_changed(CHANGED_ITEMS);
     _spawn_toast("Save game v2.1.3 berhasil dimuat!", "#34d399");
     return true;
 }

@@ -120,9 +120,7 @@ void MainSurvival::start_fresh_world() {
     _spawn_m4_world();
     _refresh_codex_m4();
     _ensure_premium_skin();
-    _refresh_hotbar_ui();
-    _refresh_bag_ui();
-    _refresh_crafting_ui();
+    _mark_changed(CHANGED_ITEMS);
 
     // 22: day music
     night_bgm_player->stop();

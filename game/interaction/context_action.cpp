@@ -90,7 +90,7 @@ void MainSurvival::_perform_context_action() {
         Control* chest = get_node_as<Control>("UI/HUD/ChestPanel");
         _close_all_modals_except(chest);
         if (chest) chest->visible = !chest->visible;
-        _refresh_chest_ui();
+        _mark_changed(CHANGED_CHEST);
         return;
     }
     if (Node3D* b = _get_nearest_building("farm_plot", 3.0)) return _interact_farm_plot(b);

@@ -28,9 +28,7 @@ bool MainSurvival::_add_item(const std::string& id, int qty, bool allow_overflow
         auto empty = std::find(hotbar.begin(), hotbar.end(), std::string());
         if (empty != hotbar.end()) *empty = id;
     }
-    _refresh_hotbar_ui();
-    _refresh_bag_ui();
-    _refresh_crafting_ui();
+    _mark_changed(CHANGED_ITEMS);
     return true;
 }
 
@@ -44,9 +42,7 @@ void MainSurvival::_remove_item(const std::string& id, int qty) {
     } else {
         inventory.set(id, left);
     }
-    _refresh_hotbar_ui();
-    _refresh_bag_ui();
-    _refresh_crafting_ui();
+    _mark_changed(CHANGED_ITEMS);
 }
 
 void MainSurvival::_sort_bag_items() {
@@ -56,7 +52,6 @@ void MainSurvival::_sort_bag_items() {
     for (const auto& e : entries) inventory.set(e.first, e.second);
     for (size_t i = 0; i < hotbar.size(); i++) hotbar[i] = i < entries.size() ? entries[i].first : "";
     _play_sfx(SFX_PICKUP);
-    _refresh_hotbar_ui();
-    _refresh_bag_ui();
+    _mark_changed(CHANGED_HOTBAR | CHANGED_BAG);
     _spawn_toast("Tas & Hotbar telah dirapikan!", "#38bdf8");
 }

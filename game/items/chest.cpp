@@ -59,7 +59,7 @@ void MainSurvival::_on_chest_slot_pressed(int index) {
             if (left > 0) chest_storage.set(id, left);
             else chest_storage.erase(id);
         }
-        _refresh_chest_ui();
+        _mark_changed(CHANGED_CHEST);
         return;
     }
     // A free slot stores one of the selected hotbar item.
@@ -69,7 +69,7 @@ void MainSurvival::_on_chest_slot_pressed(int index) {
     _remove_item(id, 1);
     chest_storage.set(id, chest_storage.get(id) + 1);
     _play_sfx(SFX_PICKUP);
-    _refresh_chest_ui();
+    _mark_changed(CHANGED_CHEST);
 }
 
 void MainSurvival::_quick_stack_to_chest() {
@@ -84,7 +84,7 @@ void MainSurvival::_quick_stack_to_chest() {
         moved += qty;
     }
     _play_sfx(SFX_PICKUP);
-    _refresh_chest_ui();
+    _mark_changed(CHANGED_CHEST);
     char buf[120];
     std::snprintf(buf, sizeof buf, "Quick-Stack memindahkan %d item sejenis ke Peti!", moved);
     _spawn_toast(buf, "#34d399");

@@ -19,7 +19,7 @@ void MainSurvival::_equip_item(const std::string& item_id) {
     std::string upper = slot;
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
     _spawn_toast("Memasang " + std::string(def->name) + " ke slot [" + upper + "]!", "#38bdf8");
-    _refresh_bag_ui();
+    _mark_changed(CHANGED_BAG);
 }
 
 void MainSurvival::_unequip_slot(const std::string& slot_name) {
@@ -36,7 +36,7 @@ void MainSurvival::_unequip_slot(const std::string& slot_name) {
     _play_sfx(SFX_PICKUP);
     const ItemDef* def = ItemDB::get(id);
     _spawn_toast("Melepas " + (def ? std::string(def->name) : id) + " kembali ke Tas.", "#fef08a");
-    _refresh_bag_ui();
+    _mark_changed(CHANGED_BAG);
 }
 
 double MainSurvival::_get_total_defense() const {

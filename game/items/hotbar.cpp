@@ -41,7 +41,7 @@ void MainSurvival::_refresh_hotbar_ui() {
 void MainSurvival::_select_or_use_slot(int idx) {
     if (idx < 0 || idx >= int(hotbar.size())) return;
     selected_slot = idx;
-    _refresh_hotbar_ui();
+    _mark_changed(CHANGED_HOTBAR);
     _update_player_equipment_visuals();
     const std::string id = hotbar[size_t(idx)];  // a copy: using the item may empty the slot
     if (id.empty()) return;

@@ -52,6 +52,7 @@ public:
     void request_quit() override { game_->request_quit(); }
     void set_focused(bool focused) override { game_->set_focused(focused); }
     bool suspended() const override { return game_->suspended(); }
+    void flush_changes() override { game_->flush_changes(); }
 
     GameHost& game() { return *game_; }
     SplashScreen* splash() { return splash_.get(); }

@@ -45,7 +45,9 @@ public:
         ASSERT_EQ(int(game->inventory.size()), n) << "not enough filler kinds";
     }
 
+    // Panels show what the rules changed once the changes are flushed, as before every drawn frame.
     std::string text_of(const std::string& path) {
+        game->flush_changes();
         Node* n = game->get_node(path);
         if (auto b = dynamic_cast<Button*>(n)) return b->text;
         if (auto l = dynamic_cast<Label*>(n)) return l->text;
@@ -53,6 +55,7 @@ public:
         return "";
     }
     Button* grid_button(int i) {
+        game->flush_changes();
         return game->get_node_as<Button>(std::string(PANEL) + "BagSection/BagGrid/BtnItem" + std::to_string(i + 1));
     }
 
@@ -143,6 +146,7 @@ TEST_F(BagTest, ChoosingASlotSelectsItAndUsesWhatItHolds) {
     game->_select_or_use_slot(1);  // wood is only selected
     EXPECT_EQ(game->selected_slot, 1);
     EXPECT_EQ(count("wood"), 2);
+    game->flush_changes();
     EXPECT_EQ(color_to_hex(game->get_node_as<Button>("UI/HUD/HotbarPanel/HotbarBox/BtnSlot2")->modulate), "#fef08a");
     EXPECT_EQ(color_to_hex(game->get_node_as<Button>("UI/HUD/HotbarPanel/HotbarBox/BtnSlot1")->modulate), "#ffffff");
     game->hotbar[5] = "";

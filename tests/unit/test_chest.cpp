@@ -35,7 +35,10 @@ public:
         ASSERT_EQ(int(game->inventory.size()), kinds);
     }
 
-    Button* slot(int i) { return game->get_node_as<Button>(std::string(GRID) + "BtnSlot" + std::to_string(i + 1)); }
+    Button* slot(int i) {
+        game->flush_changes();  // the grid shows what the rules changed once flushed
+        return game->get_node_as<Button>(std::string(GRID) + "BtnSlot" + std::to_string(i + 1));
+    }
     int visible_slots() {
         int n = 0;
         for (Node* c : game->get_node(GRID)->children()) n += c->visible ? 1 : 0;

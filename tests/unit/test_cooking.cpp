@@ -180,10 +180,13 @@ public:
     void pick(const std::string& id, int times = 1) {
         for (int i = 0; i < times; i++) game->_cook_add_ingredient(id);
     }
+    // The panel shows what the rules changed once the changes are flushed, as before every drawn frame.
     Button* add_button(const std::string& id) {
+        game->flush_changes();
         return game->get_node_as<Button>(std::string(COOK) + "Scroll/IngredientList/" + id + "/Line/BtnCol/BtnAdd");
     }
     std::string text(const std::string& path) {
+        game->flush_changes();
         Label* l = game->get_node_as<Label>(path);
         return l ? l->text : "<missing " + path + ">";
     }

@@ -34,7 +34,10 @@ public:
         }
         ASSERT_EQ(int(game->inventory.size()), n);
     }
-    std::string hint() { return game->get_node_as<Label>("UI/HUD/CraftPanel/VBox/LblCraftHint")->text; }
+    std::string hint() {
+        game->flush_changes();  // the panel shows what the rules changed once flushed
+        return game->get_node_as<Label>("UI/HUD/CraftPanel/VBox/LblCraftHint")->text;
+    }
 };
 
 TEST_F(CraftTest, FireRecipesNeedALitCampfireWithinReach) {
