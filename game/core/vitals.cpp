@@ -2,6 +2,7 @@
 #include "engine/base/rng.h"
 #include "engine/scene/visual_nodes.h"
 #include "game/core/main_survival.h"
+#include "game/core/vitals_rules.h"
 #include "game/items/item_db.h"
 #include "game/world/island_terrain.h"
 #include <algorithm>
@@ -89,21 +90,21 @@ void MainSurvival::_update_day_night_and_vitals(double delta, bool is_night, boo
     // 9: sun, sky, fog, stars and water follow the clock
     _update_sky_schedule(is_night, in_cave);
 
-    // 10: drains
-    hunger = std::max(0.0, hunger - 0.33 * delta);
-    const double thirst_rate = is_raining ? 0.3 : 0.4;
-    const double flask_mult = inventory.has("kantong_air") ? 0.6 : 1.0;
-    thirst = std::max(0.0, thirst - thirst_rate * flask_mult * delta);
-    higienitas = std::max(0.0, higienitas - 0.067 * delta);
-
-    // 11: body temperature, first matching rule; by day, dry and outside it settles at 75
-    const bool near_fire = _is_near_lit_campfire(6.5);
-    if (near_fire) suhu = std::min(100.0, suhu + 2.5 * delta);
-    else if (is_night) suhu = std::max(0.0, suhu - 0.45 * delta);
-    else if (is_raining) suhu = std::max(0.0, suhu - 0.25 * delta);
-    else if (in_cave) suhu = std::max(0.0, suhu - 0.2 * delta);
-    else if (suhu < 75.0) suhu = std::min(75.0, suhu + 0.4 * delta);
-    else suhu = std::max(75.0, suhu - 0.2 * delta);
+    // 10-11: drains and body temperature
+    const VitalsEnv env{.is_night = is_night,
+                        .in_cave = in_cave,
+                        .is_raining = is_raining,
+                        .near_fire = _is_near_lit_campfire(6.5),
+                        .carries_flask = inventory.has("kantong_air"),
+                        .has_companion = bool(tamed_pet),
+                        .body_warmth = _body_warmth()};
+    Vitals v{.hp = hp, .hunger = hunger, .thirst = thirst, .suhu = suhu, .higienitas = higienitas};
+    drain_vitals(v, env, delta);
+    settle_body_temperature(v, env, delta);
+    hunger = v.hunger;
+    thirst = v.thirst;
+    suhu = v.suhu;
+    higienitas = v.higienitas;
 
     // 12: lit campfires burn fuel at clock speed
     for (Node3D* fire : _get_campfire_nodes()) {
@@ -119,29 +120,14 @@ void MainSurvival::_update_day_night_and_vitals(double delta, bool is_night, boo
     }
 
     // 13: fever and cold
-    fever_active = higienitas < 25.0;
-    cold_active = suhu < 25.0;
-    stamina_regen_mult = (fever_active || cold_active) ? 0.5 : 1.0;
+    const VitalsConditions conditions = vitals_conditions(v);
+    fever_active = conditions.fever;
+    cold_active = conditions.cold;
+    stamina_regen_mult = conditions.stamina_regen_mult;
 
     // 14: environment and healing; the cold uses the fire test taken before the burn
-    double cold_penalty = 0.0;
-    if ((is_night || is_raining) && !in_cave && !near_fire) {
-        const double a = is_night ? 1.3 : 0.0;
-        const double b = is_raining ? 0.65 : 0.0;
-        cold_penalty = (a + b) * (1.0 - _body_warmth());
-    }
-    double env_dmg = cold_penalty;
-    if (hunger <= 0.0) env_dmg += 1.5;
-    if (thirst <= 0.0) env_dmg += 2.0;
-    if (fever_active) env_dmg += 1.0;
-    if (cold_active) env_dmg += 1.0;
-    if (env_dmg > 0.0) {
-        hp = std::max(0.0, hp - env_dmg * delta);
-    } else if (hunger > 65.0 && thirst > 65.0 && hp > 0.0 && hp < 100.0) {
-        // Never heal from 0: a bite that killed outside the update must still be seen below.
-        const double rate = tamed_pet ? 1.2 + 0.8 : 1.2;
-        hp = std::min(100.0, hp + rate * delta);
-    }
+    harm_or_heal(v, env, conditions, delta);
+    hp = v.hp;
 
     // 15: poison runs on its own, also while healing
     // The last step costs only what is left of the poison, so a bite costs exactly its dose.

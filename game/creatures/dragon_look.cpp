@@ -133,112 +133,114 @@ void build_wing(Node3D* wing, float mirror) {
     bone(wing, "WristClaw", W, W + m(0.15f, 0.45f, -0.25f), 0.05f, 0.0f, plain("claw", "#e7e5e4", 0.4f));
 }
 
-}  // namespace
+// The hide, scales, belly, ivory and eyes every part shares.
+struct DragonPalette {
+    MaterialPtr hide_mat, scale_dark, scale_green, belly, ivory, eye;
+};
 
-void Dragon3D::_build_mesh() {
-    radius = 1.1f;
-    height = 3.0f;
-    shape_offset = Vector3(0.0f, 1.4f, 0.0f);
+DragonPalette dragon_palette() {
+    DragonPalette P;
+    P.hide_mat = MeshFactory3D::get_pbr_material("dragon_hide", glm::vec4(1.0f), 0.55f, 0.15f, "noise", 5.0f);
+    P.hide_mat->vertex_color_albedo = true;
+    P.scale_dark = plain("scale_dark", "#14532d", 0.6f);
+    P.scale_green = plain("scale_green", "#166534", 0.55f);
+    P.belly = plain("belly", "#d97706", 0.6f);
+    P.ivory = plain("claw", "#e7e5e4", 0.4f);
+    P.eye = glow("eye", "#ef4444", 5.0f);
+    return P;
+}
 
-    visual = make_child<Node3D>("Visual");
-    Node3D* figure = add_pivot(visual, "Figure", {0.0f, -0.1f, 0.0f});  // the capsule reaches 0.1 m below the origin
-    figure->scale = Vector3(1.15f);
-
-    // a soft light over its back, so the dark scales read against the darker cave
-    auto* sheen = figure->make_child<Light3D>("Sheen", Light3D::Kind::Omni);
-    sheen->position = Vector3(0.0f, 4.2f, 0.3f);
-    sheen->color = glm::vec3(0.75f, 1.0f, 0.8f);
-    sheen->energy = 1.4f;
-    sheen->range = 7.5f;
-
-    MaterialPtr hide_mat = MeshFactory3D::get_pbr_material("dragon_hide", glm::vec4(1.0f), 0.55f, 0.15f, "noise", 5.0f);
-    hide_mat->vertex_color_albedo = true;
-    MaterialPtr scale_dark = plain("scale_dark", "#14532d", 0.6f);
-    MaterialPtr scale_green = plain("scale_green", "#166534", 0.55f);
-    MaterialPtr belly = plain("belly", "#d97706", 0.6f);
-    MaterialPtr ivory = plain("claw", "#e7e5e4", 0.4f);
-    MaterialPtr eye = glow("eye", "#ef4444", 5.0f);
-
+// The body and neck, the swaying tail (returned: its pivot) and the spikes along both.
+Node3D* build_body_and_tail(Node3D* figure, const DragonPalette& P) {
     // body and neck: one sinuous tube from the hips to the back of the head
     const std::vector<SpinePoint> body_spine = smooth({
         {{0.0f, 1.55f, 1.6f}, 0.55f}, {{0.0f, 1.7f, 0.9f}, 0.8f}, {{0.0f, 1.78f, 0.0f}, 0.9f},
         {{0.0f, 1.8f, -0.9f}, 0.82f}, {{0.0f, 2.05f, -1.65f}, 0.52f}, {{0.0f, 2.5f, -2.25f}, 0.38f},
         {{0.0f, 2.85f, -2.7f}, 0.32f},
     }, 4);
-    add_mesh_part(figure, "Body", scaled_tube(body_spine, false), hide_mat, Vector3(0.0f));
-    add_mesh_part(figure, "HipCap", mesh_sphere(0.58f, 1.1f, 14, 8), scale_green, {0.0f, 1.55f, 1.55f});
+    add_mesh_part(figure, "Body", scaled_tube(body_spine, false), P.hide_mat, Vector3(0.0f));
+    add_mesh_part(figure, "HipCap", mesh_sphere(0.58f, 1.1f, 14, 8), P.scale_green, {0.0f, 1.55f, 1.55f});
 
     // the tail sways from its root
-    tail_mesh = add_pivot(figure, "Tail", {0.0f, 1.55f, 1.5f});
+    Node3D* tail_mesh = add_pivot(figure, "Tail", {0.0f, 1.55f, 1.5f});
     const std::vector<SpinePoint> tail_spine = smooth({
         {{0.0f, 0.0f, 0.0f}, 0.56f}, {{0.0f, -0.2f, 1.0f}, 0.42f}, {{0.25f, -0.55f, 1.9f}, 0.3f},
         {{0.7f, -0.9f, 2.7f}, 0.2f}, {{1.3f, -1.1f, 3.3f}, 0.12f}, {{2.0f, -1.15f, 3.7f}, 0.05f},
     }, 4);
-    add_mesh_part(tail_mesh, "TailBody", scaled_tube(tail_spine, true), hide_mat, Vector3(0.0f));
-    add_mesh_part(tail_mesh, "TailSpade", mesh_prism({0.7f, 0.06f, 0.6f}), scale_dark, {2.2f, -1.15f, 3.85f}, {0.0f, -0.9f, 0.0f});
+    add_mesh_part(tail_mesh, "TailBody", scaled_tube(tail_spine, true), P.hide_mat, Vector3(0.0f));
+    add_mesh_part(tail_mesh, "TailSpade", mesh_prism({0.7f, 0.06f, 0.6f}), P.scale_dark, {2.2f, -1.15f, 3.85f}, {0.0f, -0.9f, 0.0f});
 
-    // ivory spikes down the back and the tail, tallest over the shoulders
+    // P.ivory spikes down the back and the tail, tallest over the shoulders
     for (size_t i = 2; i + 2 < body_spine.size(); i += 2) {
         const SpinePoint& sp = body_spine[i];
         const float h = 0.2f + sp.radius * 0.45f;
         const Vector3 base = sp.at + Vector3(0.0f, sp.radius * 0.9f, 0.0f);
-        bone(figure, "Spike", base, base + Vector3(0.0f, h, h * 0.45f), 0.09f + sp.radius * 0.05f, 0.0f, ivory);
+        bone(figure, "Spike", base, base + Vector3(0.0f, h, h * 0.45f), 0.09f + sp.radius * 0.05f, 0.0f, P.ivory);
     }
     for (size_t i = 1; i + 3 < tail_spine.size(); i += 2) {
         const SpinePoint& sp = tail_spine[i];
         const float h = 0.08f + sp.radius * 0.5f;
         const Vector3 base = sp.at + Vector3(0.0f, sp.radius * 0.9f, 0.0f);
-        bone(tail_mesh, "Spike", base, base + Vector3(0.0f, h, h * 0.5f), 0.05f + sp.radius * 0.08f, 0.0f, ivory);
+        bone(tail_mesh, "Spike", base, base + Vector3(0.0f, h, h * 0.5f), 0.05f + sp.radius * 0.08f, 0.0f, P.ivory);
     }
 
-    // four clawed legs, the hind ones heavier
+    return tail_mesh;
+}
+
+// Four clawed legs, the hind ones heavier; returns their hip pivots.
+std::vector<Node3D*> build_legs(Node3D* figure, const DragonPalette& P) {
+    std::vector<Node3D*> legs;
     struct LegSpec { Vector3 hip; float thigh; float knee_z; };
     const LegSpec LEGS[] = {
         {{-0.78f, 1.45f, -0.95f}, 0.26f, -0.12f}, {{0.78f, 1.45f, -0.95f}, 0.26f, -0.12f},
         {{-0.75f, 1.45f, 0.95f}, 0.34f, 0.22f}, {{0.75f, 1.45f, 0.95f}, 0.34f, 0.22f},
     };
-    legs.clear();
     for (const LegSpec& l : LEGS) {
         Node3D* leg = add_pivot(figure, "Leg", l.hip);
         const Vector3 knee(0.0f, -0.7f, l.knee_z), ankle(0.0f, -1.3f, -0.05f);
-        add_mesh_part(leg, "Shoulder", mesh_sphere(l.thigh + 0.06f, (l.thigh + 0.06f) * 2.0f, 12, 6), scale_green, {0.0f, -0.05f, 0.0f});
-        bone(leg, "Thigh", {0.0f, -0.05f, 0.0f}, knee, l.thigh, l.thigh * 0.65f, scale_green);
-        add_mesh_part(leg, "Knee", mesh_sphere(l.thigh * 0.68f, l.thigh * 1.36f, 10, 5), scale_green, knee);
-        bone(leg, "Shin", knee, ankle, l.thigh * 0.62f, 0.13f, scale_dark);
-        add_mesh_part(leg, "Foot", mesh_sphere(0.22f, 0.2f, 10, 5), scale_dark, ankle + Vector3(0.0f, -0.02f, -0.12f), {}, {1.2f, 1.0f, 1.4f});
+        add_mesh_part(leg, "Shoulder", mesh_sphere(l.thigh + 0.06f, (l.thigh + 0.06f) * 2.0f, 12, 6), P.scale_green, {0.0f, -0.05f, 0.0f});
+        bone(leg, "Thigh", {0.0f, -0.05f, 0.0f}, knee, l.thigh, l.thigh * 0.65f, P.scale_green);
+        add_mesh_part(leg, "Knee", mesh_sphere(l.thigh * 0.68f, l.thigh * 1.36f, 10, 5), P.scale_green, knee);
+        bone(leg, "Shin", knee, ankle, l.thigh * 0.62f, 0.13f, P.scale_dark);
+        add_mesh_part(leg, "Foot", mesh_sphere(0.22f, 0.2f, 10, 5), P.scale_dark, ankle + Vector3(0.0f, -0.02f, -0.12f), {}, {1.2f, 1.0f, 1.4f});
         for (float cx : {-0.13f, 0.0f, 0.13f}) {
             const Vector3 root = ankle + Vector3(cx, -0.04f, -0.3f);
-            bone(leg, "Claw", root, root + Vector3(cx * 0.3f, -0.08f, -0.22f), 0.045f, 0.0f, ivory);
+            bone(leg, "Claw", root, root + Vector3(cx * 0.3f, -0.08f, -0.22f), 0.045f, 0.0f, P.ivory);
         }
         legs.push_back(leg);
     }
 
+    return legs;
+}
+
+// The head with its jaw (returned through `jaw`), teeth, eyes, horns and the eyes' glow.
+Node3D* build_head(Node3D* figure, const DragonPalette& P, Node3D*& jaw) {
     // the head: skull, snout and a hinged jaw, teeth, burning eyes and swept-back horns
     Node3D* head = add_pivot(figure, "Head", {0.0f, 2.92f, -2.85f});
     head->rotation.x = -0.12f;
-    add_mesh_part(head, "Skull", mesh_sphere(0.5f, 1.0f, 16, 10), scale_green, {0.0f, 0.05f, -0.15f}, {}, {0.72f, 0.58f, 0.85f});
-    add_mesh_part(head, "Snout", mesh_cylinder(0.17f, 0.3f, 0.95f, 12), scale_green, {0.0f, 0.0f, -0.75f}, {-HALF_PI, 0.0f, 0.0f},
+    add_mesh_part(head, "Skull", mesh_sphere(0.5f, 1.0f, 16, 10), P.scale_green, {0.0f, 0.05f, -0.15f}, {}, {0.72f, 0.58f, 0.85f});
+    add_mesh_part(head, "Snout", mesh_cylinder(0.17f, 0.3f, 0.95f, 12), P.scale_green, {0.0f, 0.0f, -0.75f}, {-HALF_PI, 0.0f, 0.0f},
          {1.2f, 1.0f, 0.72f});
     for (float side : {-1.0f, 1.0f}) {
-        add_mesh_part(head, "Brow", mesh_box({0.2f, 0.08f, 0.34f}), scale_dark, {side * 0.22f, 0.27f, -0.4f}, {0.25f, side * 0.35f, side * 0.3f});
-        add_mesh_part(head, "Eye", mesh_sphere(0.075f, 0.12f, 10, 6), eye, {side * 0.25f, 0.17f, -0.48f});
+        add_mesh_part(head, "Brow", mesh_box({0.2f, 0.08f, 0.34f}), P.scale_dark, {side * 0.22f, 0.27f, -0.4f}, {0.25f, side * 0.35f, side * 0.3f});
+        add_mesh_part(head, "Eye", mesh_sphere(0.075f, 0.12f, 10, 6), P.eye, {side * 0.25f, 0.17f, -0.48f});
         add_mesh_part(head, "Nostril", mesh_sphere(0.04f, 0.05f, 6, 4), glow("nostril", "#f97316", 2.5f), {side * 0.09f, 0.12f, -1.18f});
         // two horns a side: a long one sweeping back, a short cheek spur
         const Vector3 h0(side * 0.22f, 0.3f, 0.0f), h1(side * 0.36f, 0.58f, 0.42f), h2(side * 0.44f, 0.74f, 0.92f),
             h3(side * 0.47f, 0.66f, 1.35f);
-        bone(head, "Horn", h0, h1, 0.11f, 0.08f, ivory);
-        bone(head, "Horn", h1, h2, 0.08f, 0.05f, ivory);
-        bone(head, "Horn", h2, h3, 0.05f, 0.0f, ivory);
-        bone(head, "CheekSpur", {side * 0.36f, -0.02f, 0.05f}, {side * 0.72f, 0.05f, 0.48f}, 0.06f, 0.0f, ivory);
+        bone(head, "Horn", h0, h1, 0.11f, 0.08f, P.ivory);
+        bone(head, "Horn", h1, h2, 0.08f, 0.05f, P.ivory);
+        bone(head, "Horn", h2, h3, 0.05f, 0.0f, P.ivory);
+        bone(head, "CheekSpur", {side * 0.36f, -0.02f, 0.05f}, {side * 0.72f, 0.05f, 0.48f}, 0.06f, 0.0f, P.ivory);
         for (int t = 0; t < 4; t++) {
             const Vector3 root(side * (0.2f - t * 0.025f), -0.12f, -0.55f - t * 0.17f);
-            bone(head, "Tooth", root, root + Vector3(0.0f, -0.12f, 0.0f), 0.03f, 0.0f, ivory);
+            bone(head, "Tooth", root, root + Vector3(0.0f, -0.12f, 0.0f), 0.03f, 0.0f, P.ivory);
         }
     }
     jaw = add_pivot(head, "Jaw", {0.0f, -0.14f, -0.2f});
-    add_mesh_part(jaw, "JawBone", mesh_cylinder(0.14f, 0.24f, 0.9f, 10), scale_dark, {0.0f, -0.06f, -0.5f}, {-HALF_PI, 0.0f, 0.0f},
+    add_mesh_part(jaw, "JawBone", mesh_cylinder(0.14f, 0.24f, 0.9f, 10), P.scale_dark, {0.0f, -0.06f, -0.5f}, {-HALF_PI, 0.0f, 0.0f},
          {1.05f, 1.0f, 0.5f});
-    add_mesh_part(jaw, "Throat", mesh_sphere(0.2f, 0.3f, 10, 6), belly, {0.0f, -0.05f, -0.05f}, {}, {1.2f, 1.0f, 1.4f});
+    add_mesh_part(jaw, "Throat", mesh_sphere(0.2f, 0.3f, 10, 6), P.belly, {0.0f, -0.05f, -0.05f}, {}, {1.2f, 1.0f, 1.4f});
 
     // the eyes throw a faint red light on the snout and the floor around
     auto* eye_light = head->make_child<Light3D>("EyeGlow", Light3D::Kind::Omni);
@@ -247,15 +249,13 @@ void Dragon3D::_build_mesh() {
     eye_light->energy = 0.9f;
     eye_light->range = 4.5f;
 
-    // the wings ride on the shoulders and flap by their roll
-    left_wing = add_pivot(figure, "LeftWing", {-0.55f, 2.35f, -0.75f});
-    right_wing = add_pivot(figure, "RightWing", {0.55f, 2.35f, -0.75f});
-    build_wing(left_wing, -1.0f);
-    build_wing(right_wing, 1.0f);
-    wings = {left_wing, right_wing};
+    return head;
+}
 
+// The breath: a glowing cone with its light and embers, hidden until a breath is released.
+Node3D* build_fire_cone(Node3D* head) {
     // the breath: a glowing orange cone from the mouth, tipped down toward the ground ahead
-    fire_cone = add_pivot(head, "FireCone", {0.0f, -0.12f, -1.2f});
+    Node3D* fire_cone = add_pivot(head, "FireCone", {0.0f, -0.12f, -1.2f});
     fire_cone->rotation.x = -0.28f;
     MaterialPtr flame = MeshFactory3D::get_plain_material("dragon_fire_outer", glm::vec4(glm::vec3(color_hex("#f97316")), 0.5f),
                                                           0.3f, color_hex("#ea580c"), 3.0f);
@@ -291,6 +291,41 @@ void Dragon3D::_build_mesh() {
     embers->additive = true;
     embers->color_ramp = {glm::vec4(1.0f, 0.9f, 0.4f, 1.0f), glm::vec4(0.98f, 0.45f, 0.09f, 0.9f), glm::vec4(0.5f, 0.1f, 0.0f, 0.0f)};
     fire_cone->hide();
+
+    return fire_cone;
+}
+
+}  // namespace
+
+void Dragon3D::_build_mesh() {
+    radius = 1.1f;
+    height = 3.0f;
+    shape_offset = Vector3(0.0f, 1.4f, 0.0f);
+
+    visual = make_child<Node3D>("Visual");
+    Node3D* figure = add_pivot(visual, "Figure", {0.0f, -0.1f, 0.0f});  // the capsule reaches 0.1 m below the origin
+    figure->scale = Vector3(1.15f);
+
+    // a soft light over its back, so the dark scales read against the darker cave
+    auto* sheen = figure->make_child<Light3D>("Sheen", Light3D::Kind::Omni);
+    sheen->position = Vector3(0.0f, 4.2f, 0.3f);
+    sheen->color = glm::vec3(0.75f, 1.0f, 0.8f);
+    sheen->energy = 1.4f;
+    sheen->range = 7.5f;
+
+    const DragonPalette P = dragon_palette();
+    tail_mesh = build_body_and_tail(figure, P);
+    legs = build_legs(figure, P);
+    Node3D* head = build_head(figure, P, jaw);
+
+    // the wings ride on the shoulders and flap by their roll
+    left_wing = add_pivot(figure, "LeftWing", {-0.55f, 2.35f, -0.75f});
+    right_wing = add_pivot(figure, "RightWing", {0.55f, 2.35f, -0.75f});
+    build_wing(left_wing, -1.0f);
+    build_wing(right_wing, 1.0f);
+    wings = {left_wing, right_wing};
+
+    fire_cone = build_fire_cone(head);
 
     // "?" and "!" float over the head, on the body itself so they never turn with it
     detection_label = make_child<Label3D>("DetectionLabel");

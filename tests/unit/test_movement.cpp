@@ -6,6 +6,7 @@
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
 #include "game/world/island_terrain.h"
+#include "key_input.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <initializer_list>
@@ -111,15 +112,6 @@ protected:
         Input::get().feed(ev);
     }
 
-    static void feed_key(const std::string& key) {
-        InputEvent ev;
-        ev.type = InputEvent::Type::Key;
-        ev.key = key;
-        ev.pressed = true;
-        Input::get().feed(ev);
-        ev.pressed = false;
-        Input::get().feed(ev);
-    }
 
     // A shallow water point near the camp, found by walking the river's line.
     static bool find_shallow_water(float* out_x, float* out_z) {

@@ -5,6 +5,7 @@
 #include "engine/scene/visual_nodes.h"
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
+#include "key_input.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
@@ -59,15 +60,6 @@ protected:
         Button* b = game->get_node_as<Button>(path);
         ASSERT_NE(b, nullptr) << path;
         b->press();
-    }
-    static void feed_key(const std::string& key) {
-        InputEvent ev;
-        ev.type = InputEvent::Type::Key;
-        ev.key = key;
-        ev.pressed = true;
-        Input::get().feed(ev);
-        ev.pressed = false;
-        Input::get().feed(ev);
     }
     // The modal panels shown now, by path.
     static std::vector<std::string> open_modals() {
