@@ -49,7 +49,7 @@ void gl_resources_forget_context();  // the context is going away: stop deleting
 
 // ---- shaders (gl_shaders.cpp) -----------------------------------------------------------------
 
-enum class Prog { Standard, Foliage, Sea, Ripple, Depth, DepthFoliage, Sky, Particles, Bright, Down, Up, Composite, Count };
+enum class Prog { Standard, Foliage, Stream, Sea, Ripple, Depth, DepthFoliage, Sky, Particles, Bright, Down, Up, Composite, Count };
 
 // Every uniform any program uses; each program keeps its own location table.
 enum Uniform {
@@ -61,6 +61,7 @@ enum Uniform {
     U_PARAM0, U_PARAM1, U_PARAM2, U_DEPTH_TEX, U_NEAR_FAR, U_VIEWPORT,
     U_INV_VIEW_PROJ, U_MODEL, U_CAM_RIGHT, U_CAM_UP, U_ADDITIVE, U_STRETCH,
     U_SOURCE, U_TEXEL, U_THRESHOLD, U_GLOW_TEX, U_GLOW, U_EXPOSURE,
+    U_FADE, U_FADE_ON, U_WETNESS,
     U_COUNT
 };
 
@@ -79,12 +80,16 @@ constexpr int GLOW_LEVELS = 5;
 struct RenderTargets {
     int width = 0, height = 0;
     GLuint hdr_fbo = 0, hdr_color = 0, hdr_depth = 0;  // the scene, in linear HDR
+    // With samples > 1 the scene is drawn multisampled here and resolved into hdr_fbo.
+    int samples = 0;
+    GLuint ms_fbo = 0, ms_color = 0, ms_depth = 0;
+    GLuint scene_fbo() const { return ms_fbo ? ms_fbo : hdr_fbo; }
     GLuint depth_copy_fbo = 0, depth_copy = 0;         // opaque depth for the sea's shore
     GLuint shadow_fbo = 0, shadow_map = 0;
     GLuint glow_fbo[GLOW_LEVELS] = {}, glow_tex[GLOW_LEVELS] = {};
     int glow_w[GLOW_LEVELS] = {}, glow_h[GLOW_LEVELS] = {};
     GLuint empty_vao = 0;  // core profile draws need a VAO even without attributes
-    void ensure(int w, int h);
+    void ensure(int w, int h, int samples = 0);
     void ensure_shadow();
     void release();
 };

@@ -46,9 +46,24 @@ void free_tex(GLuint& t) {
 
 }  // namespace
 
-void RenderTargets::ensure(int w, int h) {
+static void free_rb(GLuint& r) {
+    if (r) glDeleteRenderbuffers(1, &r);
+    r = 0;
+}
+
+void RenderTargets::ensure(int w, int h, int want_samples) {
     if (!empty_vao) glGenVertexArrays(1, &empty_vao);
-    if (w == width && h == height && hdr_fbo) return;
+    if (want_samples > 1) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        want_samples = std::min(want_samples, int(most));
+    }
+    if (want_samples < 2) want_samples = 0;
+    if (w == width && h == height && hdr_fbo && want_samples == samples) return;
+    free_fbo(ms_fbo);
+    free_rb(ms_color);
+    free_rb(ms_depth);
+    samples = want_samples;
     free_fbo(hdr_fbo);
     free_tex(hdr_color);
     free_tex(hdr_depth);
@@ -66,6 +81,28 @@ void RenderTargets::ensure(int w, int h) {
     hdr_fbo = make_fbo(hdr_color, hdr_depth, "scene");
     depth_copy = make_texture(GL_DEPTH_COMPONENT24, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
     depth_copy_fbo = make_fbo(0, depth_copy, "depth copy");
+    if (samples) {
+        // Edges are smoothed by drawing at several samples a pixel; the same formats as the
+        // single-sample targets, so both resolve by a plain blit.
+        glGenRenderbuffers(1, &ms_color);
+        glBindRenderbuffer(GL_RENDERBUFFER, ms_color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA16F, w, h);
+        glGenRenderbuffers(1, &ms_depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, ms_depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &ms_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, ms_fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ms_color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ms_depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log_line("Render", "multisampled scene target incomplete; drawing without it");
+            free_fbo(ms_fbo);
+            free_rb(ms_color);
+            free_rb(ms_depth);
+            samples = 0;
+        }
+    }
     int gw = w, gh = h;
     for (int i = 0; i < GLOW_LEVELS; i++) {
         gw = std::max(1, gw / 2);
@@ -86,6 +123,10 @@ void RenderTargets::ensure_shadow() {
 }
 
 void RenderTargets::release() {
+    free_fbo(ms_fbo);
+    free_rb(ms_color);
+    free_rb(ms_depth);
+    samples = 0;
     free_fbo(hdr_fbo);
     free_tex(hdr_color);
     free_tex(hdr_depth);

@@ -15,6 +15,10 @@ public:
     float near_plane = 0.05f;
     float far_plane = 600.0f;
     bool current = true;
+    // What the camera follows: surfaces between the camera and this point, within fade_radius of the
+    // line of sight, dither away so the point stays in view. A radius of 0 turns it off.
+    Vector3 fade_target{0.0f};
+    float fade_radius = 0.0f;
 
     // Places the camera at eye and turns it to target (keeps roll 0).
     void look_at_from(const Vector3& eye, const Vector3& target);

@@ -387,6 +387,8 @@ static std::vector<FieldBinding> build_fields() {
         read_only("sky_horizon", [](G& g) { return g.world_env ? hex_json(g.world_env->sky_horizon) : ojson(); }),
         read_only("stars_visible", [](G& g) { return ojson(g.stars_root && g.stars_root->visible); }),
         read_only("moon_visible", [](G& g) { return ojson(g.moon_mesh && g.moon_mesh->visible); }),
+        read_only("sun_shadow_blur", [](G& g) { return g.sun_light ? ojson(g.sun_light->shadow_blur) : ojson(); }),
+        read_only("ground_wetness", [](G& g) { return g.world_env ? ojson(g.world_env->wetness) : ojson(); }),
     };
     std::sort(f.begin(), f.end(), [](const FieldBinding& a, const FieldBinding& b) { return a.name < b.name; });
     return f;
