@@ -11,28 +11,46 @@
 #include "engine/ui/ui_focus.h"
 #include "game/game_factory.h"
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
 
-static const char* kUsage =
-    "Pulau Kirau: bertahan hidup di pulau tropis.\n"
-    "\n"
-    "usage: pulau [options]\n"
-    "  --headless          run without a window (needs --script)\n"
-    "  --seed N            seed of the game's random source (headless default 1)\n"
-    "  --data-dir DIR      folder for the save file (default: the per-user data folder)\n"
-    "  --script FILE       run a console script (- reads standard input); headless exits after it\n"
-    "  --dev               windowed: F1 opens the in-game console\n"
-    "  --screenshot FILE   windowed: after the script, render --frames N frames, write a PNG, exit\n"
-    "  --frames N          frames to render before the screenshot (default 1)\n"
-    "  --frame-stats       windowed: after the script, time --frames N frames (after 10 untimed ones),\n"
-    "                      print frame_stats = {...} on standard output, exit\n"
-    "  --record FILE       windowed: write the session's input as a console script\n"
-    "  --demo              windowed: the renderer's look-test scene instead of the game\n"
-    "  --help              this text\n";
+static std::string usage() {
+    return "Pulau Kirau: bertahan hidup di pulau tropis.\n"
+           "A survival game on a small tropical island, in Indonesian.\n"
+           "\n"
+           "usage: pulau [options]        play in a window\n"
+           "       pulau --headless --script FILE   run a console script without a window\n"
+           "\n"
+           "Playing:\n"
+           "  --fullscreen        open full screen (F11 switches while playing)\n"
+           "  --max-fps N         at most N frames a second, sleeping in between (default 60, 0: no cap)\n"
+           "  --data-dir DIR      keep the save (and F12 screenshots) in DIR\n"
+           "  --seed N            seed of the game's random source (default: the time; headless 1)\n"
+           "  --dev               F1 opens the in-game console\n"
+           "  --record FILE       write the session's input (keys, pad, clicks) as a console script\n"
+           "\n"
+           "Scripts and checks:\n"
+           "  --headless          run without a window; needs --script\n"
+           "  --script FILE       run a console script first (- reads standard input);\n"
+           "                      headless, the game exits after it with 0 when every line held\n"
+           "  --screenshot FILE   after the script, render --frames N frames, write a PNG, exit\n"
+           "  --frames N          frames to render before the screenshot (default 1)\n"
+           "  --frame-stats       after the script, time --frames N frames (after 10 untimed ones),\n"
+           "                      print frame_stats = {...} on standard output, exit\n"
+           "  --demo              the renderer's look-test scene instead of the game\n"
+           "  --help              this text\n"
+           "\n"
+           "The save: " + data_dir::where() + "/kirau_wirasagi_v8_save.json\n"
+           "  (F12 screenshots go to the screenshots folder beside it; settings are never saved)\n";
+}
+
+// Headless, SIGTERM and SIGINT end the script between two lines (the window gets them from SDL).
+static volatile std::sig_atomic_t g_signal = 0;
+static void on_signal(int sig) { g_signal = sig; }
 
 static bool parse_u64(const char* s, uint64_t& out) {
     char* end = nullptr;
@@ -44,7 +62,7 @@ static bool parse_u64(const char* s, uint64_t& out) {
 
 int main(int argc, char** argv) {
     AppOptions opt;
-    bool headless = false, seed_given = false;
+    bool headless = false, seed_given = false, help = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         auto value = [&](const char* what) -> const char* {
@@ -54,7 +72,7 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--help" || a == "-h") { std::fputs(kUsage, stdout); return 0; }
+        if (a == "--help" || a == "-h") help = true;
         else if (a == "--headless") headless = true;
         else if (a == "--seed") {
             if (!parse_u64(value("a number"), opt.seed)) { std::fprintf(stderr, "pulau: --seed needs a whole number\n"); return 2; }
@@ -72,9 +90,21 @@ int main(int argc, char** argv) {
         else if (a == "--frame-stats") opt.frame_stats = true;
         else if (a == "--record") opt.record_path = value("a file");
         else if (a == "--demo") opt.demo = true;
-        else { std::fprintf(stderr, "pulau: unknown option %s\n%s", a.c_str(), kUsage); return 2; }
+        else if (a == "--fullscreen") opt.fullscreen = true;
+        else if (a == "--max-fps") {
+            uint64_t f;
+            if (!parse_u64(value("a number"), f) || f > 1000) { std::fprintf(stderr, "pulau: --max-fps needs a number from 0 to 1000\n"); return 2; }
+            opt.max_fps = int(f);
+        }
+        else { std::fprintf(stderr, "pulau: unknown option %s (pulau --help lists them)\n", a.c_str()); return 2; }
     }
 
+    if (help) {
+        // After every option, so that --data-dir shows in where the save lives.
+        if (!opt.data_dir.empty()) data_dir::set_override(opt.data_dir);
+        std::fputs(usage().c_str(), stdout);
+        return 0;
+    }
     if (!seed_given)
         opt.seed = headless ? 1 : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     Rng::global().seed(opt.seed);
@@ -82,6 +112,7 @@ int main(int argc, char** argv) {
     Input::get().load_default_map();
 
     if (!headless) {
+        if (!display_available(opt)) return 1;
         AudioSystem::get().init(false, PULAU_SOURCE_DIR "/assets");
         // A script drives the game from its menu, as a headless run does: no splash in front of it.
         bool splash = opt.script_path.empty();
@@ -103,6 +134,12 @@ int main(int argc, char** argv) {
     connect_ui_focus(game.get());
     Console console(*game);
     game->register_console(console);
+    struct sigaction sa = {};
+    sa.sa_handler = on_signal;  // no SA_RESTART: a read of standard input ends at once
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    console.should_stop = [] { return g_signal != 0; };
     int status;
     if (opt.script_path == "-") {
         status = console.run_script(std::cin, std::cout);
@@ -113,6 +150,11 @@ int main(int argc, char** argv) {
             return 2;
         }
         status = console.run_script(in, std::cout);
+    }
+    if (g_signal) {
+        // As the window's close button: a world in play is saved before the game goes.
+        game->request_quit();
+        status = 128 + int(g_signal);
     }
     std::cout.flush();
     connect_ui_focus(nullptr);

@@ -5,6 +5,7 @@
 #include "engine/input/input_recorder.h"
 #include "engine/assets/image.h"
 #include "engine/base/console.h"
+#include "engine/base/data_dir.h"
 #include "engine/base/frame_stats.h"
 #include "engine/base/game_host.h"
 #include "engine/base/log.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/fonts.h"
 #include "engine/ui/ui_draw.h"
+#include "engine/ui/ui_focus.h"
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
@@ -20,6 +22,9 @@
 #include <backends/imgui_impl_sdl.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -28,16 +33,10 @@
 #include <vector>
 
 static const int MAX_CATCH_UP_STEPS = 5;  // after a stall the game slows down rather than spirals
-static const float STICK_DEADZONE = 0.2f;
 static const int FRAME_STATS_WARMUP = 10;  // shader compiles and first uploads stay out of the figures
-
-// Gamepad buttons as actions (Start pauses like Escape, the D-pad walks the hotbar like the wheel).
-static const struct { SDL_GameControllerButton button; const char* action; } PAD_ACTIONS[] = {
-    {SDL_CONTROLLER_BUTTON_A, "interact"},        {SDL_CONTROLLER_BUTTON_B, "crouch"},
-    {SDL_CONTROLLER_BUTTON_X, "toggle_craft"},    {SDL_CONTROLLER_BUTTON_Y, "open_bag"},
-    {SDL_CONTROLLER_BUTTON_BACK, "toggle_map"},   {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "sprint"},
-    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "sprint"},  {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "toggle_codex"},
-};
+// Stick readings go in twentieths: the recorded journal stays exact and short, and a resting
+// stick's noise does not flood it.
+static const float AXIS_STEPS = 20.0f;
 
 namespace {
 
@@ -64,7 +63,9 @@ private:
     std::set<int> ui_fingers_;                  // touches that began on the UI stay with it
     bool mouse_to_game_[8] = {};                // presses the game got, so it gets their releases
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
-    std::map<std::string, float> pad_strength_;
+    std::map<std::string, float> pad_axes_;      // last value fed per axis name
+    bool focused_ = true, minimised_ = false;
+    bool shot_pending_ = false;                  // F12: a screenshot after the next frame
 
     bool open_window();
     void close_window();
@@ -73,15 +74,27 @@ private:
     void handle_key(const SDL_KeyboardEvent& k);
     void handle_touch(const SDL_TouchFingerEvent& f);
     void feed_game(const InputEvent& ev);
-    void update_gamepad_sticks();
+    void pad_axis(const char* name, float value);
+    void window_event(const SDL_WindowEvent& w);
+    void take_user_screenshot();
     void render(double dt);
     bool write_screenshot();
     std::string record_path_of(Control* c) const;
 };
 
+// Said plainly on standard error, since without a window there is nowhere else to say it.
+static void no_window(const std::string& why) {
+    std::fprintf(stderr,
+                 "pulau: cannot open the game window: %s\n"
+                 "       Start it from a desktop session (X11 or Wayland), or run a script without a window:\n"
+                 "       pulau --headless --script FILE\n",
+                 why.c_str());
+}
+
 bool WindowApp::open_window() {
+    if (!display_available(opt_)) return false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0) {
-        log_line("Window", std::string("SDL_Init failed: ") + SDL_GetError());
+        no_window(SDL_GetError());
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -92,14 +105,15 @@ bool WindowApp::open_window() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     window_ = SDL_CreateWindow("Pulau Kirau", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN |
+                                   (opt_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
-        log_line("Window", std::string("cannot open the window: ") + SDL_GetError());
+        no_window(SDL_GetError());
         return false;
     }
     gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) {
-        log_line("Window", std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+        no_window(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
         return false;
     }
     SDL_GL_MakeCurrent(window_, gl_);
@@ -151,6 +165,12 @@ void WindowApp::feed_game(const InputEvent& ev) {
     char buf[96];
     switch (ev.type) {
     case T::Key: recorder_.key(ev); break;
+    case T::PadButton: recorder_.line(std::string("pad ") + ev.key + (ev.pressed ? " down" : " up")); break;
+    case T::PadAxis: {
+        std::snprintf(buf, sizeof buf, "pad_axis %s %.2f", ev.key.c_str(), double(ev.strength));
+        recorder_.line(buf);
+        break;
+    }
     case T::Wheel: recorder_.line(ev.wheel > 0 ? "wheel up" : "wheel down"); break;
     case T::TouchPress:
     case T::TouchDrag:
@@ -219,7 +239,9 @@ void WindowApp::handle_event(const SDL_Event& e) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     bool console_has_mouse = dev_.is_open() && ImGui::GetIO().WantCaptureMouse;
     switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
+    // The close button, SIGTERM and SIGINT all arrive as this: the game saves a world in play.
+    case SDL_QUIT: host_.request_quit(); break;
+    case SDL_WINDOWEVENT: window_event(e.window); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: handle_key(e.key); break;
     case SDL_MOUSEMOTION: {
@@ -278,64 +300,54 @@ void WindowApp::handle_event(const SDL_Event& e) {
         break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-        bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
+        if (!name) break;
         InputEvent ev;
-        ev.pressed = down;
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-            ev.type = InputEvent::Type::Key;
-            ev.key = "Escape";
-            feed_game(ev);
-        } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT || e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
-            if (!down) break;
-            ev.type = InputEvent::Type::Wheel;
-            ev.wheel = e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? 1 : -1;
-            feed_game(ev);
-        } else {
-            for (auto& m : PAD_ACTIONS)
-                if (m.button == e.cbutton.button) {
-                    ev.type = InputEvent::Type::Action;
-                    ev.action = m.action;
-                    ev.strength = down ? 1.0f : 0.0f;
-                    feed_game(ev);
-                }
-        }
+        ev.type = InputEvent::Type::PadButton;
+        ev.key = name;
+        ev.pressed = e.type == SDL_CONTROLLERBUTTONDOWN;
+        feed_game(ev);
         break;
     }
+    case SDL_CONTROLLERAXISMOTION:
+        if (const char* name = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(e.caxis.axis)))
+            pad_axis(name, float(e.caxis.value) / 32767.0f);
+        break;
     default: break;
     }
 }
 
-// Sticks as analogue strengths, written only when they change so console holds survive.
-void WindowApp::update_gamepad_sticks() {
-    if (pads_.empty() && pad_strength_.empty()) return;
-    std::map<std::string, float> now;
-    auto axis = [](SDL_GameController* pad, SDL_GameControllerAxis a) {
-        float v = std::clamp(SDL_GameControllerGetAxis(pad, a) / 32767.0f, -1.0f, 1.0f);
-        float mag = std::fabs(v);
-        if (mag < STICK_DEADZONE) return 0.0f;
-        float s = (mag - STICK_DEADZONE) / (1.0f - STICK_DEADZONE);
-        s = std::round(s * 20.0f) / 20.0f;  // coarse steps keep the recorded journal exact and short
-        return v < 0 ? -s : s;
-    };
-    for (auto& [id, pad] : pads_) {
-        float lx = axis(pad, SDL_CONTROLLER_AXIS_LEFTX), ly = axis(pad, SDL_CONTROLLER_AXIS_LEFTY);
-        float rx = axis(pad, SDL_CONTROLLER_AXIS_RIGHTX);
-        auto put = [&](const char* a, float v) { now[a] = std::max(now[a], v); };
-        put("move_left", std::max(0.0f, -lx));
-        put("move_right", std::max(0.0f, lx));
-        put("move_up", std::max(0.0f, -ly));
-        put("move_down", std::max(0.0f, ly));
-        put("cam_left", std::max(0.0f, -rx));
-        put("cam_right", std::max(0.0f, rx));
+// The pad's mapping is the engine's (pad_map.h): the window only hands on raw values that changed.
+void WindowApp::pad_axis(const char* name, float value) {
+    const float v = std::round(std::clamp(value, -1.0f, 1.0f) * AXIS_STEPS) / AXIS_STEPS;
+    auto it = pad_axes_.find(name);
+    if (it != pad_axes_.end() && it->second == v) return;
+    pad_axes_[name] = v;
+    InputEvent ev;
+    ev.type = InputEvent::Type::PadAxis;
+    ev.key = name;
+    ev.strength = v;
+    feed_game(ev);
+}
+
+// Focus and minimising: a window in the background suspends the game, as a phone does.
+void WindowApp::window_event(const SDL_WindowEvent& w) {
+    const bool was = focused_ && !minimised_;
+    switch (w.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+    case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+    default: return;
     }
-    for (auto& [action, was] : pad_strength_)
-        if (!now.count(action)) now[action] = 0.0f;
-    for (auto& [action, s] : now) {
-        float& was = pad_strength_[action];
-        if (s == was) continue;
-        was = s;
-        Input::get().set_action_strength(action, s);
-    }
+    const bool now = focused_ && !minimised_;
+    if (now == was) return;
+    log_line("Window", now ? "focus gained" : "focus lost");
+    pad_axes_.clear();
+    for (bool& b : mouse_to_game_) b = false;
+    focus_changed(host_, now);
+    recorder_.line(now ? "focus gained" : "focus lost");
     recorder_.sync_actions();
 }
 
@@ -388,12 +400,46 @@ bool WindowApp::write_screenshot() {
     return true;
 }
 
+// F12: a PNG in `screenshots` beside the save, named by the moment it was taken.
+void WindowApp::take_user_screenshot() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    const std::string folder = data_dir::path() + "/screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    char name[64];
+    const std::time_t t = std::time(nullptr);
+    std::strftime(name, sizeof name, "pulau_%Y%m%d_%H%M%S", std::localtime(&t));
+    std::string file = std::string(name) + ".png";
+    for (int n = 2; std::filesystem::exists(folder + "/" + file); n++) file = std::string(name) + "_" + std::to_string(n) + ".png";
+    if (ec || !write_png(folder + "/" + file, w, h, pixels.data(), true)) {
+        log_line("Window", "cannot write a screenshot into " + folder);
+        host_.screenshot_taken("");
+        return;
+    }
+    log_line("Window", "screenshot " + folder + "/" + file);
+    host_.screenshot_taken(file);
+}
+
 int WindowApp::run() {
     if (!open_window()) {
         close_window();
         return 1;
     }
-    Input::get().set_handler([this](const InputEvent& ev) { host_.input(ev); });
+    Input::get().set_handler([this](const InputEvent& ev) {
+        // F12 is the window's: a console `key F12` takes the same picture as the key does.
+        if (ev.type == InputEvent::Type::Key && ev.key == "F12") {
+            if (ev.pressed) shot_pending_ = true;
+            return;
+        }
+        host_.input(ev);
+    });
+    connect_ui_focus(&host_);
     host_.register_console(console_);
     console_.step_frames = [this](int n) { step_frames(n); };
     UiDrawer::get().on_ui_input = [this](Control* c, const char* what, double value) {
@@ -442,7 +488,6 @@ int WindowApp::run() {
 
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle_event(e);
-        update_gamepad_sticks();
 
         accumulator_ += dt;
         int steps = 0;
@@ -456,7 +501,16 @@ int WindowApp::run() {
         run_frame(host_, dt);
         time_ += dt;
 
+        if (minimised_ && !shooting && !measuring) {
+            SDL_Delay(50);  // nothing to show and the game is suspended: wake only for events
+            if (host_.wants_quit()) quit_ = true;
+            continue;
+        }
         render(dt);
+        if (shot_pending_) {
+            shot_pending_ = false;
+            take_user_screenshot();
+        }
         bool final_frame = (shooting || measuring) && --frames_left == 0;
         if (final_frame && shooting && !write_screenshot()) status = 1;
         SDL_GL_SwapWindow(window_);
@@ -472,12 +526,20 @@ int WindowApp::run() {
         else FrameStats::get().add(sample);
         if (final_frame) break;
         if (host_.wants_quit()) quit_ = true;
+        // Without vsync the loop would spin a core: sleep out the rest of the frame's share. Runs
+        // that render a fixed number of frames go as fast as they can.
+        if (opt_.max_fps > 0 && !shooting && !measuring) {
+            const double budget_ms = 1000.0 / opt_.max_fps;
+            const double spent_ms = double(SDL_GetPerformanceCounter() - now) / ticks_per_ms;
+            if (spent_ms < budget_ms - 0.5) SDL_Delay(Uint32(budget_ms - spent_ms));
+        }
     }
     if (measuring) {
         std::cout << "frame_stats = " << FrameStats::get().json() << "\n";
         std::cout.flush();
     }
     recorder_.close();
+    connect_ui_focus(nullptr);
     UiDrawer::get().on_ui_input = nullptr;
     UiDrawer::get().drop_text_measurer();  // the fonts go with the window
     Input::get().set_handler(nullptr);
@@ -486,6 +548,21 @@ int WindowApp::run() {
 }
 
 }  // namespace
+
+bool display_available(const AppOptions& opt) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        no_window("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        return false;
+    }
+    // A driver that shows nothing would run the game invisibly; a shot or a measure may use one.
+    const bool invisible = driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen");
+    if (invisible && opt.screenshot_path.empty() && !opt.frame_stats) {
+        no_window(std::string("SDL_VIDEODRIVER=") + driver + " shows nothing");
+        return false;
+    }
+    return true;
+}
 
 int run_windowed(const AppOptions& options) {
     std::unique_ptr<GameHost> demo;

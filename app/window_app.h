@@ -15,8 +15,13 @@ struct AppOptions {
     bool frame_stats = false;     // after the script, time `frames` frames, print frame_stats = {...}, exit
     std::string record_path;      // write the session's input as a console script
     bool demo = false;            // the look test (its host builds the overlay with build_demo_ui)
+    bool fullscreen = false;      // open full screen (F11 still toggles)
+    int max_fps = 60;             // frames a second at most, sleeping between (0: no cap)
     GameHost* host = nullptr;     // the game to run (not owned); null with demo: create_demo_host()
 };
+
+// False, with a plain message on standard error, when no window could be seen (no display).
+bool display_available(const AppOptions& options);
 
 // Returns the process exit status (0, or 1 when the script failed or the window could not open).
 int run_windowed(const AppOptions& options);

@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/base/frame_stats.h"
 #include "engine/base/game_host.h"
+#include "engine/base/json_depth.h"
 #include "engine/base/timers.h"
 #include "engine/input/input.h"
 #include "engine/input/pad_map.h"
@@ -14,6 +15,9 @@
 #include <sstream>
 
 using json = nlohmann::ordered_json;
+
+// Values on a line nest no deeper than this: comparing and printing them recurse on their depth.
+static constexpr int MAX_VALUE_DEPTH = 32;
 
 std::vector<std::string> console_split(const std::string& line) {
     std::vector<std::string> out;
@@ -189,6 +193,7 @@ void Console::register_builtins() {
         int n;
         if (!need(a, 1, err, "step N")) return false;
         if (!parse_int(a[0], n) || n < 0) { err = "step needs a whole number >= 0, not " + a[0]; return false; }
+        if (n > max_step_frames) { err = "step takes at most " + std::to_string(max_step_frames) + " updates, not " + a[0]; return false; }
         step_frames(n);
         return true;
     });
@@ -196,6 +201,10 @@ void Console::register_builtins() {
         double s;
         if (!need(a, 1, err, "wait S")) return false;
         if (!parse_real(a[0], s) || s < 0) { err = "wait needs seconds >= 0, not " + a[0]; return false; }
+        if (s * 60.0 > double(max_step_frames)) {
+            err = "wait takes at most " + std::to_string(max_step_frames / 60) + " seconds, not " + a[0];
+            return false;
+        }
         step_frames(int(std::lround(s * 60.0)));
         return true;
     });
@@ -301,7 +310,11 @@ void Console::register_builtins() {
         else { err = "touch takes press, drag or release, not " + a[0]; return false; }
         double x, y;
         if (!parse_int(a[1], ev.index) || ev.index < 0) { err = "bad touch index " + a[1]; return false; }
-        if (!parse_real(a[2], x) || !parse_real(a[3], y)) { err = "bad touch position"; return false; }
+        // screen points: a little past any screen's edge at most, so the stick's sums stay numbers
+        if (!parse_real(a[2], x) || !parse_real(a[3], y) || std::fabs(x) > 100000.0 || std::fabs(y) > 100000.0) {
+            err = "bad touch position";
+            return false;
+        }
         ev.pos = glm::vec2(float(x), float(y));
         ev.pressed = ev.type != InputEvent::Type::TouchRelease;
         Input::get().feed(ev);
@@ -351,6 +364,7 @@ void Console::register_builtins() {
         std::string value = rest.substr(rest.find(a[0]) + a[0].size());
         size_t first = value.find_first_not_of(" \t");
         value = first == std::string::npos ? "" : value.substr(first);
+        if (!json_depth_within(value, MAX_VALUE_DEPTH)) { err = "values nest at most " + std::to_string(MAX_VALUE_DEPTH) + " deep"; return false; }
         if (!json::accept(value)) { err = "not a JSON value: " + value; return false; }
         if (!set_field) { err = "no field " + a[0]; return false; }
         return set_field(a[0], value, err);
@@ -396,6 +410,7 @@ void Console::register_builtins() {
         size_t first = expected.find_first_not_of(" \t");
         expected = first == std::string::npos ? "" : expected.substr(first);
         while (!expected.empty() && (expected.back() == ' ' || expected.back() == '\t')) expected.pop_back();
+        if (!json_depth_within(expected, MAX_VALUE_DEPTH)) { err = "values nest at most " + std::to_string(MAX_VALUE_DEPTH) + " deep"; return false; }
         double tol = 1e-6;
         bool whole = true;
         whole = json::accept(expected);
@@ -463,6 +478,6 @@ bool Console::run_line(const std::string& raw, int line_no, std::ostream& out) {
 int Console::run_script(std::istream& in, std::ostream& out) {
     std::string line;
     int n = 0;
-    while (std::getline(in, line)) run_line(line, ++n, out);
+    while (!(should_stop && should_stop()) && std::getline(in, line)) run_line(line, ++n, out);
     return failed_ ? 1 : 0;
 }

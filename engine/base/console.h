@@ -33,6 +33,11 @@ public:
     // Called by `step` for each fixed update; the app may replace it (the windowed console
     // steps the real loop instead).
     std::function<void(int)> step_frames;
+    // Asked before each line of a script: true ends it there (a signal arrived).
+    std::function<bool()> should_stop;
+    // The most fixed updates one `step` or `wait` may ask for, so that no line blocks the console
+    // for long; the game sets its own (one game year).
+    int max_step_frames = 60 * 60 * 60 * 24;
 
     // JSON helpers the game's field code shares.
     static bool json_compare(const std::string& actual, const std::string& op, const std::string& expected, double tol, std::string& err);

@@ -21,8 +21,7 @@ void set_override(const std::string& dir) {
     g_path.clear();
 }
 
-std::string path() {
-    if (!g_path.empty()) return g_path;
+std::string where() {
     std::string dir = g_override;
     if (dir.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -31,9 +30,16 @@ std::string path() {
         else if (home && *home) dir = std::string(home) + "/.local/share/pulau_kirau";
         else dir = "./pulau_kirau_data";
     }
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+std::string path() {
+    if (!g_path.empty()) return g_path;
+    std::string dir = where();
+    // A folder that cannot be made is reported by the write that needs it, once.
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) log_line("Data", "cannot create " + dir + ": " + ec.message());
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     g_path = dir;
     return g_path;
@@ -46,9 +52,19 @@ bool exists(const std::string& name) {
     return fs::is_regular_file(file(name), ec);
 }
 
+static std::string temp_of(const std::string& target) { return target + ".tmp"; }
+
+bool remove_stray_temp(const std::string& name) {
+    // Only a file: anything else in its place is not ours to delete.
+    const std::string temp = temp_of(file(name));
+    std::error_code ec;
+    return fs::is_regular_file(temp, ec) && fs::remove(temp, ec);
+}
+
 bool write_atomic(const std::string& name, const std::string& contents) {
     const std::string target = file(name);
-    const std::string temp = target + ".tmp";
+    const std::string temp = temp_of(target);
+    remove_stray_temp(name);
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) {
         log_line("Data", "cannot open " + temp + ": " + std::strerror(errno));

@@ -1,6 +1,7 @@
 // What the engine drives: the game's fixed update, per-frame update, input and console commands.
 #pragma once
 #include "engine/input/input.h"
+#include <string>
 
 class Node;
 class Console;
@@ -21,6 +22,8 @@ public:
     // neither the fixed update nor the frame's work runs.
     virtual void set_focused(bool focused) {}
     virtual bool suspended() const { return false; }
+    // The screenshot key wrote this file (a name in the screenshots folder; "" when it failed).
+    virtual void screenshot_taken(const std::string& file_name) {}
     // Rules only mark what they changed; the views that show it catch up here, after every fixed step,
     // frame, input event and console line.
     virtual void flush_changes() {}

@@ -95,7 +95,10 @@ void run_fixed_step(GameHost& game, double delta) {
 }
 
 void run_frame(GameHost& game, double delta) {
-    if (game.suspended()) return;  // a game sent to the background stands still, timers and all
+    if (game.suspended()) {  // a game sent to the background stands still, timers and all
+        game.flush_changes();
+        return;
+    }
     Timers::get().update(delta);
     Tweens::get().update(delta);
     SceneTree::get().run_frame_hooks(game.root(), delta);

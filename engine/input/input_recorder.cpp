@@ -44,6 +44,10 @@ void InputRecorder::line(const std::string& command) {
     } else if (command.rfind("release ", 0) == 0 && last_ == "hold " + command.substr(8)) {
         last_ = "press " + command.substr(8);
         return;
+    } else if (command.rfind("pad ", 0) == 0 && command.size() > 7 && command.compare(command.size() - 3, 3, " up") == 0 &&
+               last_ == command.substr(0, command.size() - 3) + " down") {
+        last_ = command.substr(0, command.size() - 3);  // a tap: `pad a`
+        return;
     }
     if (!last_.empty()) write(last_);
     last_ = command;
@@ -59,7 +63,7 @@ void InputRecorder::sync_actions() {
     if (!is_open()) return;
     const Input& in = Input::get();
     for (auto& [action, keys] : in.key_map()) {
-        float s = in.get_action_strength(action);
+        float s = in.strength_without_pad(action);  // the pad is written as its own lines
         float& was = held_[action];
         if (s == was) continue;
         was = s;
@@ -71,7 +75,8 @@ void InputRecorder::sync_actions() {
 
 void InputRecorder::key(const InputEvent& ev) {
     if (!is_open() || !ev.pressed || ev.echo) return;
-    if (!Input::get().actions_for_key(ev.key).empty()) return;  // recorded as its actions
+    // A key with actions is recorded as its actions, unless the UI took it (an arrow in a menu).
+    if (!Input::get().last_taken() && !Input::get().actions_for_key(ev.key).empty()) return;
     line("key " + ev.key);
 }
 

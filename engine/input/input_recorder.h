@@ -17,7 +17,8 @@ public:
     void line(const std::string& command);
     // Held actions that changed since the last call: `hold`, `release`, or `press` for a tap.
     void sync_actions();
-    // A key press that maps to no action (the fixed keys 1 to 6 and M, Escape, ...).
+    // A key press that maps to no action (the fixed keys 1 to 6 and M, Escape, ...), or one the
+    // UI took. Pad buttons and axes come as `pad` and `pad_axis` lines through line().
     void key(const InputEvent& ev);
     void close();
 

@@ -18,6 +18,9 @@ struct Mesh {
     glm::vec3 aabb_min{0.0f}, aabb_max{0.0f};
     uint32_t revision = 0;
     mutable std::shared_ptr<void> render_data;  // owned by the renderer
+    // A coarser stand-in that looks the same from lod_distance metres on, and in the sun's shadow.
+    std::shared_ptr<Mesh> lod;
+    float lod_distance = 0.0f;
 
     size_t vertex_count() const { return positions.size(); }
     size_t triangle_count() const { return indices.size() / 3; }

@@ -253,7 +253,13 @@ MeshPtr mesh_cylinder(float top_radius, float bottom_radius, float height, int r
 
 MeshPtr mesh_sphere(float radius, float height, int radial_segments, int rings) {
     float args[] = {radius, height, float(radial_segments), float(rings)};
-    return cached(key_of("sphere", {args[0], args[1], args[2], args[3]}), make_sphere, args);
+    MeshPtr m = cached(key_of("sphere", {args[0], args[1], args[2], args[3]}), make_sphere, args);
+    // Half the facets: about a pixel off the true outline once the sphere is this many radii away.
+    if (!m->lod && radial_segments >= 16 && rings >= 8) {
+        m->lod = mesh_sphere(radius, height, radial_segments / 2, rings / 2);
+        m->lod_distance = std::max(radius, height * 0.5f) * 24.0f;
+    }
+    return m;
 }
 
 MeshPtr mesh_capsule(float radius, float height, int radial_segments, int rings) {

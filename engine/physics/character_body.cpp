@@ -97,7 +97,7 @@ bool CharacterBody3D::move_and_slide(float delta) {
     glm::vec3 pos = start;
     glm::vec3 motion = velocity * delta;
     float step_len = m.radius * 0.45f;  // under the radius: a thin wall can never be stepped over
-    int steps = std::clamp(int(std::ceil(glm::length(motion) / step_len)), 1, MAX_STEPS);
+    int steps = grid_index(std::ceil(glm::length(motion) / step_len), 1, MAX_STEPS);
     float dt = delta / float(steps);
 
     for (int i = 0; i < steps; ++i) {

@@ -48,10 +48,10 @@ static void build_triangle_grid(CollisionShape3D::Cache& c) {
         glm::vec3 a = c.tris[t * 3], b = c.tris[t * 3 + 1], d = c.tris[t * 3 + 2];
         float mnx = std::min({a.x, b.x, d.x}), mxx = std::max({a.x, b.x, d.x});
         float mnz = std::min({a.z, b.z, d.z}), mxz = std::max({a.z, b.z, d.z});
-        *x0 = std::clamp(int((mnx - g.origin.x) / g.cell), 0, g.w - 1);
-        *x1 = std::clamp(int((mxx - g.origin.x) / g.cell), 0, g.w - 1);
-        *z0 = std::clamp(int((mnz - g.origin.y) / g.cell), 0, g.d - 1);
-        *z1 = std::clamp(int((mxz - g.origin.y) / g.cell), 0, g.d - 1);
+        *x0 = grid_index((mnx - g.origin.x) / g.cell, 0, g.w - 1);
+        *x1 = grid_index((mxx - g.origin.x) / g.cell, 0, g.w - 1);
+        *z0 = grid_index((mnz - g.origin.y) / g.cell, 0, g.d - 1);
+        *z1 = grid_index((mxz - g.origin.y) / g.cell, 0, g.d - 1);
     };
     for (size_t t = 0; t < n; ++t) {
         int x0, z0, x1, z1;

@@ -7,6 +7,18 @@
 #include <unordered_map>
 #include <glm/mat3x3.hpp>
 
+// A grid index for a coordinate already divided by the cell size: floored and held to [lo, hi]
+// while still a float, so a far-off or non-finite coordinate never converts out of int range
+// (NaN goes to lo).
+inline int grid_index(float cells, int lo, int hi) {
+    const float f = std::floor(cells);
+    if (f >= float(hi)) return hi;
+    if (f > float(lo)) return int(f);
+    return lo;
+}
+// The broad-phase grid's reach in cells each way: 67,000 km at 4 m a cell.
+inline constexpr int GRID_REACH = 1 << 24;
+
 // A contact of the character's capsule with a shape: push along normal by depth to separate.
 struct Contact {
     glm::vec3 normal{0, 1, 0};
@@ -85,10 +97,9 @@ template <class Fn> void shape_for_triangles(const CollisionShape3D& s, glm::vec
     const CollisionShape3D::Cache& c = *s.cache;
     if (s.shape == CollisionShape3D::Shape::HeightGrid) {
         if (s.grid_w < 2 || s.grid_d < 2 || c.gsx == 0.0f || c.gsz == 0.0f) return;
-        int x0 = int(std::floor((lo.x - c.gx0) / c.gsx)), x1 = int(std::floor((hi.x - c.gx0) / c.gsx));
-        int z0 = int(std::floor((lo.y - c.gz0) / c.gsz)), z1 = int(std::floor((hi.y - c.gz0) / c.gsz));
-        x0 = std::max(x0, 0); z0 = std::max(z0, 0);
-        x1 = std::min(x1, s.grid_w - 2); z1 = std::min(z1, s.grid_d - 2);
+        // a start past the last cell or an end before the first leaves the range empty
+        int x0 = grid_index((lo.x - c.gx0) / c.gsx, 0, s.grid_w - 1), x1 = grid_index((hi.x - c.gx0) / c.gsx, -1, s.grid_w - 2);
+        int z0 = grid_index((lo.y - c.gz0) / c.gsz, 0, s.grid_d - 1), z1 = grid_index((hi.y - c.gz0) / c.gsz, -1, s.grid_d - 2);
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) {
                 auto v = [&](int ix, int iz) {
@@ -108,10 +119,8 @@ template <class Fn> void shape_for_triangles(const CollisionShape3D& s, glm::vec
         for (size_t i = 0; i + 2 < c.tris.size(); i += 3) fn(c.tris[i], c.tris[i + 1], c.tris[i + 2]);
         return;
     }
-    int x0 = std::max(int(std::floor((lo.x - g.origin.x) / g.cell)), 0);
-    int z0 = std::max(int(std::floor((lo.y - g.origin.y) / g.cell)), 0);
-    int x1 = std::min(int(std::floor((hi.x - g.origin.x) / g.cell)), g.w - 1);
-    int z1 = std::min(int(std::floor((hi.y - g.origin.y) / g.cell)), g.d - 1);
+    int x0 = grid_index((lo.x - g.origin.x) / g.cell, 0, g.w), z0 = grid_index((lo.y - g.origin.y) / g.cell, 0, g.d);
+    int x1 = grid_index((hi.x - g.origin.x) / g.cell, -1, g.w - 1), z1 = grid_index((hi.y - g.origin.y) / g.cell, -1, g.d - 1);
     if (x0 > x1 || z0 > z1) return;
     // a triangle spanning several cells is met several times; a small seen-list avoids repeats
     static thread_local std::vector<uint32_t> seen;

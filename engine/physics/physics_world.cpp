@@ -53,8 +53,8 @@ void PhysicsWorld::Impl::unlink(CollisionShape3D* s) {
 
 void PhysicsWorld::Impl::link(CollisionShape3D* s) {
     CollisionShape3D::Cache& c = *s->cache;
-    int x0 = int(std::floor(c.aabb_min.x / CELL)), x1 = int(std::floor(c.aabb_max.x / CELL));
-    int z0 = int(std::floor(c.aabb_min.z / CELL)), z1 = int(std::floor(c.aabb_max.z / CELL));
+    int x0 = grid_index(c.aabb_min.x / CELL, -GRID_REACH, GRID_REACH), x1 = grid_index(c.aabb_max.x / CELL, -GRID_REACH, GRID_REACH);
+    int z0 = grid_index(c.aabb_min.z / CELL, -GRID_REACH, GRID_REACH), z1 = grid_index(c.aabb_max.z / CELL, -GRID_REACH, GRID_REACH);
     if (int64_t(x1 - x0 + 1) * int64_t(z1 - z0 + 1) > MAX_CELLS) {
         c.big = true;
         big.push_back(s);
@@ -101,8 +101,8 @@ void PhysicsWorld::Impl::query(glm::vec3 lo, glm::vec3 hi, uint32_t mask, std::v
         out.push_back(s);
     };
     for (CollisionShape3D* s : big) consider(s);
-    int x0 = int(std::floor(lo.x / CELL)), x1 = int(std::floor(hi.x / CELL));
-    int z0 = int(std::floor(lo.z / CELL)), z1 = int(std::floor(hi.z / CELL));
+    int x0 = grid_index(lo.x / CELL, -GRID_REACH, GRID_REACH), x1 = grid_index(hi.x / CELL, -GRID_REACH, GRID_REACH);
+    int z0 = grid_index(lo.z / CELL, -GRID_REACH, GRID_REACH), z1 = grid_index(hi.z / CELL, -GRID_REACH, GRID_REACH);
     if (int64_t(x1 - x0 + 1) * int64_t(z1 - z0 + 1) > int64_t(cells.size()) * 4) {
         // a query wider than the populated grid: walk the shapes instead
         for (CollisionShape3D* s : shapes)

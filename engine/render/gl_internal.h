@@ -31,6 +31,9 @@ struct GpuMesh {
     ~GpuMesh();
 };
 GpuMesh* gl_mesh(const Mesh& mesh);      // uploads on first use and after a revision change
+// The mesh as interleaved VERTEX_FLOATS vertices (missing channels filled, tangents made) and indices.
+void gl_mesh_vertices(const Mesh& m, std::vector<float>& data, std::vector<uint32_t>& indices);
+void gl_upload_vertices(GpuMesh& g, const std::vector<float>& data, const std::vector<uint32_t>& indices);
 GLuint gl_texture(const Texture& tex);   // likewise, with mipmaps when asked
 // Points the per-instance attributes of the bound VAO at buffer + byte_offset.
 void gl_point_instances(GLuint buffer, size_t byte_offset);
@@ -42,6 +45,9 @@ struct GpuInstances {
     glm::vec3 local_centre{0.0f};  // bounds of every copy, in the node's space
     float local_radius = 0.0f;
     float max_scale = 1.0f;  // the largest scale of any copy
+    // Copies sorted by chunk, so a spread-out multimesh draws only the chunks in view.
+    struct Range { int first = 0, count = 0; glm::vec3 centre{0.0f}; float radius = 0.0f; };
+    std::vector<Range> ranges;
     ~GpuInstances();
 };
 GpuInstances* gl_multimesh(const MultiMeshInstance3D& mm);
@@ -49,7 +55,7 @@ void gl_resources_forget_context();  // the context is going away: stop deleting
 
 // ---- shaders (gl_shaders.cpp) -----------------------------------------------------------------
 
-enum class Prog { Standard, Foliage, Stream, Sea, Ripple, Depth, DepthFoliage, Sky, Particles, Bright, Down, Up, Composite, Count };
+enum class Prog { Standard, Baked, Foliage, BakedFoliage, Stream, Sea, Ripple, Depth, DepthFoliage, DepthFoliageBaked, Sky, Particles, Bright, Down, Up, Composite, Count };
 
 // Every uniform any program uses; each program keeps its own location table.
 enum Uniform {
@@ -74,8 +80,7 @@ void gl_delete_programs(Program (&programs)[int(Prog::Count)]);
 
 // ---- offscreen targets (gl_targets.cpp) ---------------------------------------------------------
 
-constexpr int SHADOW_SIZE = 2048;
-constexpr int GLOW_LEVELS = 5;
+constexpr int GLOW_LEVELS = 4;  // a quarter of the screen, then halved three times
 
 struct RenderTargets {
     int width = 0, height = 0;
@@ -86,14 +91,20 @@ struct RenderTargets {
     GLuint scene_fbo() const { return ms_fbo ? ms_fbo : hdr_fbo; }
     GLuint depth_copy_fbo = 0, depth_copy = 0;         // opaque depth for the sea's shore
     GLuint shadow_fbo = 0, shadow_map = 0;
+    int shadow_size = 0;
+    GLuint no_shadow = 0;  // 1 x 1, for the sampler while shadows are off
     GLuint glow_fbo[GLOW_LEVELS] = {}, glow_tex[GLOW_LEVELS] = {};
     int glow_w[GLOW_LEVELS] = {}, glow_h[GLOW_LEVELS] = {};
     GLuint empty_vao = 0;  // core profile draws need a VAO even without attributes
-    void ensure(int w, int h, int samples = 0);
-    void ensure_shadow();
+    void ensure(int w, int h, bool glow, int samples = 0);  // without glow its chain is freed
+    void ensure_shadow(int size);
+    void release_shadow();
+    void release_glow();
     void release();
 };
 void gl_draw_fullscreen(const RenderTargets& t);  // one triangle over the viewport
+
+constexpr float CHUNK_SIZE = 24.0f;  // metres: still geometry and spread-out multimeshes cull in chunks
 
 // ---- the frame's draw list (render_list.cpp; it uploads multimesh buffers on the way) ------
 
@@ -106,6 +117,8 @@ struct LightItem {
 
 struct DrawBatch {
     const Mesh* mesh = nullptr;
+    const GpuMesh* merged = nullptr;  // a merged chunk of still geometry instead of the mesh
+    bool baked = false;               // its material is in its vertices
     const Material* material = nullptr;
     size_t first_instance = 0;  // into RenderList::instances, in instances
     int instance_count = 0;
@@ -124,6 +137,7 @@ struct ParticleItem {
 struct RenderList {
     std::vector<float> instances;  // INSTANCE_FLOATS each
     std::vector<DrawBatch> opaque, sea, transparent;
+    std::vector<DrawBatch> shadow_casters;  // merged still casters, for the shadow pass only
     std::vector<LightItem> lights;
     std::vector<ParticleItem> particles;
     const Light3D* sun = nullptr;
@@ -131,6 +145,7 @@ struct RenderList {
     const WorldEnvironment* env = nullptr;
 
     struct MeshItem {
+        const void* node;  // who drew it, to tell still things from moving ones
         const Mesh* mesh;
         const Material* material;
         glm::mat4 world;
@@ -144,7 +159,8 @@ struct RenderList {
 
 // Walks the visible tree under root and fills the list. Identical mesh + material pairs that sit
 // near each other share one instanced batch.
-void build_render_list(Node* root, const Material& fallback, RenderList& out);
+class StaticBatches;
+void build_render_list(Node* root, const Material& fallback, RenderList& out, StaticBatches* merge = nullptr, uint32_t frame = 0);
 
 glm::vec3 srgb_to_linear(glm::vec3 c);
 glm::vec4 srgb_to_linear(glm::vec4 c);

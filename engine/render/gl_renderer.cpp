@@ -1,6 +1,7 @@
 // The OpenGL forward renderer: shadow map, sky, opaque, sea, transparent, particles, glow, tonemap.
 #include "engine/render/gl_internal.h"
 #include "engine/render/renderer.h"
+#include "engine/render/static_batches.h"
 #include "engine/scene/camera3d.h"
 #include "engine/scene/visual_nodes.h"
 #include <glm/geometric.hpp>
@@ -9,12 +10,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 constexpr int MAX_LIGHTS = 8;
-constexpr float SHADOW_RADIUS = 40.0f;   // metres around the fitted centre
-constexpr float SHADOW_AHEAD = 22.0f;    // the centre sits this far in front of the camera
+// The sun's shadow map covers what the camera sees of the ground, at about SHADOW_TEXEL metres a texel.
+constexpr float SHADOW_RECEIVER_LOW = -2.0f, SHADOW_RECEIVER_HIGH = 10.0f;  // sea floor to treetops
+constexpr float SHADOW_MAX_DIST = 90.0f;    // along the view: farther ground is unshadowed (and fogged)
+constexpr float SHADOW_REACH = 60.0f;       // casters up to this far toward the sun still cast into view
+constexpr float SHADOW_EXTENT_STEP = 4.0f;  // the covered size changes in whole steps
+constexpr float SHADOW_TEXEL = 0.035f;
+constexpr int SHADOW_MIN_SIZE = 1024, SHADOW_MAX_SIZE = 2048;
+constexpr float SHADOW_MIN_TEXELS = 1.0f;   // casters narrower than this leave no shadow worth a draw
 constexpr int PARTICLE_FLOATS = 12;      // position + size, colour, velocity
 
 struct Frustum {
@@ -88,6 +97,7 @@ private:
     RenderStats stats_;
     FrameView cam_;
     Material fallback_;
+    StaticBatches merge_;
     WorldEnvironment default_env_{"DefaultEnvironment"};
     GLuint instance_stream_ = 0, particle_vao_ = 0, particle_quad_ = 0, particle_stream_ = 0;
     std::vector<float> particle_data_;
@@ -101,7 +111,10 @@ private:
     float shadow_blur_ = 1.0f, wetness_ = 0.0f;
     bool shadows_on_ = false;
     glm::mat4 shadow_view_proj_{1.0f}, shadow_matrix_{1.0f};
-    glm::vec3 shadow_centre_{0.0f}, shadow_box_centre_{0.0f};
+    glm::vec3 shadow_centre_{0.0f};
+    glm::vec3 shadow_lo_{0.0f}, shadow_hi_{0.0f};  // the light volume in the sun's view space
+    float shadow_fade_ = 1.0f, shadow_texel_m_ = 0.04f;
+    int shadow_size_ = SHADOW_MIN_SIZE;
     glm::mat4 shadow_view_{1.0f};
     uint32_t frame_ = 0;
     uint32_t prog_frame_[int(Prog::Count)] = {};
@@ -110,12 +123,18 @@ private:
     void set_frame_uniforms(const Program& p);
     void set_material(const Program& p, const Material& m);
     void set_lights(const Program& p, const DrawBatch& b);
-    void draw_batch(const Program& p, const DrawBatch& b);
+    void draw_batch(const Program& p, const DrawBatch& b, bool shadow = false);
+    bool fit_shadow_volume();
+    bool casts_into_view(const DrawBatch& b) const;
     void shadow_pass();
     void draw_list(const std::vector<DrawBatch>& batches, bool sort_back_to_front);
     void draw_particles();
     void glow_and_composite(GLint target_fbo);
-    Prog program_for(const Material& m) const;
+    Prog program_for(const DrawBatch& b) const;
+    bool glow_wanted() const {
+        const WorldEnvironment& env = list_.env ? *list_.env : default_env_;
+        return env.glow_enabled && env.glow_intensity > 0.0f;
+    }
 };
 
 const Program& GLRenderer::use(Prog p) {
@@ -141,20 +160,22 @@ void GLRenderer::set_frame_uniforms(const Program& p) {
     glUniform3fv(l[U_GROUND], 1, glm::value_ptr(ground_));
     glUniform4fv(l[U_FOG], 1, glm::value_ptr(fog_));
     glUniformMatrix4fv(l[U_SHADOW_MATRIX], 1, GL_FALSE, glm::value_ptr(shadow_matrix_));
-    glUniform4f(l[U_SHADOW], shadows_on_ ? 1.0f : 0.0f, shadow_blur_ / SHADOW_SIZE, 2.0f * SHADOW_RADIUS / SHADOW_SIZE, SHADOW_RADIUS);
+    glUniform4f(l[U_SHADOW], shadows_on_ ? 1.0f : 0.0f, shadow_blur_ / float(shadow_size_), shadow_texel_m_, shadow_fade_);
     glUniform1f(l[U_WETNESS], wetness_);
+    glUniform4fv(l[U_FADE], 1, glm::value_ptr(fade_));
+    glUniform1f(l[U_FADE_ON], 1.0f);  // merged still geometry fades; a material may say otherwise
     glUniform3fv(l[U_SHADOW_CENTRE], 1, glm::value_ptr(shadow_centre_));
     glUniform2f(l[U_NEAR_FAR], cam_.near_plane, cam_.far_plane);
     glUniform4f(l[U_VIEWPORT], float(width_), float(height_), 1.0f / float(width_), 1.0f / float(height_));
     glUniform3fv(l[U_CAM_RIGHT], 1, glm::value_ptr(cam_.right));
     glUniform3fv(l[U_CAM_UP], 1, glm::value_ptr(cam_.up));
-    glUniform4fv(l[U_FADE], 1, glm::value_ptr(fade_));
     const glm::mat4 identity(1.0f);
     glUniformMatrix4fv(l[U_BASE], 1, GL_FALSE, glm::value_ptr(identity));
 }
 
-Prog GLRenderer::program_for(const Material& m) const {
-    switch (m.shader) {
+Prog GLRenderer::program_for(const DrawBatch& b) const {
+    if (b.baked) return b.material->shader == Material::Shader::Foliage ? Prog::BakedFoliage : Prog::Baked;
+    switch (b.material->shader) {
     case Material::Shader::Foliage: return Prog::Foliage;
     case Material::Shader::Sea: return Prog::Sea;
     case Material::Shader::Ripple: return Prog::Ripple;
@@ -243,12 +264,22 @@ void GLRenderer::set_lights(const Program& p, const DrawBatch& b) {
     }
 }
 
-void GLRenderer::draw_batch(const Program& p, const DrawBatch& b) {
-    GpuMesh* g = gl_mesh(*b.mesh);
+void GLRenderer::draw_batch(const Program& p, const DrawBatch& b, bool shadow) {
+    const Mesh* mesh = b.mesh;
+    if (!b.merged && mesh->lod) {
+        // The shadow's blur hides the coarser shape; on screen it takes over where it looks the same.
+        float distance = glm::length(b.centre - cam_.pos) - b.radius;
+        if (shadow || distance > mesh->lod_distance) mesh = mesh->lod.get();
+    }
+    const GpuMesh* g = b.merged ? b.merged : gl_mesh(*mesh);
     if (!g->index_count || b.instance_count <= 0) return;
     glBindVertexArray(g->vao);
-    if (b.multimesh) {
-        gl_point_instances(gl_multimesh(*b.multimesh)->buffer, 0);
+    if (b.merged) {
+        gl_point_instances(merge_.identity_instance(), 0);
+        const glm::mat4 identity(1.0f);
+        glUniformMatrix4fv(p.loc[U_BASE], 1, GL_FALSE, glm::value_ptr(identity));
+    } else if (b.multimesh) {
+        gl_point_instances(gl_multimesh(*b.multimesh)->buffer, b.first_instance * INSTANCE_FLOATS * sizeof(float));
         glUniformMatrix4fv(p.loc[U_BASE], 1, GL_FALSE, glm::value_ptr(b.base));
     } else {
         gl_point_instances(instance_stream_, b.first_instance * INSTANCE_FLOATS * sizeof(float));
@@ -256,49 +287,113 @@ void GLRenderer::draw_batch(const Program& p, const DrawBatch& b) {
         glUniformMatrix4fv(p.loc[U_BASE], 1, GL_FALSE, glm::value_ptr(identity));
     }
     glDrawElementsInstanced(GL_TRIANGLES, g->index_count, GL_UNSIGNED_INT, nullptr, b.instance_count);
+    if (getenv("RDUMP") && frame_ == 25) fprintf(stderr, "DRAW prog=%d merged=%d mm=%d baked=%d tris=%d inst=%d shader=%d r=%.1f\n", int(&p - programs_), b.merged?1:0, b.multimesh?1:0, b.baked?1:0, g->index_count/3, b.instance_count, int(b.material->shader), b.radius);
     stats_.draw_calls++;
     stats_.triangles += int64_t(g->index_count / 3) * b.instance_count;
 }
 
-void GLRenderer::shadow_pass() {
-    // Fit an orthographic box around the part of the view nearest the camera, snapped to whole
-    // shadow texels so the edges do not crawl as the camera moves.
+// The light volume: the part of the view where shadows can land (between the sea floor and the
+// treetops, out to SHADOW_MAX_DIST), seen from the sun, and stretched toward the sun so that a caster
+// off screen whose shadow falls into view still casts it. False when the view holds no ground.
+bool GLRenderer::fit_shadow_volume() {
     glm::vec3 to_sun = glm::normalize(list_.sun_dir);
     glm::vec3 up = std::fabs(to_sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::vec3 centre = cam_.pos + cam_.forward * std::min(SHADOW_AHEAD, cam_.far_plane * 0.5f);
     shadow_view_ = glm::lookAt(to_sun, glm::vec3(0.0f), up);
-    glm::vec3 c = glm::vec3(shadow_view_ * glm::vec4(centre, 1.0f));
-    float texel = 2.0f * SHADOW_RADIUS / SHADOW_SIZE;
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
-    shadow_box_centre_ = c;
-    glm::mat4 proj = glm::ortho(c.x - SHADOW_RADIUS, c.x + SHADOW_RADIUS, c.y - SHADOW_RADIUS, c.y + SHADOW_RADIUS, -c.z - 150.0f, -c.z + 150.0f);
+
+    // The view's box cut at SHADOW_MAX_DIST: four near corners, four far ones.
+    glm::mat4 inv_proj = glm::inverse(cam_.proj), cam_world = glm::inverse(cam_.view);
+    glm::vec3 corner[8];
+    for (int i = 0; i < 4; i++) {
+        glm::vec2 ndc(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f);
+        glm::vec4 a = inv_proj * glm::vec4(ndc, -1.0f, 1.0f), b = inv_proj * glm::vec4(ndc, 1.0f, 1.0f);
+        glm::vec3 va = glm::vec3(a) / a.w, vb = glm::vec3(b) / b.w;
+        float depth = std::min(-vb.z, SHADOW_MAX_DIST);
+        float s = (depth + va.z) / std::max(va.z - vb.z, 1e-6f);
+        corner[i] = glm::vec3(cam_world * glm::vec4(va, 1.0f));
+        corner[i + 4] = glm::vec3(cam_world * glm::vec4(va + (vb - va) * s, 1.0f));
+    }
+    // Its corners inside the slab of receivers, and where its edges cross the slab's two faces.
+    static const int EDGES[12][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7}, {7, 6}, {6, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    glm::vec3 pts[32];
+    int n = 0;
+    for (const glm::vec3& c : corner)
+        if (c.y >= SHADOW_RECEIVER_LOW && c.y <= SHADOW_RECEIVER_HIGH) pts[n++] = c;
+    for (const auto& e : EDGES) {
+        glm::vec3 a = corner[e[0]], b = corner[e[1]];
+        for (float y : {SHADOW_RECEIVER_LOW, SHADOW_RECEIVER_HIGH}) {
+            if ((a.y - y) * (b.y - y) >= 0.0f) continue;
+            pts[n++] = a + (b - a) * ((y - a.y) / (b.y - a.y));
+        }
+    }
+    if (n == 0) return false;
+
+    glm::vec3 lo(1e30f), hi(-1e30f), mid(0.0f);
+    for (int i = 0; i < n; i++) {
+        glm::vec3 l = glm::vec3(shadow_view_ * glm::vec4(pts[i], 1.0f));
+        lo = glm::min(lo, l);
+        hi = glm::max(hi, l);
+        mid += pts[i];
+    }
+    mid /= float(n);
+    float fade = 0.0f;
+    for (int i = 0; i < n; i++) fade = std::max(fade, glm::length(glm::vec2(pts[i].x - mid.x, pts[i].z - mid.z)));
+
+    // Whole steps of size and whole texels of position, so the edges do not crawl as the camera moves.
+    glm::vec2 extent = glm::ceil((glm::vec2(hi - lo) + 1.0f) / SHADOW_EXTENT_STEP) * SHADOW_EXTENT_STEP;
+    int size = SHADOW_MIN_SIZE;
+    while (size < SHADOW_MAX_SIZE && std::max(extent.x, extent.y) / float(size) > SHADOW_TEXEL) size *= 2;
+    shadow_size_ = size;
+    glm::vec2 texel = extent / float(size);
+    glm::vec2 c = glm::floor(glm::vec2(lo + hi) * 0.5f / texel) * texel;
+    shadow_lo_ = glm::vec3(c - extent * 0.5f, lo.z - 1.0f);
+    shadow_hi_ = glm::vec3(c + extent * 0.5f, hi.z + SHADOW_REACH);
+    shadow_texel_m_ = std::max(texel.x, texel.y);
+    glm::mat4 proj = glm::ortho(shadow_lo_.x, shadow_hi_.x, shadow_lo_.y, shadow_hi_.y, -shadow_hi_.z, -shadow_lo_.z);
     shadow_view_proj_ = proj * shadow_view_;
     glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     shadow_matrix_ = bias * shadow_view_proj_;
-    shadow_centre_ = centre;
+    shadow_centre_ = mid;
+    shadow_fade_ = fade / 0.8f + 1.0f;  // the shader fades from 0.8 of this outward: past what is seen
+    return true;
+}
 
-    targets_.ensure_shadow();
+bool GLRenderer::casts_into_view(const DrawBatch& b) const {
+    if (b.radius < shadow_texel_m_ * SHADOW_MIN_TEXELS) return false;  // smaller than its own blur
+    glm::vec3 lc = glm::vec3(shadow_view_ * glm::vec4(b.centre, 1.0f));
+    return lc.x + b.radius >= shadow_lo_.x && lc.x - b.radius <= shadow_hi_.x && lc.y + b.radius >= shadow_lo_.y &&
+           lc.y - b.radius <= shadow_hi_.y && lc.z + b.radius >= shadow_lo_.z && lc.z - b.radius <= shadow_hi_.z;
+}
+
+void GLRenderer::shadow_pass() {
+    targets_.ensure_shadow(shadow_size_);
     glBindFramebuffer(GL_FRAMEBUFFER, targets_.shadow_fbo);
-    glViewport(0, 0, SHADOW_SIZE, SHADOW_SIZE);
+    glViewport(0, 0, shadow_size_, shadow_size_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);  // both faces cast: thin leaves and open meshes still shadow
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    for (int pass = 0; pass < 2; pass++) {
-        Prog prog_id = pass == 0 ? Prog::Depth : Prog::DepthFoliage;
+    // Plain depth for solid casters, swaying depth for leaves; merged chunks carry their sway.
+    const Prog progs[3] = {Prog::Depth, Prog::DepthFoliage, Prog::DepthFoliageBaked};
+    for (Prog prog_id : progs) {
         const Program& p = programs_[int(prog_id)];
-        glUseProgram(p.id);
-        glUniformMatrix4fv(p.loc[U_VIEW_PROJ], 1, GL_FALSE, glm::value_ptr(shadow_view_proj_));
-        glUniform1f(p.loc[U_TIME], time_);
-        for (const DrawBatch& b : list_.opaque) {
-            if (!b.cast_shadow || (b.material->shader == Material::Shader::Foliage) != (pass == 1)) continue;
-            glm::vec3 lc = glm::vec3(shadow_view_ * glm::vec4(b.centre, 1.0f));
-            if (std::fabs(lc.x - c.x) > SHADOW_RADIUS + b.radius || std::fabs(lc.y - c.y) > SHADOW_RADIUS + b.radius) continue;
-            if (pass == 1) glUniform4f(p.loc[U_WIND], b.material->param("wind_strength", glm::vec4(0.1f)).x, 0, 0, 0);
-            draw_batch(p, b);
+        bool bound = false;
+        for (const std::vector<DrawBatch>* list : {&list_.opaque, &list_.shadow_casters}) {
+            for (const DrawBatch& b : *list) {
+                bool foliage = b.material->shader == Material::Shader::Foliage;
+                Prog want = !foliage ? Prog::Depth : b.merged ? Prog::DepthFoliageBaked : Prog::DepthFoliage;
+                if (!b.cast_shadow || want != prog_id || !casts_into_view(b)) continue;
+                if (!bound) {
+                    glUseProgram(p.id);
+                    glUniformMatrix4fv(p.loc[U_VIEW_PROJ], 1, GL_FALSE, glm::value_ptr(shadow_view_proj_));
+                    glUniform1f(p.loc[U_TIME], time_);
+                    bound = true;
+                }
+                if (prog_id == Prog::DepthFoliage)
+                    glUniform4f(p.loc[U_WIND], b.material->param("wind_strength", glm::vec4(0.1f)).x, 0, 0, 0);
+                draw_batch(p, b, true);
+            }
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -313,17 +408,19 @@ void GLRenderer::draw_list(const std::vector<DrawBatch>& batches, bool sort_back
     if (sort_back_to_front) {
         std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     } else {
+        // By state first, then front to back so near things hide the work behind them.
         std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
-            Prog pa = program_for(*a.second->material), pb = program_for(*b.second->material);
+            Prog pa = program_for(*a.second), pb = program_for(*b.second);
             if (pa != pb) return pa < pb;
-            return a.second->material < b.second->material;
+            if (a.second->material != b.second->material) return a.second->material < b.second->material;
+            return a.first < b.first;
         });
     }
     const Material* current = nullptr;
     Prog current_prog = Prog::Count;
     for (const auto& entry : order_) {
         const DrawBatch* b = entry.second;
-        Prog pid = program_for(*b->material);
+        Prog pid = program_for(*b);
         const Program& p = programs_[int(pid)];
         if (pid != current_prog) {
             use(pid);
@@ -401,7 +498,7 @@ void GLRenderer::glow_and_composite(GLint target_fbo) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    bool glow = env.glow_enabled && env.glow_intensity > 0.0f;
+    bool glow = glow_wanted();
     if (glow) {
         const Program& bright = programs_[int(Prog::Bright)];
         glUseProgram(bright.id);
@@ -409,9 +506,11 @@ void GLRenderer::glow_and_composite(GLint target_fbo) {
         glViewport(0, 0, targets_.glow_w[0], targets_.glow_h[0]);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, targets_.hdr_color);
-        glUniform2f(bright.loc[U_TEXEL], 0.5f / float(width_), 0.5f / float(height_));
+        // Four filtered taps a screen texel from the centre average the 4 x 4 texels under each glow texel.
+        glUniform2f(bright.loc[U_TEXEL], 1.0f / float(width_), 1.0f / float(height_));
         glUniform4f(bright.loc[U_THRESHOLD], env.glow_threshold, 0, 0, 0);
         gl_draw_fullscreen(targets_);
+        stats_.draw_calls++;
         const Program& down = programs_[int(Prog::Down)];
         glUseProgram(down.id);
         for (int i = 1; i < GLOW_LEVELS; i++) {
@@ -420,6 +519,7 @@ void GLRenderer::glow_and_composite(GLint target_fbo) {
             glBindTexture(GL_TEXTURE_2D, targets_.glow_tex[i - 1]);
             glUniform2f(down.loc[U_TEXEL], 1.0f / float(targets_.glow_w[i - 1]), 1.0f / float(targets_.glow_h[i - 1]));
             gl_draw_fullscreen(targets_);
+            stats_.draw_calls++;
         }
         // Back up the chain, each level adding the blurred one below it.
         const Program& upp = programs_[int(Prog::Up)];
@@ -432,6 +532,7 @@ void GLRenderer::glow_and_composite(GLint target_fbo) {
             glBindTexture(GL_TEXTURE_2D, targets_.glow_tex[i]);
             glUniform2f(upp.loc[U_TEXEL], 1.0f / float(targets_.glow_w[i]), 1.0f / float(targets_.glow_h[i]));
             gl_draw_fullscreen(targets_);
+            stats_.draw_calls++;
         }
         glDisable(GL_BLEND);
     }
@@ -442,8 +543,9 @@ void GLRenderer::glow_and_composite(GLint target_fbo) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets_.hdr_color);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, targets_.glow_tex[0]);
-    glUniform4f(comp.loc[U_GLOW], env.glow_intensity / float(GLOW_LEVELS - 1), glow ? 1.0f : 0.0f, 0, 0);
+    glBindTexture(GL_TEXTURE_2D, glow ? targets_.glow_tex[0] : targets_.hdr_color);
+    // The chain sums its levels; this keeps the strength the five-level chain from half size had.
+    glUniform4f(comp.loc[U_GLOW], env.glow_intensity * 1.25f / float(GLOW_LEVELS), glow ? 1.0f : 0.0f, 0, 0);
     glUniform1f(comp.loc[U_EXPOSURE], env.exposure);
     gl_draw_fullscreen(targets_);
     stats_.draw_calls++;
@@ -460,7 +562,7 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     width_ = width;
     height_ = height;
 
-    build_render_list(root, fallback_, list_);
+    build_render_list(root, fallback_, list_, &merge_, frame_);
     for (const ParticleItem& it : list_.particles) {
         it.node->simulate(float(delta));
         stats_.particles += it.node->alive_count();
@@ -506,11 +608,13 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (shadows_on_) shadows_on_ = fit_shadow_volume();
     if (shadows_on_) shadow_pass();
-    targets_.ensure(width, height, env.msaa_samples);
-    targets_.ensure_shadow();  // bound even when unused, so the sampler always has a texture
+    else targets_.release_shadow();  // low quality and night keep no shadow map
+    targets_.ensure(width, height, glow_wanted(), env.msaa_samples);
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, targets_.shadow_map);
+    // Bound even when unused, so the sampler always has a depth texture.
+    glBindTexture(GL_TEXTURE_2D, shadows_on_ ? targets_.shadow_map : targets_.no_shadow);
     glActiveTexture(GL_TEXTURE0);
 
     const GLuint scene_fbo = targets_.scene_fbo();

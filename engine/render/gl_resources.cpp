@@ -59,6 +59,15 @@ std::vector<glm::vec4> make_tangents(const Mesh& m) {
 }
 
 void upload_mesh(GpuMesh& g, const Mesh& m) {
+    std::vector<float> data;
+    std::vector<uint32_t> indices;
+    gl_mesh_vertices(m, data, indices);
+    gl_upload_vertices(g, data, indices);
+}
+
+}  // namespace
+
+void gl_mesh_vertices(const Mesh& m, std::vector<float>& data, std::vector<uint32_t>& indices) {
     size_t n = m.positions.size();
     bool has_normals = m.normals.size() == n, has_uvs = m.uvs.size() == n, has_colors = m.colors.size() == n;
     Mesh filled;  // fills missing channels so the tangent pass can read them
@@ -71,7 +80,7 @@ void upload_mesh(GpuMesh& g, const Mesh& m) {
         src = &filled;
     }
     std::vector<glm::vec4> tangents = m.tangents.size() == n ? m.tangents : make_tangents(*src);
-    std::vector<float> data(n * VERTEX_FLOATS);
+    data.assign(n * VERTEX_FLOATS, 0.0f);
     for (size_t i = 0; i < n; i++) {
         float* v = &data[i * VERTEX_FLOATS];
         std::memcpy(v, glm::value_ptr(src->positions[i]), 12);
@@ -82,12 +91,16 @@ void upload_mesh(GpuMesh& g, const Mesh& m) {
         std::memcpy(v + 12, glm::value_ptr(tangents[i]), 16);
     }
     // Indices past the vertex count would read outside the buffer: drop those triangles.
-    std::vector<uint32_t> indices;
+    indices.clear();
     indices.reserve(m.indices.size());
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         if (m.indices[t] < n && m.indices[t + 1] < n && m.indices[t + 2] < n)
             indices.insert(indices.end(), {m.indices[t], m.indices[t + 1], m.indices[t + 2]});
     }
+}
+
+void gl_upload_vertices(GpuMesh& g, const std::vector<float>& data, const std::vector<uint32_t>& indices) {
+    g_context_alive = true;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -112,8 +125,6 @@ void upload_mesh(GpuMesh& g, const Mesh& m) {
     glBindVertexArray(0);
     g.index_count = GLsizei(indices.size());
 }
-
-}  // namespace
 
 GpuMesh::~GpuMesh() {
     if (!g_context_alive || generation != g_gl_generation) return;
@@ -194,17 +205,49 @@ GpuInstances* gl_multimesh(const MultiMeshInstance3D& mm) {
     if (g->revision == mm.revision && g->count == int(mm.transforms.size())) return g;
     g->revision = mm.revision;
     g->count = int(mm.transforms.size());
+    // Copies in chunk order, so each chunk is one run of the buffer.
+    // Sparse copies (a few dozen over the island) take coarser chunks, so each draw still holds several.
+    glm::vec3 span_lo(1e30f), span_hi(-1e30f);
+    for (const glm::mat4& t : mm.transforms) {
+        span_lo = glm::min(span_lo, glm::vec3(t[3]));
+        span_hi = glm::max(span_hi, glm::vec3(t[3]));
+    }
+    const float chunk = mm.transforms.size() < 200 ? CHUNK_SIZE * 2.0f : CHUNK_SIZE;
+    const bool split = std::max(span_hi.x - span_lo.x, span_hi.z - span_lo.z) > chunk;
+    std::vector<std::pair<int64_t, size_t>> order(mm.transforms.size());
+    for (size_t i = 0; i < mm.transforms.size(); i++) {
+        glm::vec3 p(mm.transforms[i][3]);
+        int64_t cx = int64_t(std::floor(p.x / chunk)), cz = int64_t(std::floor(p.z / chunk));
+        order[i] = {split ? (cx << 32) ^ (cz & 0xffffffff) : 0, i};
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<float> data(mm.transforms.size() * INSTANCE_FLOATS);
     glm::vec3 lo(1e30f), hi(-1e30f);
     g->max_scale = 0.0f;
-    for (size_t i = 0; i < mm.transforms.size(); i++) {
+    g->ranges.clear();
+    GpuInstances::Range range;
+    glm::vec3 rlo(1e30f), rhi(-1e30f);
+    for (size_t k = 0; k < order.size(); k++) {
+        size_t i = order[k].second;
         for (int c = 0; c < 3; c++) g->max_scale = std::max(g->max_scale, glm::length(glm::vec3(mm.transforms[i][c])));
         glm::vec4 col = i < mm.colors.size() ? mm.colors[i] : glm::vec4(1.0f);
-        std::memcpy(&data[i * INSTANCE_FLOATS], glm::value_ptr(mm.transforms[i]), 64);
-        std::memcpy(&data[i * INSTANCE_FLOATS + 16], glm::value_ptr(col), 16);
+        std::memcpy(&data[k * INSTANCE_FLOATS], glm::value_ptr(mm.transforms[i]), 64);
+        std::memcpy(&data[k * INSTANCE_FLOATS + 16], glm::value_ptr(col), 16);
         glm::vec3 p(mm.transforms[i][3]);
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
+        rlo = glm::min(rlo, p);
+        rhi = glm::max(rhi, p);
+        range.count++;
+        if (k + 1 == order.size() || order[k + 1].first != order[k].first) {
+            range.centre = (rlo + rhi) * 0.5f;
+            range.radius = glm::length(rhi - rlo) * 0.5f;
+            g->ranges.push_back(range);
+            range = GpuInstances::Range();
+            range.first = int(k + 1);
+            rlo = glm::vec3(1e30f);
+            rhi = glm::vec3(-1e30f);
+        }
     }
     g->local_centre = (lo + hi) * 0.5f;
     g->local_radius = glm::length(hi - lo) * 0.5f;

@@ -68,10 +68,18 @@ void main() {
     mat3 cof = mat3(cross(m3[1], m3[2]), cross(m3[2], m3[0]), cross(m3[0], m3[1]));
     float det_sign = dot(m3[0], cof[0]) < 0.0 ? -1.0 : 1.0;
 #ifdef FOLIAGE
+#ifdef BAKED
+    // Merged leaves: where each one stands, and how high on it the vertex sits, ride in the tangent.
+    float h = a_tangent.w;
+    vec3 origin = a_tangent.xyz;
+    float wind = a_uv.y;
+#else
     float h = max(a_position.y, 0.0);
     vec3 origin = model[3].xyz;
+    float wind = u_wind.x;
+#endif
     float phase = u_time * 1.8 + origin.x * 0.35 + origin.z * 0.27;
-    world.xyz += vec3(sin(phase), 0.0, cos(phase * 0.83 + 1.3) * 0.6) * (u_wind.x * h);
+    world.xyz += vec3(sin(phase), 0.0, cos(phase * 0.83 + 1.3) * 0.6) * (wind * h);
 #endif
 #ifdef SEA
     world.y += sea_swell(world.xz, u_time);
@@ -79,9 +87,14 @@ void main() {
     vec3 n = cof * a_normal;
     v_world = world.xyz;
     v_normal = n * (det_sign / max(length(n), 1e-8));
+#ifdef BAKED
+    v_tangent = a_tangent;
+    v_uv = a_uv;
+#else
     vec3 t = m3 * a_tangent.xyz;
     v_tangent = vec4(t / max(length(t), 1e-8), a_tangent.w * det_sign);
     v_uv = a_uv * u_uv_scale;
+#endif
     v_color = a_color;
     v_instance = i_color;
     gl_Position = u_view_proj * world;
@@ -139,6 +152,7 @@ float sun_shadow(vec3 world, vec3 n) {
               + texture(u_shadow_map, vec3(s.xy + vec2(-o.x, o.y), s.z)) + texture(u_shadow_map, vec3(s.xy + vec2(o.x, o.y), s.z))
               + texture(u_shadow_map, vec3(s.xy, s.z));
     lit *= 0.2;
+
     float edge = length(world.xz - u_shadow_centre.xz) / u_shadow.w;
     return mix(lit, 1.0, smoothstep(0.8, 1.0, edge));
 }
@@ -236,6 +250,23 @@ float dither4(vec2 frag) {
 
 void main() {
     if (in_the_way(v_world) * 0.85 > dither4(gl_FragCoord.xy)) discard;
+#ifdef BAKED
+    // Merged still geometry carries its material in each vertex: linear albedo in the colour,
+    // roughness and metallic in the uv, linear emission and the unshaded flag in the tangent.
+    vec4 base = v_color;
+#ifdef FOLIAGE
+    vec4 pbr = vec4(v_uv.x, 0.0, 0.0, 0.0);  // leaves keep their sway where the others keep metal and glow
+    vec3 emission = vec3(0.0);
+#else
+    vec4 pbr = vec4(v_uv, 0.0, v_tangent.w);
+    vec3 emission = v_tangent.xyz;
+#endif
+    vec3 N = normalize(v_normal);
+    if (!gl_FrontFacing) N = -N;
+    float soak = 0.6;
+#else
+    vec4 pbr = u_pbr;
+    vec3 emission = u_emission;
     vec4 base = u_albedo * vec4(pow(max(v_instance.rgb, vec3(0.0)), vec3(2.2)), v_instance.a);
     if (u_flags.x > 0.5) {
         vec4 t = texture(u_albedo_tex, v_uv);
@@ -256,12 +287,13 @@ void main() {
         // Green points up the image, which is toward decreasing v.
         N = normalize(T * tn.x - B * tn.y + N * max(tn.z, 0.05));
     }
-    float rough = u_pbr.x;
+    float soak = u_flags.z > 0.5 ? 1.0 : 0.6;  // the vertex-coloured ground soaks most
+#endif
 #ifndef STREAM
     // Rain soaks what faces the open sky: darker, and glossy enough to catch the grey sky.
-    float wet = u_wetness * smoothstep(0.55, 0.9, N.y) * (u_flags.z > 0.5 ? 1.0 : 0.6);
+    float wet = u_wetness * smoothstep(0.55, 0.9, N.y) * soak;
     base.rgb *= 1.0 - 0.38 * wet;
-    rough = mix(rough, min(rough, 0.32), wet);
+    pbr.x = mix(pbr.x, min(pbr.x, 0.32), wet);
 #endif
     vec3 col;
 #ifdef STREAM
@@ -289,17 +321,17 @@ void main() {
     frag_color = vec4(apply_fog(col, v_world), base.a * mix(0.55, 1.0, edge) * (1.0 - fresnel * 0.2) + fresnel * 0.2);
     return;
 #endif
-    if (u_pbr.w > 0.5) {
+    if (pbr.w > 0.5) {
         col = base.rgb;
     } else {
         vec3 V = normalize(u_camera_pos - v_world);
-        col = shade(v_world, N, V, base.rgb, rough, u_pbr.y);
+        col = shade(v_world, N, V, base.rgb, pbr.x, pbr.y);
 #ifdef FOLIAGE
         // Thin leaves let some sun through from behind.
         col += base.rgb * u_sun_color * (0.35 * max(dot(-N, u_sun_dir), 0.0));
 #endif
     }
-    col += u_emission;
+    col += emission;
     frag_color = vec4(apply_fog(col, v_world), base.a);
 }
 )";
@@ -635,6 +667,10 @@ bool gl_build_programs(Program (&out)[int(Prog::Count)]) {
     struct Recipe { Prog prog; const char* name; std::string vs, fs; };
     const Recipe recipes[] = {
         {Prog::Standard, "standard", src("", {MESH_VS}), src("", {COMMON_FS, LIGHTS_FS, LIT_FS})},
+        {Prog::Baked, "baked", src("#define BAKED\n", {MESH_VS}), src("#define BAKED\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
+        {Prog::BakedFoliage, "baked_foliage", src("#define BAKED\n#define FOLIAGE\n", {MESH_VS}),
+         src("#define BAKED\n#define FOLIAGE\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
+        {Prog::DepthFoliageBaked, "depth_foliage_baked", src("#define BAKED\n#define FOLIAGE\n", {MESH_VS}), src("", {DEPTH_FS})},
         {Prog::Foliage, "foliage", src("#define FOLIAGE\n", {MESH_VS}), src("#define FOLIAGE\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
         {Prog::Stream, "stream", src("", {MESH_VS}), src("#define STREAM\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
         {Prog::Sea, "sea", src("#define SEA\n", {MESH_VS}), src("", {COMMON_FS, SEA_FS})},

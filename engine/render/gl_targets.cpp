@@ -51,7 +51,14 @@ static void free_rb(GLuint& r) {
     r = 0;
 }
 
-void RenderTargets::ensure(int w, int h, int want_samples) {
+void RenderTargets::release_glow() {
+    for (int i = 0; i < GLOW_LEVELS; i++) {
+        free_fbo(glow_fbo[i]);
+        free_tex(glow_tex[i]);
+    }
+}
+
+void RenderTargets::ensure(int w, int h, bool glow, int want_samples) {
     if (!empty_vao) glGenVertexArrays(1, &empty_vao);
     if (want_samples > 1) {
         GLint most = 0;
@@ -59,67 +66,87 @@ void RenderTargets::ensure(int w, int h, int want_samples) {
         want_samples = std::min(want_samples, int(most));
     }
     if (want_samples < 2) want_samples = 0;
-    if (w == width && h == height && hdr_fbo && want_samples == samples) return;
-    free_fbo(ms_fbo);
-    free_rb(ms_color);
-    free_rb(ms_depth);
-    samples = want_samples;
-    free_fbo(hdr_fbo);
-    free_tex(hdr_color);
-    free_tex(hdr_depth);
-    free_fbo(depth_copy_fbo);
-    free_tex(depth_copy);
-    for (int i = 0; i < GLOW_LEVELS; i++) {
-        free_fbo(glow_fbo[i]);
-        free_tex(glow_tex[i]);
-    }
-    width = w;
-    height = h;
-    // Half floats hold the bright emission that glow feeds on (ES needs EXT_color_buffer_half_float).
-    hdr_color = make_texture(GL_RGBA16F, w, h, GL_RGBA, GL_HALF_FLOAT, GL_LINEAR);
-    hdr_depth = make_texture(GL_DEPTH_COMPONENT24, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
-    hdr_fbo = make_fbo(hdr_color, hdr_depth, "scene");
-    depth_copy = make_texture(GL_DEPTH_COMPONENT24, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
-    depth_copy_fbo = make_fbo(0, depth_copy, "depth copy");
-    if (samples) {
-        // Edges are smoothed by drawing at several samples a pixel; the same formats as the
-        // single-sample targets, so both resolve by a plain blit.
-        glGenRenderbuffers(1, &ms_color);
-        glBindRenderbuffer(GL_RENDERBUFFER, ms_color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA16F, w, h);
-        glGenRenderbuffers(1, &ms_depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, ms_depth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glGenFramebuffers(1, &ms_fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, ms_fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ms_color);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ms_depth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            log_line("Render", "multisampled scene target incomplete; drawing without it");
-            free_fbo(ms_fbo);
-            free_rb(ms_color);
-            free_rb(ms_depth);
-            samples = 0;
+    if (w != width || h != height || want_samples != samples || (want_samples && !ms_fbo)) {
+        free_fbo(ms_fbo);
+        free_rb(ms_color);
+        free_rb(ms_depth);
+        samples = 0;
+        if (want_samples) {
+            // Edges are smoothed by drawing at several samples a pixel; the same formats as the
+            // single-sample targets, so both resolve by a plain blit.
+            samples = want_samples;
+            glGenRenderbuffers(1, &ms_color);
+            glBindRenderbuffer(GL_RENDERBUFFER, ms_color);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA16F, w, h);
+            glGenRenderbuffers(1, &ms_depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, ms_depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glGenFramebuffers(1, &ms_fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, ms_fbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ms_color);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ms_depth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                log_line("Render", "multisampled scene target incomplete; drawing without it");
+                free_fbo(ms_fbo);
+                free_rb(ms_color);
+                free_rb(ms_depth);
+                samples = 0;
+            }
         }
     }
-    int gw = w, gh = h;
+    if (!no_shadow) {
+        no_shadow = make_texture(GL_DEPTH_COMPONENT24, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    if (w != width || h != height || !hdr_fbo) {
+        free_fbo(hdr_fbo);
+        free_tex(hdr_color);
+        free_tex(hdr_depth);
+        free_fbo(depth_copy_fbo);
+        free_tex(depth_copy);
+        release_glow();
+        width = w;
+        height = h;
+        // Half floats hold the bright emission that glow feeds on (ES needs EXT_color_buffer_half_float).
+        hdr_color = make_texture(GL_RGBA16F, w, h, GL_RGBA, GL_HALF_FLOAT, GL_LINEAR);
+        hdr_depth = make_texture(GL_DEPTH_COMPONENT24, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+        hdr_fbo = make_fbo(hdr_color, hdr_depth, "scene");
+        depth_copy = make_texture(GL_DEPTH_COMPONENT24, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+        depth_copy_fbo = make_fbo(0, depth_copy, "depth copy");
+    }
+    if (!glow) {
+        release_glow();
+        return;
+    }
+    if (glow_fbo[0]) return;
+    // The chain starts at a quarter of the screen's width and height: glow is a blur, it needs no more.
+    int gw = std::max(1, w / 4), gh = std::max(1, h / 4);
     for (int i = 0; i < GLOW_LEVELS; i++) {
-        gw = std::max(1, gw / 2);
-        gh = std::max(1, gh / 2);
         glow_w[i] = gw;
         glow_h[i] = gh;
         glow_tex[i] = make_texture(GL_RGBA16F, gw, gh, GL_RGBA, GL_HALF_FLOAT, GL_LINEAR);
         glow_fbo[i] = make_fbo(glow_tex[i], 0, "glow");
+        gw = std::max(1, gw / 2);
+        gh = std::max(1, gh / 2);
     }
 }
 
-void RenderTargets::ensure_shadow() {
-    if (shadow_fbo) return;
-    shadow_map = make_texture(GL_DEPTH_COMPONENT24, SHADOW_SIZE, SHADOW_SIZE, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_LINEAR);
+void RenderTargets::ensure_shadow(int size) {
+    if (shadow_fbo && size == shadow_size) return;
+    release_shadow();
+    shadow_size = size;
+    shadow_map = make_texture(GL_DEPTH_COMPONENT24, size, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     shadow_fbo = make_fbo(0, shadow_map, "shadow");
+}
+
+void RenderTargets::release_shadow() {
+    free_fbo(shadow_fbo);
+    free_tex(shadow_map);
+    shadow_size = 0;
 }
 
 void RenderTargets::release() {
@@ -132,12 +159,9 @@ void RenderTargets::release() {
     free_tex(hdr_depth);
     free_fbo(depth_copy_fbo);
     free_tex(depth_copy);
-    free_fbo(shadow_fbo);
-    free_tex(shadow_map);
-    for (int i = 0; i < GLOW_LEVELS; i++) {
-        free_fbo(glow_fbo[i]);
-        free_tex(glow_tex[i]);
-    }
+    release_shadow();
+    free_tex(no_shadow);
+    release_glow();
     if (empty_vao) glDeleteVertexArrays(1, &empty_vao);
     empty_vao = 0;
     width = height = 0;

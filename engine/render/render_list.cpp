@@ -1,6 +1,7 @@
 // The frame's draw list: walks the visible tree once, gathers lights and particles, and batches
 // copies of the same mesh and material into instanced draws.
 #include "engine/render/gl_internal.h"
+#include "engine/render/static_batches.h"
 #include "engine/scene/visual_nodes.h"
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -61,6 +62,7 @@ struct Walker {
         if (!mi.mesh || mi.mesh->indices.empty()) return;
         const Material* mat = mi.material ? mi.material.get() : &fallback;
         RenderList::MeshItem item;
+        item.node = &mi;
         item.mesh = mi.mesh.get();
         item.material = mat;
         item.world = world;
@@ -79,14 +81,17 @@ struct Walker {
         b.mesh = mm.mesh.get();
         b.material = mat;
         b.multimesh = &mm;
-        b.instance_count = gpu->count;
         b.base = world;
         float mesh_r = glm::length(mm.mesh->aabb_max - mm.mesh->aabb_min) * 0.5f;
         float s = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
-        b.centre = glm::vec3(world * glm::vec4(gpu->local_centre, 1.0f));
-        b.radius = (gpu->local_radius + mesh_r * gpu->max_scale) * s;
         b.cast_shadow = mm.cast_shadow && mat->cast_shadow && !mat->transparent;
-        push_batch(b);
+        for (const GpuInstances::Range& r : gpu->ranges) {
+            b.first_instance = size_t(r.first);
+            b.instance_count = r.count;
+            b.centre = glm::vec3(world * glm::vec4(r.centre, 1.0f));
+            b.radius = (r.radius + mesh_r * gpu->max_scale) * s;
+            push_batch(b);
+        }
     }
 
     void push_batch(const DrawBatch& b) {
@@ -127,11 +132,12 @@ void push_instance(std::vector<float>& data, const glm::mat4& m, glm::vec4 color
 glm::vec3 srgb_to_linear(glm::vec3 c) { return {srgb_channel(c.r), srgb_channel(c.g), srgb_channel(c.b)}; }
 glm::vec4 srgb_to_linear(glm::vec4 c) { return {srgb_to_linear(glm::vec3(c)), c.a}; }
 
-void build_render_list(Node* root, const Material& fallback, RenderList& out) {
+void build_render_list(Node* root, const Material& fallback, RenderList& out, StaticBatches* merge, uint32_t frame) {
     out.instances.clear();
     out.opaque.clear();
     out.sea.clear();
     out.transparent.clear();
+    out.shadow_casters.clear();
     out.lights.clear();
     out.particles.clear();
     out.items.clear();
@@ -140,6 +146,7 @@ void build_render_list(Node* root, const Material& fallback, RenderList& out) {
     if (!root || !root->is_visible_in_tree()) return;
     Walker w{fallback, out};
     w.walk(root, parent_global_transform(root));
+    if (merge) merge->take(out.items, out, frame);
 
     // Opaque copies sorted so that equal mesh, material and neighbourhood sit together.
     auto& items = out.items;

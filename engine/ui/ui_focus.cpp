@@ -114,7 +114,9 @@ bool UiFocus::move(int dx, int dy) {
     Control* f = focused();
     if (!s || !f) return false;
     if (auto slider = dynamic_cast<HSlider*>(f); slider && dx != 0) {
-        slider->set_value(slider->value() + dx * (slider->max_value - slider->min_value) / SLIDER_NOTCHES);
+        // At least one of its own steps, or a coarse slider would never move.
+        const double notch = std::max(slider->step, (slider->max_value - slider->min_value) / SLIDER_NOTCHES);
+        slider->set_value(slider->value() + dx * notch);
         return true;
     }
     if (Node* r = root ? root() : nullptr) layout_scene_ui(r);

@@ -7,7 +7,9 @@
 #include "game/core/main_survival.h"
 #include "game/creatures/chicken.h"
 #include "game/items/item_db.h"
+#include "game/world/world_box.h"
 #include <cmath>
+#include <cstdio>
 
 using Args = std::vector<std::string>;
 
@@ -17,6 +19,17 @@ static bool parse_int(const std::string& s, int& out) {
 
 static bool parse_real(const std::string& s, double& out) {
     try { size_t used = 0; out = std::stod(s, &used); return used == s.size() && std::isfinite(out); } catch (...) { return false; }
+}
+
+// Positions from a console line must lie in the world: far outside it the numbers of the step
+// (heights, distances, the physics grid) stop being numbers.
+static bool in_world(double x, double z, const char* cmd, std::string& err) {
+    if (world_box::holds_xz(x, z)) return true;
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%s: x must lie in [%g, %g] and z in [%g, %g]", cmd, world_box::MIN_X, world_box::MAX_X,
+                  world_box::MIN_Z, world_box::MAX_Z);
+    err = buf;
+    return false;
 }
 
 // The journals keep what the console has not read yet; a game played without a console keeps
@@ -46,6 +59,8 @@ static void print_journal(std::vector<MainSurvival::ConsoleNote>& journal, const
 }
 
 void MainSurvival::register_console(Console& console) {
+    // One game year of 300-second days is the most a single step or wait line runs.
+    console.max_step_frames = 365 * 300 * 60;
     console.get_field = [this](const std::string& name, std::string& json, std::string& err) { return console_get_field(name, json, err); };
     console.set_field = [this](const std::string& name, const std::string& json, std::string& err) { return console_set_field(name, json, err); };
 
@@ -89,8 +104,15 @@ void MainSurvival::register_console(Console& console) {
         double x, z, y;
         if (a.size() < 2 || a.size() > 3) { err = "usage: tp X Z [Y]"; return false; }
         if (!parse_real(a[0], x) || !parse_real(a[1], z)) { err = "tp needs numbers for X and Z"; return false; }
+        if (!in_world(x, z, "tp", err)) return false;
         if (a.size() == 3) {
             if (!parse_real(a[2], y)) { err = "tp needs a number for Y"; return false; }
+            if (y < world_box::MIN_Y || y > world_box::MAX_Y) {
+                char buf[120];
+                std::snprintf(buf, sizeof buf, "tp: y must lie in [%g, %g]", world_box::MIN_Y, world_box::MAX_Y);
+                err = buf;
+                return false;
+            }
         } else {
             y = _ground_height_at(x, z) + 1.0;
         }
@@ -107,6 +129,7 @@ void MainSurvival::register_console(Console& console) {
         double x, z;
         if (a.size() != 3) { err = "usage: spawn SPECIES X Z"; return false; }
         if (!parse_real(a[1], x) || !parse_real(a[2], z)) { err = "spawn needs numbers for X and Z"; return false; }
+        if (!in_world(x, z, "spawn", err)) return false;
         if (a[0] == "CHICKEN" || a[0] == "PET_CHICKEN") {
             _add_chicken({float(x), float(_ground_height_at(x, z) + 0.2), float(z)}, a[0] == "CHICKEN");
             return true;

@@ -11,7 +11,9 @@
 #include "game/creatures/chicken.h"
 #include "game/creatures/dog.h"
 #include "game/creatures/dragon.h"
+#include "engine/base/json_depth.h"
 #include "game/items/item_db.h"
+#include "game/world/world_box.h"
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -28,7 +30,14 @@ struct FieldBinding {
 
 // ---- kinds of field ----------------------------------------------------------------------------
 
-static FieldBinding real_field(const char* name, double MainSurvival::*m, double lo = -1e300, double hi = 1e300, bool hi_open = false) {
+// Far beyond any value of play, and far from where sums of two overflow or lose their meaning.
+constexpr double REAL_LIMIT = 1e9;
+constexpr int WHOLE_LIMIT = 1000000000;
+// A console value nests no deeper than this; the printer and the comparer recurse on depth.
+constexpr int MAX_VALUE_DEPTH = 32;
+
+static FieldBinding real_field(const char* name, double MainSurvival::*m, double lo = -REAL_LIMIT, double hi = REAL_LIMIT,
+                               bool hi_open = false) {
     return {name, [m](MainSurvival& g) { return ojson(g.*m); },
             [m, lo, hi, hi_open, name](MainSurvival& g, const ojson& v, std::string& err) {
                 if (!v.is_number()) { err = std::string(name) + " takes a number"; return false; }
@@ -42,7 +51,7 @@ static FieldBinding real_field(const char* name, double MainSurvival::*m, double
             }};
 }
 
-static FieldBinding int_field(const char* name, int MainSurvival::*m, int lo = -2147483647, int hi = 2147483647) {
+static FieldBinding int_field(const char* name, int MainSurvival::*m, int lo = -WHOLE_LIMIT, int hi = WHOLE_LIMIT) {
     return {name, [m](MainSurvival& g) { return ojson(g.*m); },
             [m, lo, hi, name](MainSurvival& g, const ojson& v, std::string& err) {
                 if (!v.is_number() || std::floor(v.get<double>()) != v.get<double>()) { err = std::string(name) + " takes a whole number"; return false; }
@@ -67,12 +76,25 @@ static FieldBinding read_only(const char* name, Getter get) { return {name, std:
 static ojson vec_json(const Vector3& p) { return ojson::array({p.x, p.y, p.z}); }
 static ojson hex_json(const glm::vec3& c) { return ojson(color_to_hex(glm::vec4(c, 1.0f))); }
 
+// Three numbers of a point inside the world's box.
 static bool read_vec(const ojson& v, Vector3& out) {
     if (!v.is_array() || v.size() != 3) return false;
+    double p[3];
     for (int i = 0; i < 3; i++) {
         if (!v[size_t(i)].is_number()) return false;
-        out[i] = v[size_t(i)].get<float>();
+        p[i] = v[size_t(i)].get<double>();
     }
+    if (!world_box::holds(p[0], p[1], p[2])) return false;
+    out = Vector3(float(p[0]), float(p[1]), float(p[2]));
+    return true;
+}
+
+// A whole number in [lo, hi], whatever JSON number type holds it (a huge one must not wrap).
+static bool whole_in(const ojson& v, double lo, double hi, int& out) {
+    if (!v.is_number()) return false;
+    const double x = v.get<double>();
+    if (!(x >= lo && x <= hi) || std::floor(x) != x) return false;
+    out = int(x);
     return true;
 }
 
@@ -112,8 +134,12 @@ static FieldBinding counts_field(const char* name, ItemCounts MainSurvival::*m) 
                 ItemCounts counts;
                 for (auto it = v.begin(); it != v.end(); ++it) {
                     if (!ItemDB::has(it.key())) { err = "unknown item id " + it.key(); return false; }
-                    if (!it.value().is_number_integer() || it.value().get<int>() < 1) { err = "count of " + it.key() + " must be a whole number >= 1"; return false; }
-                    counts.set(it.key(), it.value().get<int>());
+                    int n = 0;
+                    if (!it.value().is_number_integer() || !whole_in(it.value(), 1, ItemCounts::MAX_COUNT, n)) {
+                        err = "count of " + it.key() + " must be a whole number >= 1 and <= " + std::to_string(ItemCounts::MAX_COUNT);
+                        return false;
+                    }
+                    counts.set(it.key(), n);
                 }
                 g.*m = std::move(counts);
                 return true;
@@ -126,8 +152,13 @@ static FieldBinding int_map_field(const char* name, std::map<std::string, int> M
                 if (!v.is_object()) { err = std::string(name) + " takes an object of id -> whole number"; return false; }
                 std::map<std::string, int> out;
                 for (auto it = v.begin(); it != v.end(); ++it) {
-                    if (!it.value().is_number_integer()) { err = std::string(name) + ": " + it.key() + " needs a whole number"; return false; }
-                    out[it.key()] = it.value().get<int>();
+                    int n = 0;
+                    if (!it.value().is_number_integer() || !whole_in(it.value(), -WHOLE_LIMIT, WHOLE_LIMIT, n)) {
+                        err = std::string(name) + ": " + it.key() + " needs a whole number in [" + std::to_string(-WHOLE_LIMIT) +
+                              ", " + std::to_string(WHOLE_LIMIT) + "]";
+                        return false;
+                    }
+                    out[it.key()] = n;
                 }
                 g.*m = std::move(out);
                 return true;
@@ -226,7 +257,7 @@ static std::vector<FieldBinding> build_fields() {
         {"player_pos", [](G& g) { return vec_json(g._player_pos()); },
          [](G& g, const ojson& v, std::string& err) {
              Vector3 p;
-             if (!read_vec(v, p)) { err = "player_pos takes [x, y, z]"; return false; }
+             if (!read_vec(v, p)) { err = "player_pos takes [x, y, z] inside the world"; return false; }
              g.player->position = p;
              return true;
          }},
@@ -306,7 +337,7 @@ static std::vector<FieldBinding> build_fields() {
         {"dog_find_timer", [](G& g) { return g.dog ? ojson(g.dog->find_timer) : ojson(nullptr); },
          [](G& g, const ojson& v, std::string& err) {
              if (!g.dog) { err = "there is no dog"; return false; }
-             if (!v.is_number() || !std::isfinite(v.get<double>())) { err = "dog_find_timer takes a number"; return false; }
+             if (!v.is_number() || !(std::fabs(v.get<double>()) <= REAL_LIMIT)) { err = "dog_find_timer takes a number in [-1e9, 1e9]"; return false; }
              g.dog->find_timer = v.get<double>();
              return true;
          }},
@@ -321,7 +352,7 @@ static std::vector<FieldBinding> build_fields() {
         read_only("dragon_breath_windup", [](G& g) { return g.dragon ? ojson(g.dragon->breath_windup) : ojson(nullptr); }),
         read_only("dragon_breath_cooldown", [](G& g) { return g.dragon ? ojson(g.dragon->breath_cooldown) : ojson(nullptr); }),
         bool_field("dragon_dead", &G::dragon_dead),
-        read_only("sharks", [](G& g) { return ojson(int(g.sharks.size())); }),
+        read_only("sharks", [](G& g) { return ojson(std::count_if(g.sharks.begin(), g.sharks.end(), [](Shark3D* s) { return s != nullptr; })); }),
 
         // movement and camera
         bool_field("is_crouching", &G::is_crouching),
@@ -418,6 +449,7 @@ bool MainSurvival::console_set_field(const std::string& name, const std::string&
     const FieldBinding* f = find_field(name);
     if (!f) { err = "unknown field " + name; return false; }
     if (!f->set) { err = name + " is read-only"; return false; }
+    if (!json_depth_within(json, MAX_VALUE_DEPTH)) { err = name + " takes no value nested deeper than " + std::to_string(MAX_VALUE_DEPTH); return false; }
     ojson v;
     try { v = ojson::parse(json); } catch (const std::exception&) { err = "not a JSON value: " + json; return false; }
     if (!f->set(*this, v, err)) return false;

@@ -109,6 +109,11 @@ void MainSurvival::request_quit() {
     quit_requested = true;
 }
 
+void MainSurvival::screenshot_taken(const std::string& file_name) {
+    if (file_name.empty()) _spawn_toast("Tangkapan layar gagal disimpan.", "#f87171");
+    else _spawn_toast("📸 Tangkapan layar: screenshots/" + file_name, "#38bdf8");
+}
+
 void MainSurvival::set_focused(bool focused) {
     window_focused = focused;
     if (focused) return;

@@ -1,8 +1,11 @@
 // The controller's life: construction, start-up in its fixed order, and the engine's per-frame calls.
 #include "game/core/main_survival.h"
 #include "engine/audio/audio.h"
+#include "engine/base/data_dir.h"
+#include "engine/base/log.h"
 #include "engine/base/timers.h"
 #include "engine/ui/controls.h"
+#include "game/core/save_tables.h"
 
 MainSurvival::MainSurvival() : Node3D("MainSurvival") {
     for (const char* slot : {"head", "body", "weapon", "tool", "bag", "feet"}) equipped[slot] = "";
@@ -40,6 +43,8 @@ static void connect_draw(Node* from, const char* path, std::function<void(Canvas
 
 // Start-up, once the scene exists. No world exists until New or Continue.
 void MainSurvival::_ready() {
+    // A save cut short by a crash or a kill left its temporary file beside the save.
+    if (data_dir::remove_stray_temp(save_file::FILE_NAME)) log_line("Save", "removed the temporary file of an unfinished save");
     // 1-5: avatar, effects, sky, hotbar, vitals, crafting, merchant, cooking, equipment buttons
     _build_player_mesh();
     _setup_3d_fx_nodes();

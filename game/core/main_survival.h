@@ -6,6 +6,7 @@
 #pragma once
 #include "engine/base/game_host.h"
 #include "engine/scene/node3d.h"
+#include "engine/scene/node_ref.h"
 #include "game/core/item_counts.h"
 #include <functional>
 #include <map>
@@ -46,7 +47,7 @@ struct BuildingRecord {
 
 // An arrow in flight; its fields beyond the object are added by the combat code.
 struct Arrow {
-    Node3D* node = nullptr;
+    NodeRef<Node3D> node;
     Vector3 velocity{0.0f};
     double life = 0.0;
     double dmg = 0.0;  // fixed when it is shot
@@ -82,6 +83,7 @@ public:
     void set_focused(bool focused) override;
     bool suspended() const override { return !window_focused; }
     bool window_focused = true;
+    void screenshot_taken(const std::string& file_name) override;  // a toast names the file
 
     // ---- state machine and world life (core) ---------------------------------------------------
     int state = MENU;
@@ -185,7 +187,7 @@ public:
     // ---- movement, camera and controls (core) ----------------------------------
     bool is_crouching = false, crouch_toggle = false;
     double cam_yaw = 0.0, cam_dist = 11.5;
-    Node3D* active_raft = nullptr;
+    NodeRef<Node3D> active_raft;
     bool active_vessel_is_sailboat = false, vessel_warn_done = false;
     void _update_camera_orbit(double delta);   // stage 3
     void _update_player_movement(double delta);  // stage 7
@@ -213,7 +215,7 @@ public:
     bool endless_mode = false, rescue_pending = false, day100_toast_done = false;
     bool cooked_once = false, slept_once = false;
     int monsters_killed = 0;
-    Node3D* rescue_ship = nullptr;
+    NodeRef<Node3D> rescue_ship;
     void _update_quest_progression();  // stage 23
     void _check_victory_conditions();
     void _trigger_victory();
@@ -320,7 +322,7 @@ public:
     int lighthouse_stage = 0;
     bool signal_fire_lit = false;
     bool friction_pending = false;
-    Node3D* lighthouse_site = nullptr;
+    NodeRef<Node3D> lighthouse_site;
     void _spawn_camp_fixtures();
     void _build_lighthouse_site();
     void _update_buildings_step(double delta);  // stage 9
@@ -382,7 +384,7 @@ public:
     void _refresh_lighthouse_visual();
 
     // ---- world: terrain, landmarks, harvest nodes, shipwreck, sea ------------------------------
-    Node3D* shipwreck_node = nullptr;
+    NodeRef<Node3D> shipwreck_node;
     int wreck_loot_day = 0;
     bool wreck_papers_claimed = false, jubah_darma_claimed = false;
     void _build_shipwreck();
@@ -394,12 +396,12 @@ public:
     static constexpr double SAFE_SEA_RADIUS_SAIL = 95.0;
 
     // ---- creatures: wildlife, dragon, chickens, dog, sharks, populations -----------------------
-    Animal3D* tamed_pet = nullptr;
-    Dog3D* dog = nullptr;
+    NodeRef<Animal3D> tamed_pet;
+    NodeRef<Dog3D> dog;
     int dog_last_fed_day = 1;
-    Dragon3D* dragon = nullptr;
+    NodeRef<Dragon3D> dragon;
     bool dragon_dead = false;
-    std::vector<Shark3D*> sharks;
+    std::vector<NodeRef<Shark3D>> sharks;
     void _spawn_wildlife(int count, const std::string& species = "");
     void _spawn_v2_wildlife();
     void _spawn_dog();

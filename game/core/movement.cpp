@@ -6,6 +6,7 @@
 #include "engine/scene/visual_nodes.h"
 #include "game/core/main_survival.h"
 #include "game/world/island_terrain.h"
+#include "game/world/world_box.h"
 #include <algorithm>
 #include <cmath>
 
@@ -112,7 +113,9 @@ void MainSurvival::_update_player_movement(double delta) {
 
     if (player->is_on_floor()) player->velocity.y = 0.0f;
     else player->velocity.y -= float(GRAVITY * delta);
+    const Vector3 before = player->position;
     player->move_and_slide(float(delta));
+    world_box::keep_on_ground(*player, before);
 
     // The cave room's own walls hold the player; only the surface has bounds.
     if (player->position.z > IslandTerrain::CAVE_Z) clamp_to_world_bounds(player->position);  // the surface world's bounds

@@ -1,6 +1,7 @@
 // Reading the save file over a fresh world. Every key is checked before it is applied: a bad value
 // takes its default (or is clamped into its range), and each correction writes one console line.
 #include "engine/base/data_dir.h"
+#include "engine/base/json_depth.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/camera3d.h"
@@ -10,8 +11,10 @@
 #include "game/creatures/animal.h"
 #include "game/creatures/dog.h"
 #include "game/items/item_db.h"
+#include "game/world/world_box.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -22,6 +25,10 @@ using namespace save_file;
 namespace {
 
 constexpr int WHOLE_LIMIT = 1000000000;  // far above any count or day, far below int overflow
+static_assert(WHOLE_LIMIT == ItemCounts::MAX_COUNT, "a saved count is capped where the bag and the chest cap it");
+// A real save nests three levels (the buildings' records in their list); a few more leave room for
+// a hand-edited stray list, and nothing deeper ever reaches the parser or the correction lines.
+constexpr int MAX_SAVE_DEPTH = 8;
 const char* const EQUIP_SLOTS[] = {"head", "body", "weapon", "tool", "bag", "feet"};
 
 void correction(const std::string& what) { log_line("Save", what); }
@@ -69,15 +76,25 @@ int read_whole(const ojson& v, const std::string& label, int def, int lo, int hi
     return fixed;
 }
 
+std::string world_box_text() {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "x %g..%g, y %g..%g, z %g..%g", world_box::MIN_X, world_box::MAX_X, world_box::MIN_Y,
+                  world_box::MAX_Y, world_box::MIN_Z, world_box::MAX_Z);
+    return buf;
+}
+
 bool read_position(const ojson& v, const std::string& label, Vector3& out) {
-    if (v.is_array() && v.size() == 3 && std::all_of(v.begin(), v.end(), [](const ojson& e) {
-            return e.is_number() && std::isfinite(e.get<double>()) && std::fabs(e.get<double>()) < 1e7;
-        })) {
-        out = Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-        return true;
+    if (!(v.is_array() && v.size() == 3 && std::all_of(v.begin(), v.end(), [](const ojson& e) { return e.is_number(); }))) {
+        correction(label + " " + shown(v) + " is not three numbers; using the default");
+        return false;
     }
-    correction(label + " " + shown(v) + " is not three numbers; using the default");
-    return false;
+    const double x = v[0].get<double>(), y = v[1].get<double>(), z = v[2].get<double>();
+    if (!world_box::holds(x, y, z)) {
+        correction(label + " " + shown(v) + " lies outside the world (" + world_box_text() + "); using the default");
+        return false;
+    }
+    out = Vector3(float(x), float(y), float(z));
+    return true;
 }
 
 bool is_preservable(const std::string& id) { return ItemDB::is_meat_or_fish(id); }
@@ -143,7 +160,10 @@ public:
                 correction(where + " " + shown(v) + " is not a number of at least 1; dropped");
                 continue;
             }
-            put(id, int(std::min(std::trunc(v.get<double>()), double(WHOLE_LIMIT))));
+            const double n = std::trunc(v.get<double>());
+            if (n > WHOLE_LIMIT)
+                correction(where + " " + shown(v) + " lies above " + std::to_string(WHOLE_LIMIT) + "; using " + std::to_string(WHOLE_LIMIT));
+            put(id, int(std::min(n, double(WHOLE_LIMIT))));
         }
     }
 
@@ -239,6 +259,17 @@ private:
             }
             place[k] = v->get<double>();
         }
+        if (!world_box::holds(place[0], place[1], place[2])) {
+            correction(where + " (" + type->get<std::string>() + ") stands outside the world (" + world_box_text() + "); skipped");
+            return false;
+        }
+        // A turn is a turn however many times round: past one, it is brought back, with its line.
+        if (std::fabs(place[3]) > 2.0 * M_PI) {
+            const double turned = std::remainder(place[3], 2.0 * M_PI);
+            correction(where + " (" + type->get<std::string>() + ") \"rot\" " + number_text(place[3]) +
+                       " lies outside -2pi..2pi; using " + number_text(turned));
+            place[3] = turned;
+        }
         out.record = {type->get<std::string>(), place[0], place[1], place[2], place[3]};
         for (const StateKey& k : BUILDING_STATE_KEYS) {
             if (k.type != out.record.type) continue;
@@ -290,7 +321,12 @@ bool MainSurvival::load_world() {
 }
 
 bool MainSurvival::_apply_save_text(const std::string& text) {
-    // 1: a text that is not a JSON object changes nothing
+    // 1: a text that is not a JSON object changes nothing; nor does one nested past any real save
+    if (!json_depth_within(text, MAX_SAVE_DEPTH)) {
+        last_save_error = "the save nests deeper than " + std::to_string(MAX_SAVE_DEPTH) + " levels; nothing loaded";
+        log_line("Save", last_save_error);
+        return false;
+    }
     const ojson root = ojson::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         last_save_error = std::string("the save ") + (root.is_discarded() ? "does not parse as JSON" : "is not a JSON object") +

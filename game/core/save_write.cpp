@@ -130,7 +130,8 @@ bool MainSurvival::_write_save() {
     // The helper writes a temporary file beside the save and renames it over the old one; on any
     // failure it logs one line and the old save stays as it was.
     if (!data_dir::write_atomic(FILE_NAME, _save_text())) {
-        last_save_error = std::string("could not write ") + FILE_NAME + "; the previous save is kept";
+        last_save_error = std::string("could not write ") + FILE_NAME;
+        if (data_dir::exists(FILE_NAME)) last_save_error += "; the previous save is kept";
         return false;
     }
     last_save_error.clear();

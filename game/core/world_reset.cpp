@@ -18,7 +18,7 @@ void MainSurvival::start_fresh_world() {
     animals_root->free_children();
     buildings_root->free_children();
     for (Arrow& a : arrows)
-        if (a.node && a.node->parent()) a.node->parent()->remove_child(a.node);
+        if (Node3D* n = a.node; n && n->parent()) n->parent()->remove_child(n);
     arrows.clear();
     placed_buildings.clear();
     active_raft = nullptr;

@@ -2,6 +2,7 @@
 #include "game/creatures/critter_body.h"
 #include "engine/base/rng.h"
 #include "game/world/island_terrain.h"
+#include "game/world/world_box.h"
 #include <algorithm>
 #include <cmath>
 
@@ -53,7 +54,9 @@ void Critter3D::_fall_and_slide(double delta) {
         velocity.y = 0.0f;
         if (velocity.x == 0.0f && velocity.z == 0.0f) return;  // standing: nothing to slide
     }
+    const Vector3 before = position;
     move_and_slide(float(delta));
+    world_box::keep_on_ground(*this, before);
 }
 
 void Critter3D::_leave_world() {

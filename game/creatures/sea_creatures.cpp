@@ -53,6 +53,7 @@ void MainSurvival::_spawn_sea_life() {
 // 17: each shark sees where the player is now, after any earlier shark's shove.
 void MainSurvival::_step_sharks(double delta) {
     for (Shark3D* shark : sharks) {
+        if (!shark) continue;  // freed with its container
         const Vector3 p = _player_pos();
         shark->step_shark(delta, p, _is_water_at(p.x, p.z));
     }

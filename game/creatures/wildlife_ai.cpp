@@ -2,6 +2,7 @@
 #include "engine/base/rng.h"
 #include "game/creatures/animal.h"
 #include "game/world/island_terrain.h"
+#include "game/world/world_box.h"
 #include <algorithm>
 #include <cmath>
 
@@ -214,7 +215,9 @@ void Animal3D::_apply_gravity_and_slide(double delta, bool hover, float hover_y)
         // standing on the ground: nothing to slide, and sliding is most of a creature's cost
         if (velocity.x == 0.0f && velocity.z == 0.0f) return;
     }
+    const Vector3 before = position;
     move_and_slide(float(delta));
+    world_box::keep_on_ground(*this, before);
 }
 
 void Animal3D::_step_cave_monster(double delta, Vector3 player_pos) {

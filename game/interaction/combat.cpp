@@ -106,10 +106,15 @@ void MainSurvival::_shoot_arrow() {
 void MainSurvival::_update_arrows(double delta) {
     for (int i = int(arrows.size()) - 1; i >= 0; i--) {
         Arrow& arrow = arrows[size_t(i)];
-        arrow.node->position += arrow.velocity * float(delta);
+        Node3D* node = arrow.node;
+        if (!node) {  // its object went another way (a new world, a clean-up): the arrow goes with it
+            arrows.erase(arrows.begin() + i);
+            continue;
+        }
+        node->position += arrow.velocity * float(delta);
         arrow.life -= delta;
         bool done = arrow.life <= 0.0;
-        const Vector3 at = arrow.node->global_position();
+        const Vector3 at = node->global_position();
 
         if (Animal3D* a = _first_wildlife_within(at, ARROW_HIT_RADIUS)) {
             _play_sfx(SFX_HIT);
@@ -126,7 +131,7 @@ void MainSurvival::_update_arrows(double delta) {
             done = true;
         }
         if (done) {
-            if (Node* parent = arrow.node->parent()) parent->remove_child(arrow.node);  // frees it
+            if (Node* parent = node->parent()) parent->remove_child(node);  // frees it
             arrows.erase(arrows.begin() + i);
         }
     }

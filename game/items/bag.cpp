@@ -21,7 +21,8 @@ bool MainSurvival::_add_item(const std::string& id, int qty, bool allow_overflow
         _spawn_toast(buf, "#f87171");
         return false;
     }
-    inventory.set(id, inventory.get(id) + qty);
+    // A kind already at the most a bag holds takes no more (and the giver keeps it).
+    if (inventory.add(id, qty) == 0) return false;
     if (V2Cooking::shelf_days_for(id) > 0 && !food_age.count(id)) food_age[id] = day_count;
 
     if (std::find(hotbar.begin(), hotbar.end(), id) == hotbar.end()) {
@@ -33,6 +34,7 @@ bool MainSurvival::_add_item(const std::string& id, int qty, bool allow_overflow
 }
 
 void MainSurvival::_remove_item(const std::string& id, int qty) {
+    if (qty <= 0) return;
     const int left = inventory.get(id) - qty;
     if (left <= 0) {
         inventory.erase(id);

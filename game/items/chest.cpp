@@ -66,26 +66,25 @@ void MainSurvival::_on_chest_slot_pressed(int index) {
     if (selected_slot < 0 || selected_slot >= int(hotbar.size())) return;
     const std::string id = hotbar[size_t(selected_slot)];
     if (id.empty() || !inventory.has(id)) return;
+    if (chest_storage.add(id, 1) == 0) return;  // that kind is full in the chest: it stays in the bag
     _remove_item(id, 1);
-    chest_storage.set(id, chest_storage.get(id) + 1);
     _play_sfx(SFX_PICKUP);
     _mark_changed(CHANGED_CHEST);
 }
 
 void MainSurvival::_quick_stack_to_chest() {
-    int moved = 0;
+    long long moved = 0;
     const std::vector<ItemCounts::Entry> kinds = chest_storage.entries();  // the bag changes below
     for (const auto& entry : kinds) {
         const std::string& id = entry.first;
-        const int qty = inventory.get(id);
+        const int qty = chest_storage.add(id, inventory.get(id));  // what the chest has room for
         if (qty <= 0) continue;
-        chest_storage.set(id, chest_storage.get(id) + qty);
         _remove_item(id, qty);
         moved += qty;
     }
     _play_sfx(SFX_PICKUP);
     _mark_changed(CHANGED_CHEST);
     char buf[120];
-    std::snprintf(buf, sizeof buf, "Quick-Stack memindahkan %d item sejenis ke Peti!", moved);
+    std::snprintf(buf, sizeof buf, "Quick-Stack memindahkan %lld item sejenis ke Peti!", moved);
     _spawn_toast(buf, "#34d399");
 }

@@ -10,7 +10,7 @@ void MainSurvival::_equip_item(const std::string& item_id) {
     const std::string slot(def->slot);
     const std::string prev = _equipped_in(slot);
     // The old piece goes straight back into the bag: a swap never fails, even over capacity.
-    if (!prev.empty()) inventory.set(prev, inventory.get(prev) + 1);
+    if (!prev.empty()) inventory.add(prev, 1);
     equipped[slot] = item_id;
     _remove_item(item_id, 1);
 

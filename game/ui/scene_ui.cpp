@@ -155,6 +155,7 @@ void MainSurvival::_build_ui_tree() {
     add_button(top_btns, "BtnBag", "🎒 TAS", 14, [this] { _on_btn_bag_pressed(); });
     add_button(top_btns, "BtnMap", "🗺️ PETA", 14, [this] { _on_btn_map_pressed(); });
     add_button(top_btns, "BtnCodex", "📖 CODEX", 14, [this] { _on_btn_codex_pressed(); });
+    add_button(top_btns, "BtnSave", "💾 SIMPAN", 14, [this] { _on_btn_save_pressed(); });
     add_button(top_btns, "BtnPause", "⏸️", 14, [this] { _on_btn_pause_pressed(); });
 
     Panel* quest = add_panel(hud, "QuestBanner", glm::vec2(300.0f, 14.0f), glm::vec2(560.0f, 0.0f));

@@ -45,25 +45,40 @@ MultiMeshInstance3D* add_multimesh(Node* parent, const std::string& name, MeshPt
 
 MeshPtr IslandTerrain::_make_grass_tuft_mesh() {
     const Mesh& blade = *mesh_prism({0.09f, 1.15f, 0.03f});
-    MeshBuilder b;
-    for (int k = 0; k < 7; k++) {
-        const float stretch = 0.9f + 0.25f * float(k % 3) / 2.0f;
-        glm::mat4 m = glm::rotate(glm::mat4(1.0f), glm::radians(51.4f * k), glm::vec3(0, 1, 0));
-        m = glm::rotate(m, glm::radians(5.0f), glm::vec3(0, 0, 1));
-        m = glm::scale(m, glm::vec3(1.0f, stretch, 1.0f));
-        m = glm::translate(m, glm::vec3(0.0f, 1.15f * 0.5f, 0.0f));  // base at y 0
-        append_mesh(b, blade, m, glm::vec4(1.0f));
+    // Seen from a few metres the blade's sides are thinner than a pixel: far tufts keep its two faces.
+    Mesh faces = blade;
+    faces.indices.clear();
+    for (size_t t = 0; t + 2 < blade.indices.size(); t += 3) {
+        const glm::vec3 a = blade.positions[blade.indices[t]], b1 = blade.positions[blade.indices[t + 1]];
+        const glm::vec3 c = blade.positions[blade.indices[t + 2]];
+        const glm::vec3 n = glm::normalize(glm::cross(b1 - a, c - a));
+        if (std::fabs(n.z) > 0.9f) faces.indices.insert(faces.indices.end(), {blade.indices[t], blade.indices[t + 1], blade.indices[t + 2]});
     }
-    MeshPtr tuft = b.build();
-    // Darker at the root, sunlit at the tips: a tuft reads as grass, not as green card.
-    const float top = tuft->aabb_max.y;
-    tuft->colors.resize(tuft->positions.size());
-    for (size_t i = 0; i < tuft->positions.size(); i++) {
-        const float t = std::clamp(tuft->positions[i].y / top, 0.0f, 1.0f);
-        tuft->colors[i] = glm::vec4(glm::vec3(0.55f + 0.7f * t), 1.0f);
-        // Lean the normals toward the sky so a tuft takes the sun like a meadow, not like card.
-        tuft->normals[i] = glm::normalize(tuft->normals[i] * 0.6f + glm::vec3(0.0f, 0.8f, 0.0f));
-    }
+    auto tuft_of = [](const Mesh& part) {
+        MeshBuilder b;
+        for (int k = 0; k < 7; k++) {
+            const float stretch = 0.9f + 0.25f * float(k % 3) / 2.0f;
+            glm::mat4 m = glm::rotate(glm::mat4(1.0f), glm::radians(51.4f * k), glm::vec3(0, 1, 0));
+            m = glm::rotate(m, glm::radians(5.0f), glm::vec3(0, 0, 1));
+            m = glm::scale(m, glm::vec3(1.0f, stretch, 1.0f));
+            m = glm::translate(m, glm::vec3(0.0f, 1.15f * 0.5f, 0.0f));  // base at y 0
+            append_mesh(b, part, m, glm::vec4(1.0f));
+        }
+        MeshPtr tuft = b.build();
+        // Darker at the root, sunlit at the tips: a tuft reads as grass, not as green card.
+        const float top = tuft->aabb_max.y;
+        tuft->colors.resize(tuft->positions.size());
+        for (size_t i = 0; i < tuft->positions.size(); i++) {
+            const float t = std::clamp(tuft->positions[i].y / top, 0.0f, 1.0f);
+            tuft->colors[i] = glm::vec4(glm::vec3(0.55f + 0.7f * t), 1.0f);
+            // Lean the normals toward the sky so a tuft takes the sun like a meadow, not like card.
+            tuft->normals[i] = glm::normalize(tuft->normals[i] * 0.6f + glm::vec3(0.0f, 0.8f, 0.0f));
+        }
+        return tuft;
+    };
+    MeshPtr tuft = tuft_of(blade);
+    tuft->lod = tuft_of(faces);
+    tuft->lod_distance = 9.0f;
     return tuft;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/mesh/mesh.h"
 #include "engine/render/material.h"
 #include "engine/scene/node3d.h"
+#include "engine/scene/node_ref.h"
 #include <glm/vec2.hpp>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ public:
     void build_world(Node* resources_parent);
 
     Rng rng{WORLD_SEED};                // the harvest layout's own generator
-    Node3D* merchant_boat = nullptr;    // built by the pier
+    NodeRef<Node3D> merchant_boat;      // built by the pier
     MaterialPtr water_mat;              // tinted every tick by the sky
 
     // --- internals, open to tests and the landmark builders ------------------------------------

@@ -165,12 +165,16 @@ size_t MeshFactory3D::material_cache_size() { return material_cache().size(); }
 MeshPtr MeshFactory3D::get_sculpted_boulder_mesh() {
     auto& cache = mesh_cache();
     if (auto it = cache.find("boulder"); it != cache.end()) return it->second;
-    Mesh m = *mesh_sphere(0.95f, 1.45f, 18, 10);
-    for (glm::vec3& v : m.positions) {
-        v *= 1.0f + std::sin(3.8f * v.x + 2.9f * v.z) * 0.18f + std::cos(4.5f * v.y - 2.2f * v.x) * 0.14f;
-        if (v.y < -0.2f) v.y *= 0.45f;  // a flattened base so it sits on the ground
-    }
-    MeshPtr out = rebuilt_smooth(m);
+    auto sculpt = [](Mesh m) {
+        for (glm::vec3& v : m.positions) {
+            v *= 1.0f + std::sin(3.8f * v.x + 2.9f * v.z) * 0.18f + std::cos(4.5f * v.y - 2.2f * v.x) * 0.14f;
+            if (v.y < -0.2f) v.y *= 0.45f;  // a flattened base so it sits on the ground
+        }
+        return rebuilt_smooth(m);
+    };
+    MeshPtr out = sculpt(*mesh_sphere(0.95f, 1.45f, 18, 10));
+    out->lod = sculpt(*mesh_sphere(0.95f, 1.45f, 9, 5));  // the same shape, coarser, for far and shadow
+    out->lod_distance = 22.0f;
     cache["boulder"] = out;
     return out;
 }
@@ -178,16 +182,20 @@ MeshPtr MeshFactory3D::get_sculpted_boulder_mesh() {
 MeshPtr MeshFactory3D::get_sculpted_trunk_mesh() {
     auto& cache = mesh_cache();
     if (auto it = cache.find("trunk"); it != cache.end()) return it->second;
-    Mesh m = *mesh_cylinder(0.22f, 0.42f, 2.7f, 14, 8);
-    for (glm::vec3& v : m.positions) {
-        const float a = std::atan2(v.z, v.x);
-        const float flare = std::clamp((0.5f - v.y) * 0.45f, 0.0f, 1.0f);
-        const float ridge = 1.0f + std::sin(5.0f * a) * 0.24f * flare;  // five buttress roots fading upward
-        v.x *= ridge;
-        v.z *= ridge;
-        v.x += std::sin(1.4f * v.y) * 0.09f;  // a slight bend
-    }
-    MeshPtr out = rebuilt_smooth(m);
+    auto sculpt = [](Mesh m) {
+        for (glm::vec3& v : m.positions) {
+            const float a = std::atan2(v.z, v.x);
+            const float flare = std::clamp((0.5f - v.y) * 0.45f, 0.0f, 1.0f);
+            const float ridge = 1.0f + std::sin(5.0f * a) * 0.24f * flare;  // five buttress roots fading upward
+            v.x *= ridge;
+            v.z *= ridge;
+            v.x += std::sin(1.4f * v.y) * 0.09f;  // a slight bend
+        }
+        return rebuilt_smooth(m);
+    };
+    MeshPtr out = sculpt(*mesh_cylinder(0.22f, 0.42f, 2.7f, 14, 8));
+    out->lod = sculpt(*mesh_cylinder(0.22f, 0.42f, 2.7f, 10, 3));  // for far and shadow
+    out->lod_distance = 25.0f;
     cache["trunk"] = out;
     return out;
 }

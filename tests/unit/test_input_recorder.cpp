@@ -160,3 +160,62 @@ TEST_F(InputRecorderTest, TheScriptThatRanFirstOpensTheJournal) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pad is written as its own lines (the window hands them over as it feeds the events); the
+// actions its stick drives are not written again as holds, so a replay walks exactly as far.
+TEST_F(InputRecorderTest, PadLinesReplayWithoutDoublingTheStickAsHolds) {
+    ASSERT_TRUE(rec.open(path, 7, ""));
+    auto pad_axis = [this](const char* axis, float v, const char* line) {
+        InputEvent ev;
+        ev.type = InputEvent::Type::PadAxis;
+        ev.key = axis;
+        ev.strength = v;
+        Input::get().feed(ev);
+        rec.line(line);
+        rec.sync_actions();
+    };
+    pad_axis("lefty", -1.0f, "pad_axis lefty -1.00");
+    steps(2);
+    rec.line("pad a down");  // a tap within one frame
+    rec.line("pad a up");
+    steps(1);
+    rec.line("pad b down");
+    steps(1);
+    rec.line("pad b up");
+    pad_axis("lefty", 0.0f, "pad_axis lefty 0.00");
+    steps(1);
+    rec.close();
+    EXPECT_EQ(read_all(path),
+              "# seed 7\n"
+              "# recorded input of a windowed session; replay: pulau --headless --seed 7 --script FILE\n"
+              "pad_axis lefty -1.00\n"
+              "step 2\n"
+              "pad a\n"
+              "step 1\n"
+              "pad b down\n"
+              "step 1\n"
+              "pad b up\n"
+              "pad_axis lefty 0.00\n"
+              "step 1\n");
+
+    std::vector<std::string> live_seen = live.seen;
+    Input::get().release_all();
+    EchoHost replay;
+    Input::get().set_handler([&replay](const InputEvent& ev) { replay.input(ev); });
+    Console console(replay);
+    std::ifstream in(path);
+    std::ostringstream out;
+    EXPECT_EQ(console.run_script(in, out), 0) << out.str();
+    auto steps_only = [](const std::vector<std::string>& v) {
+        std::vector<std::string> s;
+        for (auto& e : v)
+            if (e.rfind("step", 0) == 0) s.push_back(e);
+        return s;
+    };
+    EXPECT_EQ(steps_only(replay.seen), steps_only(live_seen));
+    EXPECT_EQ(steps_only(replay.seen).front(), "step move_up=1.00");
+}
+
+}  // namespace

@@ -257,6 +257,33 @@ TEST(Physics, BadInputStaysFinite) {
     EXPECT_GE(w.body->position.x, 6.0f + 0.42f - 0.02f);
 }
 
+// Coordinates far past any world (or no number at all) must not turn into grid cells out of int range:
+// a shape wider than the grid is still found, and a body or a query out there meets nothing.
+TEST(Physics, FarCoordinatesStayInTheGrid) {
+    World w;
+    w.box({0, -0.5f, 0}, {1e30f, 1, 1e30f});  // a floor wider than any grid
+    float y = 0.0f;
+    EXPECT_TRUE(PhysicsWorld::get().ground_height(3.0f, -2.0f, 10.0f, &y));
+    EXPECT_NEAR(y, 0.0f, 1e-3f);
+
+    struct Case { const char* name; glm::vec3 at; };
+    const Case cases[] = {
+        {"3e38 each way", {3e38f, 5.0f, 3e38f}},
+        {"-3e38 each way", {-3e38f, 5.0f, -3e38f}},
+        {"past float range in x", {1e38f, 5.0f, -1e38f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(PhysicsWorld::get().raycast({c.at.x, 50.0f, c.at.z}, {0, -1, 0}, 10.0f)) << "nothing stands out there";
+        w.body->position = c.at;
+        w.body->velocity = {3e38f, -3e38f, 3e38f};
+        w.body->move_and_slide(1.0f / 60.0f);
+        const glm::vec3 p = w.body->position;
+        EXPECT_FALSE(std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z));
+    }
+    EXPECT_FALSE(PhysicsWorld::get().ground_height(NAN, NAN, 10.0f, &y));
+}
+
 TEST(Physics, ShapesFollowTheirNodesAndFlags) {
     World w;
     CollisionShape3D* b = w.box({0, 0.5f, 0}, {2, 1, 2});

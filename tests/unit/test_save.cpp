@@ -3,6 +3,7 @@
 #include "game/creatures/animal.h"
 #include "game/items/item_db.h"
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -226,8 +227,16 @@ TEST_F(SaveTest, NoSaveIsWrittenOutsidePlay) {
 }
 
 TEST_F(SaveTest, ContinueWithNoOrUnreadableSaveDoesNothing) {
+    // Nested far past any real save: the correction line of such a value once printed it by recursion.
+    auto nested = [](size_t depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); };
+    const std::string deep_hp = "{\"hp\": " + nested(20000) + "}";
+    const std::string deep_bag = "{\"day\": 2, \"inventory\": {\"wood\": " + nested(300000) + "}}";
+    const std::string just_too_deep = "{\"hp\": " + nested(8) + "}";  // nine levels with the object
     struct Case { const char* name; const char* text; size_t lines; };
     const Case cases[] = {
+        {"nested 20,000 deep", deep_hp.c_str(), 1},
+        {"a bag entry nested 300,000 deep", deep_bag.c_str(), 1},
+        {"one level past the bound", just_too_deep.c_str(), 1},
         {"no file", nullptr, 0},
         {"truncated", "{\"day\": 3, \"time\": 8.0, \"inventory\": {\"wood\"", 1},
         {"empty", "", 1},
@@ -279,12 +288,16 @@ TEST_F(SaveTest, MalformedKeysTakeDefaultsAndSayEachCorrectionOnce) {
         {"pos", "[1, 2]", "[0.0, 2.0, 0.0]", 1},
         {"pos", "[1, \"a\", 3]", "[0.0, 2.0, 0.0]", 1},
         {"pos", "absent", "[0.0, 2.0, 0.0]", 0},
+        {"pos", "[1e300, 2, 3]", "[0.0, 2.0, 0.0]", 1},
+        {"pos", "[20, 2, -181]", "[0.0, 2.0, 0.0]", 1},
+        {"dog_pos", "[0, 2, 1e12]", "[22.0, 2.0, 26.0]", 1},
         {"dog_pos", "{\"x\": 1}", "[22.0, 2.0, 26.0]", 1},
         {"dog_following", "absent", "true", 0},
         {"dog_following", "false", "false", 0},
         {"inventory", "{\"wood\": 3, \"bogus\": 2, \"stone\": 0, \"berry\": \"4\"}", "{\"wood\": 3}", 3},
         {"inventory", "[1, 2]", "{}", 1},
         {"chest_storage", "{\"stone\": -1, \"wood\": 2.9}", "{\"wood\": 2}", 1},
+        {"chest_storage", "{\"stone\": 1e12}", "{\"stone\": 1000000000}", 1},
         {"food_age", "{\"raw_meat\": 0, \"ghost\": 3, \"berry\": 2}",
          "{\"berry\": 2, \"raw_meat\": 7}", 2},
         {"hotbar", "[\"wood\", \"bogus\", 5]", "[\"wood\", \"\", \"\", \"\", \"\", \"\"]", 2},
@@ -305,6 +318,11 @@ TEST_F(SaveTest, MalformedKeysTakeDefaultsAndSayEachCorrectionOnce) {
          "{\"type\": \"shelter\", \"x\": 20, \"y\": 1.5, \"z\": 27, \"rot\": \"0\"}, "
          "{\"type\": \"toilet\", \"x\": 5, \"y\": 1.5, \"z\": 6, \"rot\": 0.5}]",
          "[{\"type\": \"toilet\", \"x\": 5.0, \"y\": 1.5, \"z\": 6.0, \"rot\": 0.5}]", 5},
+        {"buildings",
+         "[{\"type\": \"campfire\", \"x\": 1e300, \"y\": 1, \"z\": 3, \"rot\": 0, \"lit\": true, \"fuel\": 2}, "
+         "{\"type\": \"wood_wall\", \"x\": 8, \"y\": 1.5, \"z\": -200, \"rot\": 0}, "
+         "{\"type\": \"toilet\", \"x\": 5, \"y\": 1.5, \"z\": 6, \"rot\": 7}]",
+         "[{\"type\": \"toilet\", \"x\": 5.0, \"y\": 1.5, \"z\": 6.0, \"rot\": 0.7168146928204138}]", 3},
         {"buildings",
          "[{\"type\": \"chicken_coop\", \"x\": 5, \"y\": 1.5, \"z\": 6, \"rot\": 0, \"count\": 7}, "
          "{\"type\": \"farm_plot\", \"x\": 9, \"y\": 1.5, \"z\": 6, \"rot\": 0, \"planted\": 1, \"crop\": \"pizza\", "
@@ -399,6 +417,54 @@ TEST_F(SaveTest, AFailedWriteKeepsTheOldSaveAndShowsNoToast) {
     ASSERT_TRUE(game->save_world(false));
     EXPECT_EQ(json::parse(read_save())["day"], 9);
     EXPECT_EQ(toasts_of("Progres bertahan hidup v2.1.3 tersimpan!"), 2);
+}
+
+// A save killed mid-write leaves its temporary file beside the save: start-up and the next save clear it.
+TEST_F(SaveTest, AStrayTemporaryFileGoesAtStartUpAndAtTheNextSave) {
+    const std::string temp = save_path() + ".tmp";
+    struct Case { const char* when; std::function<void()> run; };
+    const Case cases[] = {
+        {"start-up", [&] {
+             game.reset();
+             game = std::make_unique<MainSurvival>();
+         }},
+        {"the next save", [&] {
+             game->start_fresh_world();
+             ASSERT_TRUE(game->save_world(false));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        std::ofstream(temp, std::ios::binary) << "{\"day\": 4, \"ti";  // cut off mid-write
+        c.run();
+        EXPECT_FALSE(fs::exists(temp));
+    }
+    EXPECT_EQ(json::parse(read_save())["day"], 1) << "the save itself is whole";
+}
+
+// A data folder that is a file: one line for the failed save, which claims no earlier save to keep.
+TEST_F(SaveTest, AFolderThatIsAFileFailsWithOneLineAndNoClaimOfAnOldSave) {
+    game->start_fresh_world();
+    const std::string not_a_folder = data_folder + "/file_in_the_way";
+    std::ofstream(not_a_folder) << "x";
+    data_dir::set_override(not_a_folder);
+    const int toasts = game->toast_count;
+    bool saved = true;
+    const auto lines = save_lines([&] { saved = game->save_world(false); }, "[");
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(game->last_save_error.find("previous save"), std::string::npos) << game->last_save_error;
+    EXPECT_EQ(game->toast_count, toasts);
+
+    // With a save in place and its temporary name blocked, the failure says the old save stays.
+    data_dir::set_override(data_folder);
+    ASSERT_TRUE(game->save_world(false));
+    fs::create_directory(save_path() + ".tmp");
+    const auto kept_lines = save_lines([&] { saved = game->save_world(false); }, "[");
+    fs::remove(save_path() + ".tmp");
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(kept_lines.size(), 1u) << ::testing::PrintToString(kept_lines);
+    EXPECT_NE(game->last_save_error.find("the previous save is kept"), std::string::npos) << game->last_save_error;
 }
 
 TEST_F(SaveTest, TwoBuildingsOnOneSpotKeepTheirOwnState) {

@@ -1,8 +1,10 @@
 // The node tree: paths, unique names, deletion at the end of the frame, properties, transforms.
 #include "engine/base/timers.h"
 #include "engine/scene/camera3d.h"
+#include "engine/scene/node_ref.h"
 #include "engine/ui/controls.h"
 #include <glm/gtc/constants.hpp>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(NodeTree, PathsFindNodesAndClimb) {
@@ -57,6 +59,45 @@ TEST(NodeTree, QueuedNodeDeletedEarlierLeavesTheQueue) {
     owner.reset();  // its parent goes first, taking the kid along
     SceneTree::get().flush_queued();  // must not touch the freed kid
     EXPECT_EQ(SceneTree::get().queued_count(), 0u);
+}
+
+// Every way a node can leave the tree frees it the same for a weak reference: it reads null at once,
+// while a reference to a node that was only moved, or to its sibling, still reads the node.
+TEST(NodeRef, ReadsNullOnceItsNodeIsFreedByAnyPath) {
+    struct Case { const char* path; std::function<void(Node& root, Node* group, Node3D* target)> remove; };
+    const Case cases[] = {
+        {"its group frees every child", [](Node&, Node* group, Node3D*) { group->free_children(); }},
+        {"its parent removes it", [](Node&, Node* group, Node3D* target) { group->remove_child(target); }},
+        {"queued, then the frame ends", [](Node&, Node*, Node3D* target) {
+             target->queue_free();
+             SceneTree::get().flush_queued();
+         }},
+        {"its grandparent frees the group", [](Node& root, Node*, Node3D*) { root.free_children(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Node root("Root");
+        Node* group = root.make_child<Node>("Animals");
+        Node3D* target = group->make_child<Node3D>("Dragon");
+        Node elsewhere("Critters");
+        Node3D* other = elsewhere.make_child<Node3D>("Dog");
+        NodeRef<Node3D> ref = target, kept = other;
+        ASSERT_EQ(ref.get(), target);
+        c.remove(root, group, target);
+        EXPECT_EQ(ref.get(), nullptr);
+        EXPECT_FALSE(ref);
+        EXPECT_EQ(kept.get(), other);
+    }
+
+    // Moving a node between parents does not free it; clearing the reference forgets it.
+    Node root("Root");
+    Node3D* wreck = root.make_child<Node3D>("Wreck");
+    NodeRef<Node3D> ref = wreck;
+    Node* other = root.make_child<Node>("Other");
+    other->add_child_node(root.remove_child(wreck));
+    EXPECT_EQ(ref.get(), wreck);
+    ref = nullptr;
+    EXPECT_EQ(ref.get(), nullptr);
 }
 
 TEST(NodeTree, VisibilityFollowsParents) {

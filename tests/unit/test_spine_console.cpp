@@ -61,6 +61,79 @@ TEST_F(SpineConsoleTest, BadSetsAreRefusedAndChangeNothing) {
     EXPECT_EQ(game->console_dump(), before);
 }
 
+// Lines whose numbers lie outside the world, the counts or the time a line may take: each is refused
+// with its error line, and nothing of the world changes (no NaN, no wrapped count, no blocked console).
+TEST_F(SpineConsoleTest, OutOfRangeLinesAreRefusedAndChangeNothing) {
+    run("new");
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    struct Case { std::string line; const char* why; };
+    const Case cases[] = {
+        {"tp 1e300 5", "tp: x must lie in [-100, 150] and z in [-180, 100]"},
+        {"tp 3e38 3e38", "tp: x must lie in"},
+        {"tp 151 0", "tp: x must lie in"},
+        {"tp 0 100.5", "tp: x must lie in"},
+        {"tp 0 -181", "tp: x must lie in"},
+        {"tp 1 2 1e300", "tp: y must lie in"},
+        {"spawn BOAR 0 1e300", "spawn: x must lie in"},
+        {"spawn CHICKEN -1e6 0", "spawn: x must lie in"},
+        {"set player_pos [1e300, 2, 3]", "player_pos takes [x, y, z] inside the world"},
+        {"set inventory {\"wood\": 4294967297}", "count of wood must be a whole number >= 1"},
+        {"set chest_storage {\"wood\": 1000000001}", "count of wood must be a whole number >= 1"},
+        {"set food_age {\"berry\": 4294967297}", "food_age: berry needs a whole number"},
+        {"set food_age {\"berry\": -4294967297}", "food_age: berry needs a whole number"},
+        {"set day_count 2147483647", "day_count must lie in"},
+        {"set cam_yaw 1e300", "cam_yaw must lie in"},
+        {"set dog_find_timer 1e300", "dog_find_timer takes a number"},
+        {"step 6570001", "step takes at most 6570000 updates"},
+        {"step 2147483647", "step takes at most"},
+        {"wait 1e300", "wait takes at most 109500 seconds"},
+        {"wait 109501", "wait takes at most"},
+        {"touch press 0 1e300 5", "bad touch position"},
+        {"set inventory " + deep, "values nest at most 32 deep"},
+        {"expect hp == " + deep, "values nest at most 32 deep"},
+    };
+    const std::string before = game->console_dump();
+    for (const Case& c : cases) {
+        bool ok = true;
+        const std::string out = run(c.line, &ok);
+        const std::string shown = c.line.substr(0, 60);
+        EXPECT_FALSE(ok) << shown;
+        EXPECT_NE(out.find("error line"), std::string::npos) << shown;
+        EXPECT_NE(out.find(c.why), std::string::npos) << shown << " printed " << out.substr(0, 200);
+    }
+    EXPECT_EQ(game->console_dump(), before);
+
+    // The edges themselves are in: the far corners of the box, the cave room, a year of steps' bound.
+    for (const char* line : {"tp -100 -180", "tp 150 100", "tp 4 -164.6", "spawn BOAR 149 99", "wait 0"}) {
+        bool ok = false;
+        run(line, &ok);
+        EXPECT_TRUE(ok) << line;
+    }
+}
+
+// A count at the most of its kind stays there: no give, store or swap wraps it or loses the rest.
+TEST_F(SpineConsoleTest, CountsStopAtTheMostOfAKind) {
+    run("new");
+    const int most = ItemCounts::MAX_COUNT;
+    run("give wood 2147483647");
+    EXPECT_EQ(game->inventory.get("wood"), most) << "the two starting wood and the gift saturate";
+    run("give wood 5");
+    EXPECT_EQ(game->inventory.get("wood"), most);
+    EXPECT_FALSE(game->_add_item("wood", 1, true)) << "nothing entered";
+
+    // The chest takes what it has room for and the bag keeps the rest.
+    game->chest_storage.set("wood", most - 10);
+    game->_quick_stack_to_chest();
+    EXPECT_EQ(game->chest_storage.get("wood"), most);
+    EXPECT_EQ(game->inventory.get("wood"), most - 10);
+
+    // Saved and loaded, the counts come back as they were.
+    ASSERT_TRUE(game->save_world(false));
+    ASSERT_TRUE(game->load_world());
+    EXPECT_EQ(game->inventory.get("wood"), most - 10);
+    EXPECT_EQ(game->chest_storage.get("wood"), most);
+}
+
 TEST_F(SpineConsoleTest, GiveAddsWithOverflowAndRefusesBadLines) {
     run("new");
     bool ok = false;

@@ -1,0 +1,68 @@
+// Still geometry merged per material and chunk: many small draws of things that do not move become
+// one draw per chunk, rebuilt only when something in the chunk changes.
+#pragma once
+#include "engine/render/gl_internal.h"
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class StaticBatches {
+public:
+    StaticBatches();
+    ~StaticBatches();
+
+    // Takes the still, mergeable items out of `items` (what moves or blends stays there for
+    // instancing) and appends the merged chunks' batches to the list's opaque draws and shadow casters.
+    void take(std::vector<RenderList::MeshItem>& items, RenderList& out, uint32_t frame);
+    GLuint identity_instance();  // one instance: identity transform, white
+    const Material& baked_material(bool double_sided) const { return double_sided ? baked_double_ : baked_single_; }
+    const Material& baked_foliage() const { return baked_foliage_; }
+    size_t chunk_count() const { return groups_.size(); }
+
+private:
+    struct Track {
+        glm::mat4 world{1.0f};
+        const Mesh* mesh = nullptr;
+        uint32_t mesh_revision = 0;
+        const Material* material = nullptr;
+        uint64_t material_hash = 0;
+        uint32_t seen = 0, moved_at = 0;
+        bool ever_moved = false;
+    };
+    // What a chunk holds. Baked chunks carry each vertex's material; textured ones share one
+    // material; shadow chunks hold every still caster of the chunk for the sun's depth pass.
+    enum Kind { BAKED, BAKED_FOLIAGE, TEXTURED, SHADOW, SHADOW_FOLIAGE };
+    struct Key {
+        const Material* material;  // TEXTURED only
+        int kind;
+        bool double_sided;
+        int cx, cz;
+        bool operator<(const Key& o) const;
+    };
+    struct Group {
+        uint64_t signature = 0;
+        uint32_t used = 0;
+        GpuMesh gpu;
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+    };
+    struct Entry {
+        Key key;
+        const RenderList::MeshItem* item;
+        bool split;  // larger than a chunk: its triangles go to the chunks they lie in
+    };
+
+    std::unordered_map<const void*, Track> tracks_;
+    std::map<Key, std::unique_ptr<Group>> groups_;
+    std::vector<Entry> entries_;
+    std::vector<RenderList::MeshItem> kept_;
+    std::vector<float> vertices_, scratch_;
+    std::vector<uint32_t> indices_, scratch_indices_;
+    GLuint identity_ = 0;
+    uint32_t identity_generation_ = 0;
+    Material baked_single_, baked_double_, baked_foliage_;
+
+    bool still(const RenderList::MeshItem& item, uint32_t frame);
+    void rebuild(Group& g, const Key& key, const Entry* first, const Entry* last);
+};
