@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/camera3d.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/fonts.h"
 #include "engine/ui/ui_draw.h"
@@ -66,6 +67,7 @@ private:
     std::map<std::string, float> pad_axes_;      // last value fed per axis name
     bool focused_ = true, minimised_ = false;
     bool shot_pending_ = false;                  // F12: a screenshot after the next frame
+    glm::vec2 drag_{0.0f};                       // right-button motion not yet written to the journal
 
     bool open_window();
     void close_window();
@@ -77,6 +79,7 @@ private:
     void pad_axis(const char* name, float value);
     void window_event(const SDL_WindowEvent& w);
     void take_user_screenshot();
+    void record_drag();
     void render(double dt);
     bool write_screenshot();
     std::string record_path_of(Control* c) const;
@@ -104,7 +107,8 @@ bool WindowApp::open_window() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    window_ = SDL_CreateWindow("Pulau Kirau", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+    window_ = SDL_CreateWindow("Pulau Kirau", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               opt_.window_width, opt_.window_height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN |
                                    (opt_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
@@ -252,6 +256,7 @@ void WindowApp::handle_event(const SDL_Event& e) {
         ev.relative = glm::vec2(float(e.motion.xrel), float(e.motion.yrel)) / vp_.scale;
         if (!console_has_mouse) UiDrawer::get().pointer_event(ev);
         Input::get().feed(ev);
+        if (mouse_to_game_[3]) drag_ += ev.relative;  // the game turns the camera with it
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -269,6 +274,7 @@ void WindowApp::handle_event(const SDL_Event& e) {
             feed_game(ev);
         } else {
             if (!console_has_mouse) UiDrawer::get().pointer_event(ev);
+            if (b == 3 && mouse_to_game_[b]) record_drag();
             if (mouse_to_game_[b]) feed_game(ev);
             mouse_to_game_[b] = false;
         }
@@ -330,6 +336,15 @@ void WindowApp::pad_axis(const char* name, float value) {
     feed_game(ev);
 }
 
+// A right-button drag goes into the journal as one `drag_right` per frame it moved in.
+void WindowApp::record_drag() {
+    if (drag_ == glm::vec2(0.0f)) return;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "drag_right %.1f %.1f", double(drag_.x), double(drag_.y));
+    recorder_.line(buf);
+    drag_ = glm::vec2(0.0f);
+}
+
 // Focus and minimising: a window in the background suspends the game, as a phone does.
 void WindowApp::window_event(const SDL_WindowEvent& w) {
     const bool was = focused_ && !minimised_;
@@ -357,6 +372,7 @@ void WindowApp::render(double dt) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     vp_ = UiViewport::fit(w, h);
+    Camera3D::view_aspect = float(std::max(w, 1)) / float(std::max(h, 1));
     glViewport(0, 0, w, h);
     glClearColor(0.02f, 0.03f, 0.05f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -488,7 +504,9 @@ int WindowApp::run() {
 
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle_event(e);
+        if (host_.wants_quit()) break;  // what was saved on the way out is the last thing that ran
 
+        record_drag();
         accumulator_ += dt;
         int steps = 0;
         while (accumulator_ >= FIXED_DELTA - 1e-9 && steps < MAX_CATCH_UP_STEPS) {

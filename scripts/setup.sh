@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri
   python3
+  xdotool x11-utils libx11-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

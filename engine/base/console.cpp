@@ -292,6 +292,26 @@ void Console::register_builtins() {
         host_.request_quit();
         return true;
     });
+    // A drag with the right mouse button over the world, as one press, one move and one release.
+    register_command("drag_right", [need](auto& a, auto&, std::ostream&, std::string& err) {
+        if (!need(a, 2, err, "drag_right DX DY")) return false;
+        double dx, dy;
+        if (!parse_real(a[0], dx) || !parse_real(a[1], dy)) { err = "drag_right needs numbers, in design pixels"; return false; }
+        InputEvent ev;
+        ev.type = InputEvent::Type::MouseButton;
+        ev.index = 3;
+        ev.pressed = true;
+        ev.pos = Input::get().mouse_pos;
+        Input::get().feed(ev);
+        InputEvent move;
+        move.type = InputEvent::Type::MouseMotion;
+        move.pos = Input::get().mouse_pos;
+        move.relative = glm::vec2(float(dx), float(dy));
+        Input::get().feed(move);
+        ev.pressed = false;
+        Input::get().feed(ev);
+        return true;
+    });
     register_command("wheel", [need](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "wheel up|down")) return false;
         if (a[0] != "up" && a[0] != "down") { err = "wheel takes up or down, not " + a[0]; return false; }

@@ -18,7 +18,7 @@ namespace {
 constexpr int MAX_LIGHTS = 8;
 // The sun's shadow map covers what the camera sees of the ground, at about SHADOW_TEXEL metres a texel.
 constexpr float SHADOW_RECEIVER_LOW = -2.0f, SHADOW_RECEIVER_HIGH = 10.0f;  // sea floor to treetops
-constexpr float SHADOW_MAX_DIST = 90.0f;    // along the view: farther ground is unshadowed (and fogged)
+constexpr float SHADOW_MAX_DIST = 64.0f;    // along the view: farther ground is unshadowed (and fogged)
 constexpr float SHADOW_REACH = 60.0f;       // casters up to this far toward the sun still cast into view
 constexpr float SHADOW_EXTENT_STEP = 4.0f;  // the covered size changes in whole steps
 constexpr float SHADOW_TEXEL = 0.035f;
@@ -115,6 +115,8 @@ private:
     glm::vec3 shadow_lo_{0.0f}, shadow_hi_{0.0f};  // the light volume in the sun's view space
     float shadow_fade_ = 1.0f, shadow_texel_m_ = 0.04f;
     int shadow_size_ = SHADOW_MIN_SIZE;
+    glm::vec2 hull_[34];
+    int hull_count_ = 0;
     glm::mat4 shadow_view_{1.0f};
     uint32_t frame_ = 0;
     uint32_t prog_frame_[int(Prog::Count)] = {};
@@ -328,11 +330,27 @@ bool GLRenderer::fit_shadow_volume() {
     if (n == 0) return false;
 
     glm::vec3 lo(1e30f), hi(-1e30f), mid(0.0f);
+    glm::vec2 flat[32];
     for (int i = 0; i < n; i++) {
         glm::vec3 l = glm::vec3(shadow_view_ * glm::vec4(pts[i], 1.0f));
         lo = glm::min(lo, l);
         hi = glm::max(hi, l);
+        flat[i] = glm::vec2(l);
         mid += pts[i];
+    }
+    // The receivers' outline as the sun sees it (a convex hull, counter-clockwise): casters must
+    // overlap it, which the box around it would let far more through.
+    std::sort(flat, flat + n, [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto turn = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    hull_count_ = 0;
+    for (int pass = 0; pass < 2; pass++) {
+        const int start = hull_count_;
+        for (int k = 0; k < n; k++) {
+            glm::vec2 p = flat[pass == 0 ? k : n - 1 - k];
+            while (hull_count_ >= start + 2 && turn(hull_[hull_count_ - 2], hull_[hull_count_ - 1], p) <= 0.0f) hull_count_--;
+            hull_[hull_count_++] = p;
+        }
+        hull_count_--;  // the last point starts the other half
     }
     mid /= float(n);
     float fade = 0.0f;
@@ -360,8 +378,17 @@ bool GLRenderer::fit_shadow_volume() {
 bool GLRenderer::casts_into_view(const DrawBatch& b) const {
     if (b.radius < shadow_texel_m_ * SHADOW_MIN_TEXELS) return false;  // smaller than its own blur
     glm::vec3 lc = glm::vec3(shadow_view_ * glm::vec4(b.centre, 1.0f));
-    return lc.x + b.radius >= shadow_lo_.x && lc.x - b.radius <= shadow_hi_.x && lc.y + b.radius >= shadow_lo_.y &&
-           lc.y - b.radius <= shadow_hi_.y && lc.z + b.radius >= shadow_lo_.z && lc.z - b.radius <= shadow_hi_.z;
+    if (lc.x + b.radius < shadow_lo_.x || lc.x - b.radius > shadow_hi_.x || lc.y + b.radius < shadow_lo_.y ||
+        lc.y - b.radius > shadow_hi_.y || lc.z + b.radius < shadow_lo_.z || lc.z - b.radius > shadow_hi_.z)
+        return false;
+    for (int i = 0; i < hull_count_; i++) {
+        glm::vec2 a = hull_[i], e = hull_[(i + 1) % hull_count_] - a;
+        float len = glm::length(e);
+        if (len < 1e-5f) continue;
+        // Right of a counter-clockwise edge is outside.
+        if ((e.x * (lc.y - a.y) - e.y * (lc.x - a.x)) / len < -b.radius) return false;
+    }
+    return true;
 }
 
 void GLRenderer::shadow_pass() {
@@ -410,6 +437,9 @@ void GLRenderer::draw_list(const std::vector<DrawBatch>& batches, bool sort_back
     } else {
         // By state first, then front to back so near things hide the work behind them.
         std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
+            // The textured ground chunks last: what stands on the ground hides its pixels first.
+            bool ga = a.second->merged && !a.second->baked, gb = b.second->merged && !b.second->baked;
+            if (ga != gb) return gb;
             Prog pa = program_for(*a.second), pb = program_for(*b.second);
             if (pa != pb) return pa < pb;
             if (a.second->material != b.second->material) return a.second->material < b.second->material;
@@ -623,8 +653,13 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    // Sky behind everything.
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    draw_list(list_.opaque, false);
+
+    // The sky after the ground, on the far plane: from above it shades only the few pixels left open.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     const Program& sky = use(Prog::Sky);
     glm::mat4 inv = glm::inverse(cam_.view_proj);
@@ -632,10 +667,8 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     gl_draw_fullscreen(targets_);
     stats_.draw_calls++;
     stats_.triangles += 1;
-
-    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
-    draw_list(list_.opaque, false);
 
     if (!list_.sea.empty()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo);
