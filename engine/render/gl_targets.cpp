@@ -2,6 +2,7 @@
 #include "engine/render/gl_internal.h"
 #include "engine/base/log.h"
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -64,6 +65,11 @@ void RenderTargets::ensure(int w, int h, bool glow, int want_samples) {
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
         want_samples = std::min(want_samples, int(most));
+        // A software rasteriser pays for every sample in full (paired runs on llvmpipe: about twice
+        // the frame at 4 samples), which no frame budget there allows.
+        const char* who = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        if (who && (std::strstr(who, "llvmpipe") || std::strstr(who, "softpipe") || std::strstr(who, "SwiftShader")))
+            want_samples = 0;
     }
     if (want_samples < 2) want_samples = 0;
     if (w != width || h != height || want_samples != samples || (want_samples && !ms_fbo)) {
