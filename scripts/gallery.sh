@@ -26,6 +26,7 @@ shift $((OPTIND - 1))
 command -v xvfb-run >/dev/null || { echo "gallery: xvfb-run is missing (scripts/setup.sh installs xvfb)"; exit 2; }
 [ -x "$BIN" ] || { echo "gallery: no game binary at $BIN (build first)"; exit 2; }
 mkdir -p "$OUT"
+cd "$ROOT"  # the game finds its models under assets/ from here
 OUT=$(cd "$OUT" && pwd)
 
 if [ $# -gt 0 ]; then

@@ -8,6 +8,7 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libtinygltf-dev libstb-dev libwebp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri
+  python3
   xdotool x11-utils libx11-dev
   clang-14 libclang-rt-14-dev llvm-14
   emscripten chromium nodejs dpkg-dev

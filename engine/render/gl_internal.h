@@ -55,7 +55,7 @@ void gl_resources_forget_context();  // the context is going away: stop deleting
 
 // ---- shaders (gl_shaders.cpp) -----------------------------------------------------------------
 
-enum class Prog { Standard, Baked, Foliage, BakedFoliage, Sea, Ripple, Depth, DepthFoliage, DepthFoliageBaked, Sky, Particles, Bright, Down, Up, Composite, Count };
+enum class Prog { Standard, Baked, Foliage, BakedFoliage, Stream, Sea, Ripple, Depth, DepthFoliage, DepthFoliageBaked, Sky, Particles, Bright, Down, Up, Composite, Count };
 
 // Every uniform any program uses; each program keeps its own location table.
 enum Uniform {
@@ -67,6 +67,7 @@ enum Uniform {
     U_PARAM0, U_PARAM1, U_PARAM2, U_DEPTH_TEX, U_NEAR_FAR, U_VIEWPORT,
     U_INV_VIEW_PROJ, U_MODEL, U_CAM_RIGHT, U_CAM_UP, U_ADDITIVE, U_STRETCH,
     U_SOURCE, U_TEXEL, U_THRESHOLD, U_GLOW_TEX, U_GLOW, U_EXPOSURE,
+    U_FADE, U_FADE_ON, U_WETNESS,
     U_COUNT
 };
 
@@ -84,6 +85,10 @@ constexpr int GLOW_LEVELS = 4;  // a quarter of the screen, then halved three ti
 struct RenderTargets {
     int width = 0, height = 0;
     GLuint hdr_fbo = 0, hdr_color = 0, hdr_depth = 0;  // the scene, in linear HDR
+    // With samples > 1 the scene is drawn multisampled here and resolved into hdr_fbo.
+    int samples = 0;
+    GLuint ms_fbo = 0, ms_color = 0, ms_depth = 0;
+    GLuint scene_fbo() const { return ms_fbo ? ms_fbo : hdr_fbo; }
     GLuint depth_copy_fbo = 0, depth_copy = 0;         // opaque depth for the sea's shore
     GLuint shadow_fbo = 0, shadow_map = 0;
     int shadow_size = 0;
@@ -91,7 +96,7 @@ struct RenderTargets {
     GLuint glow_fbo[GLOW_LEVELS] = {}, glow_tex[GLOW_LEVELS] = {};
     int glow_w[GLOW_LEVELS] = {}, glow_h[GLOW_LEVELS] = {};
     GLuint empty_vao = 0;  // core profile draws need a VAO even without attributes
-    void ensure(int w, int h, bool glow);  // without glow its chain is freed
+    void ensure(int w, int h, bool glow, int samples = 0);  // without glow its chain is freed
     void ensure_shadow(int size);
     void release_shadow();
     void release_glow();

@@ -107,6 +107,8 @@ private:
     // Frame-wide values the lit programs share.
     glm::vec3 sun_color_{0.0f}, ambient_{0.0f}, sky_top_{0.0f}, sky_horizon_{0.0f}, ground_{0.0f};
     glm::vec4 fog_{0.0f};
+    glm::vec4 fade_{0.0f};  // the camera's followed point and its clear radius
+    float shadow_blur_ = 1.0f, wetness_ = 0.0f;
     bool shadows_on_ = false;
     glm::mat4 shadow_view_proj_{1.0f}, shadow_matrix_{1.0f};
     glm::vec3 shadow_centre_{0.0f};
@@ -160,7 +162,10 @@ void GLRenderer::set_frame_uniforms(const Program& p) {
     glUniform3fv(l[U_GROUND], 1, glm::value_ptr(ground_));
     glUniform4fv(l[U_FOG], 1, glm::value_ptr(fog_));
     glUniformMatrix4fv(l[U_SHADOW_MATRIX], 1, GL_FALSE, glm::value_ptr(shadow_matrix_));
-    glUniform4f(l[U_SHADOW], shadows_on_ ? 1.0f : 0.0f, 1.0f / float(shadow_size_), shadow_texel_m_, shadow_fade_);
+    glUniform4f(l[U_SHADOW], shadows_on_ ? 1.0f : 0.0f, shadow_blur_ / float(shadow_size_), shadow_texel_m_, shadow_fade_);
+    glUniform1f(l[U_WETNESS], wetness_);
+    glUniform4fv(l[U_FADE], 1, glm::value_ptr(fade_));
+    glUniform1f(l[U_FADE_ON], 1.0f);  // merged still geometry fades; a material may say otherwise
     glUniform3fv(l[U_SHADOW_CENTRE], 1, glm::value_ptr(shadow_centre_));
     glUniform2f(l[U_NEAR_FAR], cam_.near_plane, cam_.far_plane);
     glUniform4f(l[U_VIEWPORT], float(width_), float(height_), 1.0f / float(width_), 1.0f / float(height_));
@@ -176,6 +181,7 @@ Prog GLRenderer::program_for(const DrawBatch& b) const {
     case Material::Shader::Foliage: return Prog::Foliage;
     case Material::Shader::Sea: return Prog::Sea;
     case Material::Shader::Ripple: return Prog::Ripple;
+    case Material::Shader::Stream: return Prog::Stream;
     default: return Prog::Standard;
     }
 }
@@ -193,6 +199,7 @@ void GLRenderer::set_material(const Program& p, const Material& m) {
     glUniform4f(l[U_FLAGS], has_albedo ? 1.0f : 0.0f, has_normal ? 1.0f : 0.0f, m.vertex_color_albedo ? 1.0f : 0.0f,
                 m.double_sided ? 1.0f : 0.0f);
     glUniform2fv(l[U_UV_SCALE], 1, glm::value_ptr(m.uv_scale));
+    glUniform1f(l[U_FADE_ON], m.fades_in_the_way ? 1.0f : 0.0f);
     if (has_albedo) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, gl_texture(*m.albedo_texture));
@@ -610,6 +617,7 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     cam_.near_plane = camera->near_plane;
     cam_.far_plane = camera->far_plane;
     cam_.frustum.from(cam_.view_proj);
+    fade_ = glm::vec4(camera->fade_target, std::max(camera->fade_radius, 0.0f));
 
     const WorldEnvironment& env = list_.env ? *list_.env : default_env_;
     sun_color_ = list_.sun ? srgb_to_linear(list_.sun->color) * list_.sun->energy : glm::vec3(0.0f);
@@ -619,6 +627,8 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     ground_ = srgb_to_linear(env.ground_bottom);
     fog_ = glm::vec4(srgb_to_linear(env.fog_color), env.fog_enabled ? std::max(env.fog_density, 0.0f) : 0.0f);
     shadows_on_ = env.shadows_enabled && list_.sun && list_.sun->shadow_enabled && list_.sun->energy > 0.0f;
+    shadow_blur_ = list_.sun ? std::clamp(list_.sun->shadow_blur, 0.25f, 4.0f) : 1.0f;
+    wetness_ = std::clamp(env.wetness, 0.0f, 1.0f);
 
     glBindBuffer(GL_ARRAY_BUFFER, instance_stream_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list_.instances.size() * sizeof(float)), list_.instances.data(), GL_STREAM_DRAW);
@@ -631,13 +641,14 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     if (shadows_on_) shadows_on_ = fit_shadow_volume();
     if (shadows_on_) shadow_pass();
     else targets_.release_shadow();  // low quality and night keep no shadow map
-    targets_.ensure(width, height, glow_wanted());
+    targets_.ensure(width, height, glow_wanted(), env.msaa_samples);
     glActiveTexture(GL_TEXTURE2);
     // Bound even when unused, so the sampler always has a depth texture.
     glBindTexture(GL_TEXTURE_2D, shadows_on_ ? targets_.shadow_map : targets_.no_shadow);
     glActiveTexture(GL_TEXTURE0);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, targets_.hdr_fbo);
+    const GLuint scene_fbo = targets_.scene_fbo();
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -660,10 +671,10 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     glDepthFunc(GL_LESS);
 
     if (!list_.sea.empty()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.hdr_fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.depth_copy_fbo);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, targets_.hdr_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
         glActiveTexture(GL_TEXTURE3);
         glBindTexture(GL_TEXTURE_2D, targets_.depth_copy);
         glActiveTexture(GL_TEXTURE0);
@@ -680,6 +691,11 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     glDisable(GL_BLEND);
 
     draw_particles();
+    if (scene_fbo != targets_.hdr_fbo) {  // resolve the samples for the glow and the tone map
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.hdr_fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glow_and_composite(target_fbo);
 
     glBindVertexArray(0);

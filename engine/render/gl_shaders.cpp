@@ -15,6 +15,7 @@ const char* const UNIFORM_NAMES[U_COUNT] = {
     "u_param0", "u_param1", "u_param2", "u_depth_tex", "u_near_far", "u_viewport",
     "u_inv_view_proj", "u_model", "u_cam_right", "u_cam_up", "u_additive", "u_stretch",
     "u_source", "u_texel", "u_threshold", "u_glow_tex", "u_glow", "u_exposure",
+    "u_fade", "u_fade_on", "u_wetness",
 };
 
 const char* PRELUDE = R"(
@@ -135,7 +136,7 @@ uniform vec4 u_light_pos[8];    // xyz, w range
 uniform vec4 u_light_color[8];  // rgb times energy, w attenuation exponent
 uniform vec4 u_light_dir[8];    // spot axis, w cosine of the cone (-2: omni)
 uniform mat4 u_shadow_matrix;
-uniform vec4 u_shadow;          // on, texel in uv, texel in metres, fade radius
+uniform vec4 u_shadow;          // on, texel in uv times the light's blur, texel in metres, fade radius
 uniform vec3 u_shadow_centre;
 uniform sampler2DShadow u_shadow_map;
 
@@ -144,11 +145,14 @@ float sun_shadow(vec3 world, vec3 n) {
     vec3 p = world + n * (u_shadow.z * 1.5) + u_sun_dir * (u_shadow.z * 0.5);
     vec3 s = (u_shadow_matrix * vec4(p, 1.0)).xyz;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    // Four filtered taps a texel and a half apart: each compares 2x2 texels, so the edge is soft.
+    // Four filtered taps round a centre one, a texel and a half apart at blur 1 (wider with more
+    // blur): each compares 2x2 texels, so the edge is soft.
     vec2 o = vec2(u_shadow.y * 1.5);
     float lit = texture(u_shadow_map, vec3(s.xy + vec2(-o.x, -o.y), s.z)) + texture(u_shadow_map, vec3(s.xy + vec2(o.x, -o.y), s.z))
-              + texture(u_shadow_map, vec3(s.xy + vec2(-o.x, o.y), s.z)) + texture(u_shadow_map, vec3(s.xy + vec2(o.x, o.y), s.z));
-    lit *= 0.25;
+              + texture(u_shadow_map, vec3(s.xy + vec2(-o.x, o.y), s.z)) + texture(u_shadow_map, vec3(s.xy + vec2(o.x, o.y), s.z))
+              + texture(u_shadow_map, vec3(s.xy, s.z));
+    lit *= 0.2;
+
     float edge = length(world.xz - u_shadow_centre.xz) / u_shadow.w;
     return mix(lit, 1.0, smoothstep(0.8, 1.0, edge));
 }
@@ -215,8 +219,37 @@ uniform vec4 u_pbr;      // roughness, metallic, normal scale, unshaded
 uniform vec4 u_flags;    // albedo texture, normal texture, vertex colour, double sided
 uniform sampler2D u_albedo_tex;
 uniform sampler2D u_normal_tex;
+uniform float u_wetness;
+uniform vec4 u_fade;     // what the camera follows (xyz) and the radius kept clear round the sight line
+uniform float u_fade_on; // this material may fade
+
+// How much of a surface to drop where it stands between the camera and what the camera follows:
+// a soft-edged tube round the line of sight that ends a little short of the target.
+float in_the_way(vec3 p) {
+    if (u_fade.w <= 0.0 || u_fade_on < 0.5) return 0.0;
+    vec3 ray = u_fade.xyz - u_camera_pos;
+    float len = length(ray);
+    if (len < 1e-3) return 0.0;
+    vec3 dir = ray / len;
+    float along = dot(p - u_camera_pos, dir);
+    float before = len - along;  // metres in front of the target
+    if (along <= 0.0 || before < 0.35) return 0.0;
+    float off = length(p - (u_camera_pos + dir * along));
+    // the tube widens a little toward the camera, where a tree fills more of the view
+    float r = u_fade.w * mix(1.0, 1.6, clamp(before / len, 0.0, 1.0));
+    return (1.0 - smoothstep(r * 0.55, r, off)) * smoothstep(0.35, 1.2, before);
+}
+
+// An ordered 4x4 threshold: dropping pixels against it reads as see-through without sorting.
+float dither4(vec2 frag) {
+    ivec2 c = ivec2(mod(frag, 4.0));
+    int i = c.x + c.y * 4;
+    const float m[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+    return (m[i] + 0.5) / 16.0;
+}
 
 void main() {
+    if (in_the_way(v_world) * 0.85 > dither4(gl_FragCoord.xy)) discard;
 #ifdef BAKED
     // Merged still geometry carries its material in each vertex: linear albedo in the colour,
     // roughness and metallic in the uv, linear emission and the unshaded flag in the tangent.
@@ -230,6 +263,7 @@ void main() {
 #endif
     vec3 N = normalize(v_normal);
     if (!gl_FrontFacing) N = -N;
+    float soak = 0.6;
 #else
     vec4 pbr = u_pbr;
     vec3 emission = u_emission;
@@ -246,12 +280,47 @@ void main() {
         T = T / max(length(T), 1e-6);
         vec3 B = cross(N, T) * v_tangent.w;
         vec3 tn = texture(u_normal_tex, v_uv).xyz * 2.0 - 1.0;
-        tn.xy *= u_pbr.z;
+        // Far off, the mipmaps average the bumps into shorter normals: flatten as much, so fine relief
+        // fades with distance instead of beating against the pixels.
+        float kept = clamp(length(tn), 0.0, 1.0);
+        tn.xy *= u_pbr.z * kept * kept;
         // Green points up the image, which is toward decreasing v.
         N = normalize(T * tn.x - B * tn.y + N * max(tn.z, 0.05));
     }
+    float soak = u_flags.z > 0.5 ? 1.0 : 0.6;  // the vertex-coloured ground soaks most
+#endif
+#ifndef STREAM
+    // Rain soaks what faces the open sky: darker, and glossy enough to catch the grey sky.
+    float wet = u_wetness * smoothstep(0.55, 0.9, N.y) * soak;
+    base.rgb *= 1.0 - 0.38 * wet;
+    pbr.x = mix(pbr.x, min(pbr.x, 0.32), wet);
 #endif
     vec3 col;
+#ifdef STREAM
+    // Ripples running down the ribbon (v counts along it) and a slower cross-wobble; the water's own
+    // colour shows mostly where it faces the viewer, the sky where it is seen at a slant.
+    float t = u_time;
+    float ripple = sin(v_uv.y * 9.0 - t * 4.2 + sin(v_uv.x * 6.2831 + t) * 0.8) * 0.05
+                 + sin(v_uv.y * 17.0 + v_uv.x * 5.0 - t * 6.1) * 0.025 + cos(v_uv.x * 12.566 + t * 2.0) * 0.015;
+    // Bump from the ripple field through screen derivatives: the ribbon carries no tangents.
+    vec3 dpx = dFdx(v_world), dpy = dFdy(v_world);
+    vec3 r1 = cross(dpy, N), r2 = cross(N, dpx);
+    float det = dot(dpx, r1);
+    if (abs(det) > 1e-8) N = normalize(N - (r1 * dFdx(ripple) + r2 * dFdy(ripple)) / det);
+    vec3 V = normalize(u_camera_pos - v_world);
+    float nv = max(dot(N, V), 0.0);
+    float fresnel = 0.04 + 0.96 * pow(1.0 - nv, 5.0);
+    vec3 body = shade(v_world, N, V, base.rgb * 0.35, 0.6, 0.0);
+    vec3 sky = sky_color(reflect(-V, N)) * min(1.0, 0.3 + dot(u_ambient, vec3(0.6)));
+    col = mix(body, sky, fresnel);
+    vec3 H = normalize(u_sun_dir + V);
+    col += u_sun_color * pow(max(dot(N, H), 0.0), 160.0) * 1.5 * step(0.0, u_sun_dir.y);
+    // the edges are shallow: they let the bed through
+    float edge = smoothstep(0.0, 0.22, min(v_uv.x, 1.0 - v_uv.x));
+    col += u_emission * edge;
+    frag_color = vec4(apply_fog(col, v_world), base.a * mix(0.55, 1.0, edge) * (1.0 - fresnel * 0.2) + fresnel * 0.2);
+    return;
+#endif
     if (pbr.w > 0.5) {
         col = base.rgb;
     } else {
@@ -282,6 +351,8 @@ uniform vec4 u_param2;  // toward the sun
 uniform sampler2D u_depth_tex;  // the opaque scene's depth
 uniform vec2 u_near_far;
 uniform vec4 u_viewport;  // 1 / width, 1 / height in zw
+uniform vec3 u_cam_right;
+uniform vec3 u_cam_up;
 
 float eye_depth(float d) {
     float z = d * 2.0 - 1.0;
@@ -310,23 +381,33 @@ void main() {
 
     float scene = eye_depth(texture(u_depth_tex, gl_FragCoord.xy * u_viewport.zw).r);
     float water = max(scene - eye_depth(gl_FragCoord.z), 0.0);
+    // How far the bed lies below this point of the surface, straight down: the same for every view,
+    // and past the end of the terrain (nothing behind) as deep as the deepest sea floor or more.
+    vec3 fwd = cross(u_cam_up, u_cam_right);
+    float depth = water / max(dot(-V, fwd), 0.05) * max(V.y, 0.0);
 
     float day = clamp(sun.y * 3.0 + 0.3, 0.0, 1.0);
     vec3 light = u_ambient * 1.6 + u_param1.rgb * day * max(sun.y, 0.0) * 0.9;
     vec3 deep = vec3(0.005, 0.05, 0.09) + u_param0.rgb * 0.05;
     vec3 shallow = vec3(0.04, 0.30, 0.30);
-    vec3 body = mix(shallow, deep, clamp(water / 5.0, 0.0, 1.0)) * light;
+    // The island's sea floor is shallow everywhere and ends with the terrain: past a few hand-breadths
+    // the sea takes its deep colour and hides the floor, so neither its humps nor its end show.
+    vec3 body = mix(shallow, deep, smoothstep(0.0, 0.75, depth)) * light;
     vec3 refl = mix(u_param0.rgb, sky_color(reflect(-V, N)), 0.5);
     vec3 col = mix(body, refl, fresnel);
 
     vec3 H = normalize(sun + V);
     col += u_param1.rgb * (pow(max(dot(N, H), 0.0), 400.0) * 5.0 + pow(max(dot(N, H), 0.0), 60.0) * 0.15) * day;
 
-    float shore = 1.0 - smoothstep(0.0, 0.45, water);
-    float foam = shore * (0.55 + 0.45 * sin(u_time * 1.7 + (v_world.x + v_world.z) * 1.3));
-    col = mix(col, light * 0.9, clamp(foam, 0.0, 1.0) * 0.7);
+    // Foam only at the water's very edge, in broken lines that run up the shore.
+    float shore = 1.0 - smoothstep(0.0, 0.16, depth);
+    float breakup = sin(v_world.x * 1.7 + u_time * 0.8) * sin(v_world.z * 1.9 - u_time * 0.6)
+                  + 0.5 * sin((v_world.x - v_world.z) * 0.9 + u_time * 1.3);
+    float lines = 0.5 + 0.5 * sin(depth * 42.0 - u_time * 2.1 + breakup * 1.6);
+    float foam = shore * smoothstep(0.35, 0.95, lines * 0.7 + shore * 0.45);
+    col = mix(col, light * 0.9, clamp(foam, 0.0, 1.0) * 0.65);
 
-    float alpha = clamp(mix(0.35, 0.97, clamp(water / 2.5, 0.0, 1.0)) + fresnel * 0.4 + foam * 0.3, 0.0, 1.0);
+    float alpha = clamp(mix(0.45, 1.0, smoothstep(0.0, 0.6, depth)) + fresnel * 0.4 + foam * 0.3, 0.0, 1.0);
     frag_color = vec4(apply_fog(col, v_world), alpha);
 }
 )";
@@ -470,6 +551,7 @@ uniform vec3 u_cam_right;
 uniform vec3 u_cam_up;
 uniform vec3 u_camera_pos;
 uniform float u_stretch;
+uniform vec4 u_viewport;  // width, height
 out vec2 v_corner;
 out vec4 v_color;
 out vec3 v_world;
@@ -484,12 +566,17 @@ void main() {
         vec3 side = cross(axis, normalize(u_camera_pos - centre));
         side = side / max(length(side), 1e-4);
         float len = size + speed * 0.03;
-        world = centre + side * (a_corner.x * size * 0.5) + axis * (a_corner.y * len * 0.5);
+        // A streak thinner than a pixel is drawn a pixel and a half wide and fainter by as much, so
+        // rain keeps its weight on screen instead of flickering away (the game's camera sees 70 degrees).
+        float pixel = 2.0 * 0.7 * length(u_camera_pos - centre) / max(u_viewport.y, 1.0);
+        float width = max(size, pixel * 1.5);
+        v_color = vec4(i_color.rgb, i_color.a * size / width);
+        world = centre + side * (a_corner.x * width * 0.5) + axis * (a_corner.y * len * 0.5);
     } else {
         world = centre + (u_cam_right * a_corner.x + u_cam_up * a_corner.y) * (size * 0.5);
     }
     v_corner = a_corner;
-    v_color = i_color;
+    if (u_stretch < 0.5) v_color = i_color;
     v_world = world;
     gl_Position = u_view_proj * vec4(world, 1.0);
 }
@@ -501,9 +588,12 @@ in vec4 v_color;
 in vec3 v_world;
 out vec4 frag_color;
 uniform float u_additive;
+uniform float u_stretch;
 void main() {
     float d = length(v_corner);
     float soft = 1.0 - smoothstep(0.35, 1.0, d);
+    // A streak is brightest at its leading end and thins to nothing behind it, across its width soft.
+    if (u_stretch > 0.5) soft = (1.0 - smoothstep(0.2, 1.0, abs(v_corner.x))) * smoothstep(-1.0, 0.6, v_corner.y);
     float a = v_color.a * soft;
     vec3 col = apply_fog(pow(max(v_color.rgb, vec3(0.0)), vec3(2.2)), v_world);
     // Premultiplied: additive particles leave the alpha at zero, so what is behind stays.
@@ -582,6 +672,7 @@ bool gl_build_programs(Program (&out)[int(Prog::Count)]) {
          src("#define BAKED\n#define FOLIAGE\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
         {Prog::DepthFoliageBaked, "depth_foliage_baked", src("#define BAKED\n#define FOLIAGE\n", {MESH_VS}), src("", {DEPTH_FS})},
         {Prog::Foliage, "foliage", src("#define FOLIAGE\n", {MESH_VS}), src("#define FOLIAGE\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
+        {Prog::Stream, "stream", src("", {MESH_VS}), src("#define STREAM\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
         {Prog::Sea, "sea", src("#define SEA\n", {MESH_VS}), src("", {COMMON_FS, SEA_FS})},
         {Prog::Ripple, "ripple", src("", {MESH_VS}), src("", {COMMON_FS, RIPPLE_FS})},
         {Prog::Depth, "depth", src("", {MESH_VS}), src("", {DEPTH_FS})},

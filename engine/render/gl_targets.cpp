@@ -2,6 +2,7 @@
 #include "engine/render/gl_internal.h"
 #include "engine/base/log.h"
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -46,6 +47,11 @@ void free_tex(GLuint& t) {
 
 }  // namespace
 
+static void free_rb(GLuint& r) {
+    if (r) glDeleteRenderbuffers(1, &r);
+    r = 0;
+}
+
 void RenderTargets::release_glow() {
     for (int i = 0; i < GLOW_LEVELS; i++) {
         free_fbo(glow_fbo[i]);
@@ -53,8 +59,48 @@ void RenderTargets::release_glow() {
     }
 }
 
-void RenderTargets::ensure(int w, int h, bool glow) {
+void RenderTargets::ensure(int w, int h, bool glow, int want_samples) {
     if (!empty_vao) glGenVertexArrays(1, &empty_vao);
+    if (want_samples > 1) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        want_samples = std::min(want_samples, int(most));
+        // A software rasteriser pays for every sample in full (paired runs on llvmpipe: about twice
+        // the frame at 4 samples), which no frame budget there allows.
+        const char* who = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        if (who && (std::strstr(who, "llvmpipe") || std::strstr(who, "softpipe") || std::strstr(who, "SwiftShader")))
+            want_samples = 0;
+    }
+    if (want_samples < 2) want_samples = 0;
+    if (w != width || h != height || want_samples != samples || (want_samples && !ms_fbo)) {
+        free_fbo(ms_fbo);
+        free_rb(ms_color);
+        free_rb(ms_depth);
+        samples = 0;
+        if (want_samples) {
+            // Edges are smoothed by drawing at several samples a pixel; the same formats as the
+            // single-sample targets, so both resolve by a plain blit.
+            samples = want_samples;
+            glGenRenderbuffers(1, &ms_color);
+            glBindRenderbuffer(GL_RENDERBUFFER, ms_color);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA16F, w, h);
+            glGenRenderbuffers(1, &ms_depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, ms_depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glGenFramebuffers(1, &ms_fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, ms_fbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ms_color);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ms_depth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                log_line("Render", "multisampled scene target incomplete; drawing without it");
+                free_fbo(ms_fbo);
+                free_rb(ms_color);
+                free_rb(ms_depth);
+                samples = 0;
+            }
+        }
+    }
     if (!no_shadow) {
         no_shadow = make_texture(GL_DEPTH_COMPONENT24, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -110,6 +156,10 @@ void RenderTargets::release_shadow() {
 }
 
 void RenderTargets::release() {
+    free_fbo(ms_fbo);
+    free_rb(ms_color);
+    free_rb(ms_depth);
+    samples = 0;
     free_fbo(hdr_fbo);
     free_tex(hdr_color);
     free_tex(hdr_depth);

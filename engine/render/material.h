@@ -1,4 +1,4 @@
-// Materials: the standard lit surface, and the game's three custom looks (sea, foliage, ripple).
+// Materials: the standard lit surface, and the game's custom looks (sea, foliage, ripple, stream).
 #pragma once
 #include "engine/render/texture.h"
 #include <glm/vec2.hpp>
@@ -9,7 +9,8 @@
 #include <string>
 
 struct Material {
-    enum class Shader { Standard, Sea, Foliage, Ripple };
+    // Stream: running water over the ground, the material's colour as the water's body.
+    enum class Shader { Standard, Sea, Foliage, Ripple, Stream };
     Shader shader = Shader::Standard;
 
     glm::vec4 albedo{1.0f};  // rgb and alpha
@@ -26,6 +27,7 @@ struct Material {
     bool unshaded = false;
     bool double_sided = false;
     bool cast_shadow = true;
+    bool fades_in_the_way = true;  // dithers out between the camera and what it follows (not the ground)
 
     // Named parameters of the custom shaders, as vec4 (a float is .x, a colour rgba):
     //   Sea: "sky_tint", "sun_tint", "sun_dir" (xyz); Foliage: "leaf_color", "wind_strength";

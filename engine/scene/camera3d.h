@@ -15,6 +15,10 @@ public:
     float near_plane = 0.05f;
     float far_plane = 600.0f;
     bool current = true;
+    // What the camera follows: surfaces between the camera and this point, within fade_radius of the
+    // line of sight, dither away so the point stays in view. A radius of 0 turns it off.
+    Vector3 fade_target{0.0f};
+    float fade_radius = 0.0f;
     // The shape of the picture the cameras draw: the window's, which sets it every frame.
     static inline float view_aspect = DESIGN_WIDTH / DESIGN_HEIGHT;
 

@@ -41,6 +41,7 @@ public:
     float attenuation = 1.0f;  // falloff exponent
     float spot_angle_deg = 40.0f;
     bool shadow_enabled = false;  // directional only
+    float shadow_blur = 1.0f;     // softness of the shadow's edge; 1 is the renderer's own
     // A directional light shines along its -Z axis (rotate it with rotation / look_at).
 };
 
@@ -108,5 +109,8 @@ public:
     float glow_intensity = 0.6f;
     float glow_threshold = 0.9f;
     bool shadows_enabled = true;
+    int msaa_samples = 0;  // samples a pixel for smooth edges; 0 or 1 draws without
+    float wetness = 0.0f;  // 0 dry to 1 soaked: open ground facing the sky darkens and shines
+
     float exposure = 1.0f;
 };

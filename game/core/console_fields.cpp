@@ -4,6 +4,7 @@
 #include "engine/base/console.h"
 #include "engine/scene/camera3d.h"
 #include "engine/scene/visual_nodes.h"
+#include "engine/ui/controls.h"
 #include "engine/physics/physics.h"
 #include "game/core/main_survival.h"
 #include "game/creatures/animal.h"
@@ -73,6 +74,7 @@ static FieldBinding bool_field(const char* name, bool MainSurvival::*m) {
 static FieldBinding read_only(const char* name, Getter get) { return {name, std::move(get), {}}; }
 
 static ojson vec_json(const Vector3& p) { return ojson::array({p.x, p.y, p.z}); }
+static ojson hex_json(const glm::vec3& c) { return ojson(color_to_hex(glm::vec4(c, 1.0f))); }
 
 // Three numbers of a point inside the world's box.
 static bool read_vec(const ojson& v, Vector3& out) {
@@ -405,6 +407,19 @@ static std::vector<FieldBinding> build_fields() {
                          {"ambient_fx", g.ambient_fx && g.ambient_fx->visible}};
         }),
         read_only("rain_amount", [](G& g) { return g.rain_particles_3d ? ojson(g.rain_particles_3d->amount) : ojson(); }),
+
+        // what the light schedule last handed the scene (colours as "#rrggbb")
+        read_only("sun_energy", [](G& g) { return g.sun_light ? ojson(g.sun_light->energy) : ojson(); }),
+        read_only("sun_color", [](G& g) { return g.sun_light ? hex_json(g.sun_light->color) : ojson(); }),
+        read_only("ambient_energy", [](G& g) { return g.world_env ? ojson(g.world_env->ambient_energy) : ojson(); }),
+        read_only("fog_color", [](G& g) { return g.world_env ? hex_json(g.world_env->fog_color) : ojson(); }),
+        read_only("fog_density", [](G& g) { return g.world_env ? ojson(g.world_env->fog_density) : ojson(); }),
+        read_only("sky_top", [](G& g) { return g.world_env ? hex_json(g.world_env->sky_top) : ojson(); }),
+        read_only("sky_horizon", [](G& g) { return g.world_env ? hex_json(g.world_env->sky_horizon) : ojson(); }),
+        read_only("stars_visible", [](G& g) { return ojson(g.stars_root && g.stars_root->visible); }),
+        read_only("moon_visible", [](G& g) { return ojson(g.moon_mesh && g.moon_mesh->visible); }),
+        read_only("sun_shadow_blur", [](G& g) { return g.sun_light ? ojson(g.sun_light->shadow_blur) : ojson(); }),
+        read_only("ground_wetness", [](G& g) { return g.world_env ? ojson(g.world_env->wetness) : ojson(); }),
     };
     std::sort(f.begin(), f.end(), [](const FieldBinding& a, const FieldBinding& b) { return a.name < b.name; });
     return f;

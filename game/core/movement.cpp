@@ -23,6 +23,7 @@ constexpr double PAD_ZOOM_SPEED = 12.0;  // metres per second at full tilt
 constexpr double CAMERA_ORBIT_SPEED = 1.8;  // radians a second at full deflection
 constexpr double CAMERA_SMOOTHING = 8.5;
 constexpr double SHAKE_DECAY = 2.2;
+constexpr float OCCLUDER_CLEAR_RADIUS = 1.4f;  // metres kept clear round the line from the camera to the player
 constexpr float WORLD_MIN_X = -82.0f, WORLD_MAX_X = 128.0f, WORLD_MIN_Z = -82.0f, WORLD_MAX_Z = 82.0f;
 
 }  // namespace
@@ -183,4 +184,7 @@ void MainSurvival::_update_camera_follow(double delta) {
         eye.z += float(rng.randf_range(-screen_shake, screen_shake));
     }
     camera->look_at_from(eye, p + Vector3(0.0f, 0.9f, 0.0f));
+    // Trees, roofs and rocks between the camera and the player thin out while they are in the way.
+    camera->fade_target = p + Vector3(0.0f, 0.9f, 0.0f);
+    camera->fade_radius = OCCLUDER_CLEAR_RADIUS;
 }

@@ -69,6 +69,7 @@ void MainSurvival::_setup_anime_sky() {
     sky_mat->sky_top = rgb("#1d8ef1");
     sky_mat->sky_horizon = rgb("#bae6fd");
     sky_mat->ground_bottom = rgb("#020617");
+    if (sun_light) sun_light->shadow_blur = 1.5f;
 
     // 2: a ring of white puffs, each three flattened spheres side by side
     clouds_root = make_child<Node3D>("Clouds");

@@ -1,5 +1,6 @@
 // The sun, sky, fog, clouds, stars, moon and sea tints, set from the clock and weather every step.
 #include "game/ui/sky_schedule.h"
+#include "engine/base/game_host.h"
 #include "engine/scene/visual_nodes.h"
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
@@ -22,6 +23,7 @@ const glm::vec3 DAY_AMBIENT{0.72f, 0.78f, 0.86f};
 const glm::vec3 DUSK_AMBIENT{1.0f, 0.62f, 0.45f};
 const glm::vec3 RAIN_COLOR{0.68f, 0.88f, 1.0f};
 const glm::vec3 RAIN_GLOW{0.22f, 0.74f, 0.97f};  // "#38bdf8"
+constexpr double WET_SECONDS = 15.0, DRY_SECONDS = 60.0;
 
 }  // namespace
 
@@ -87,6 +89,12 @@ void MainSurvival::_update_sky_schedule(bool is_night, bool in_cave) {
         world_env->ground_bottom = k.night_sky;
         world_env->glow_enabled = high_gfx;
         world_env->shadows_enabled = high_gfx;
+        world_env->msaa_samples = high_gfx ? 4 : 0;  // smooth edges cost fill rate: high quality only
+        // The ground soaks up over a quarter of a minute of rain and dries in about a minute; the
+        // cave's floor stays dry.
+        if (in_cave) world_env->wetness = 0.0f;
+        else if (is_raining) world_env->wetness = float(std::min(1.0, world_env->wetness + FIXED_DELTA / WET_SECONDS));
+        else world_env->wetness = float(std::max(0.0, world_env->wetness - FIXED_DELTA / DRY_SECONDS));
         if (stars_root) stars_root->visible = k.stars_visible;
         if (cloud_mat) cloud_mat->albedo = glm::vec4(k.cloud_color, 1.0f);
         if (moon_mesh) {

@@ -107,6 +107,7 @@ MaterialPtr IslandTerrain::_make_terrain_material() {
     m->albedo_texture = MeshFactory3D::create_albedo_noise(5150, 0.06f, 0.1f);
     m->uv_scale = glm::vec2(2.0f);
     m->roughness = 0.86f;
+    m->fades_in_the_way = false;  // the ground under the player never opens
     return m;
 }
 

@@ -8,6 +8,7 @@
 #include "game/world/mesh_factory.h"
 #include "game/world/mloader.h"
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 #include <algorithm>
 #include <cmath>
 
@@ -158,9 +159,13 @@ void IslandTerrain::_build_spring_and_stream() {
                                                           color_hex("#0284c7"), 0.35f);
     water->transparent = true;
     water->cast_shadow = false;
-    MeshPtr segment = mesh_plane({2.4f, 1.4f});
-    MeshPtr bend_disc = mesh_cylinder(0.7f, 0.7f, 0.01f, 16);
+    water->shader = Material::Shader::Stream;
 
+    // The segments are laid as the walk below finds them. Each is shaped to meet its neighbours at the
+    // joint between them (mitred at a bend): the same width and course, but no overlaps that would
+    // double the water's tint, and no end caps.
+    struct Piece { glm::vec2 p, dir; float y, tilt; };
+    std::vector<Piece> pieces;
     glm::vec2 p(sx, sz);
     glm::vec2 dir = glm::normalize(glm::vec2(1.0f, 0.4f));
     for (int i = 0; i < 16; i++) {
@@ -169,12 +174,8 @@ void IslandTerrain::_build_spring_and_stream() {
         // Lie on the drawn ground and tilt with it, so the water never dips under the grass.
         const glm::vec2 back = p - dir * 1.2f, front = p + dir * 1.2f;
         const float tilt = std::atan2(_mesh_height_at(front.x, front.y) - _mesh_height_at(back.x, back.y), 2.4f);
-        const float y = std::max(h, _mesh_height_at(p.x, p.y)) + 0.07f;
-        auto* seg = add_mesh_part(spring, "StreamSegment", segment, water, {p.x, y, p.y},
-                                  {0.0f, -std::atan2(dir.y, dir.x), tilt});
-        seg->cast_shadow = false;
+        pieces.push_back({p, dir, std::max(h, _mesh_height_at(p.x, p.y)) + 0.07f, tilt});
         if (i % 3 == 2) {  // steer downhill
-            const glm::vec2 old_dir = dir;
             float lowest = h;
             for (int k = 0; k < 8; k++) {
                 const float a = float(k) * float(M_PI) / 4.0f;
@@ -183,16 +184,51 @@ void IslandTerrain::_build_spring_and_stream() {
                 const float hq = get_height_at(q.x, q.y);
                 if (hq < lowest) { lowest = hq; dir = d; }
             }
-            // Round the bend, where the two straight pieces would leave a notch.
-            if (glm::dot(old_dir, dir) < 0.99f) {
-                for (const glm::vec2& end : {p + old_dir * 1.15f, p + dir * 1.15f}) {
-                    auto* bend = add_mesh_part(spring, "StreamBend", bend_disc, water,
-                                               {end.x, std::max(get_height_at(end.x, end.y), _mesh_height_at(end.x, end.y)) + 0.06f, end.y});
-                    bend->cast_shadow = false;
-                }
-            }
         }
         p += dir * 2.2f;
+    }
+    if (pieces.empty()) return;
+
+    // The course through the segments: the first one's back edge, then each one's centre and its
+    // joint with the next, ending at the last one's front edge; two ground-hugging edge points each.
+    struct Row { glm::vec3 left, right; float run; };
+    std::vector<Row> rows;
+    float run = 0.0f;
+    glm::vec2 last_point = pieces.front().p - pieces.front().dir * 1.2f;
+    auto add_row = [&](glm::vec2 at, glm::vec2 along) {
+        run += glm::length(at - last_point);
+        last_point = at;
+        const glm::vec2 side = glm::vec2(-along.y, along.x) * 0.7f;
+        auto edge = [&](glm::vec2 q) {
+            return glm::vec3(q.x, std::max(get_height_at(q.x, q.y), _mesh_height_at(q.x, q.y)) + 0.07f, q.y);
+        };
+        rows.push_back({edge(at - side), edge(at + side), run});
+    };
+    add_row(last_point, pieces.front().dir);
+    for (size_t i = 0; i < pieces.size(); i++) {
+        const bool last = i + 1 == pieces.size();
+        add_row(pieces[i].p, pieces[i].dir);
+        if (last) add_row(pieces[i].p + pieces[i].dir * 1.2f, pieces[i].dir);
+        else add_row(pieces[i].p + pieces[i].dir * 1.1f, glm::normalize(pieces[i].dir + pieces[i + 1].dir));
+    }
+    for (size_t i = 0; i < pieces.size(); i++) {
+        const Piece& pc = pieces[i];
+        auto* seg = add_mesh_part(spring, "StreamSegment", nullptr, water, {pc.p.x, pc.y, pc.p.y},
+                                  {0.0f, -std::atan2(pc.dir.y, pc.dir.x), pc.tilt});
+        seg->cast_shadow = false;
+        const glm::mat4 to_local = glm::inverse(seg->local_transform());
+        MeshBuilder b;
+        for (size_t r = 2 * i; r <= 2 * i + 2; r++) {
+            for (int e = 0; e < 2; e++) {
+                const glm::vec3 w = e == 0 ? rows[r].left : rows[r].right;
+                b.add_vertex(glm::vec3(to_local * glm::vec4(w, 1.0f)), glm::vec3(0.0f), {float(e), rows[r].run / 2.4f});
+            }
+            if (r > 2 * i) {
+                const uint32_t a = uint32_t(2 * (r - 2 * i) - 2);
+                b.add_quad(a, a + 1, a + 3, a + 2);
+            }
+        }
+        seg->mesh = b.build(MeshBuilder::Normals::Smooth);
     }
 }
 

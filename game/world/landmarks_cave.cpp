@@ -165,6 +165,7 @@ void IslandTerrain::_build_underground_cave_room(Node* resources_parent) {
     room->position = CAVE_INTERIOR_CENTER;
 
     MaterialPtr floor = MeshFactory3D::get_pbr_material("cave_floor", color_hex("#1e293b"), 0.92f, 0.05f, "noise", 6.0f);
+    floor->fades_in_the_way = false;
     MaterialPtr wall = MeshFactory3D::get_pbr_material("cave_wall", color_hex("#0f172a"), 0.95f, 0.05f, "noise", 4.0f);
     auto* body = room->make_child<Node3D>("CaveBody");
     struct Slab { const char* name; Vector3 at, size; };

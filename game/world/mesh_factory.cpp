@@ -20,6 +20,13 @@ std::map<std::string, MeshPtr>& mesh_cache() {
     return cache;
 }
 
+// A frequency (radians per pixel) moved to the nearest one that repeats a whole number of times
+// across the texture, so that a tiled texture shows no seam at its edges.
+float whole_cycles(float freq) {
+    const float tau = 6.28318531f;
+    return tau * std::max(1.0f, std::round(freq * N / tau)) / N;
+}
+
 uint8_t to_byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // A copy of a primitive whose vertices we may move (primitives are shared through their cache).
@@ -50,13 +57,15 @@ std::vector<float> MeshFactory3D::normal_map_heights(uint32_t seed_val, float fr
         for (int x = 0; x < N; x++) {
             float v;
             if (mode == "bark") {
-                v = std::sin(0.45f * x + 2.2f * std::sin(0.12f * y)) * 0.6f + float(rng.randf_range(-0.2, 0.2));
+                v = std::sin(whole_cycles(0.45f) * x + 2.2f * std::sin(whole_cycles(0.12f) * y)) * 0.6f +
+                    float(rng.randf_range(-0.2, 0.2));
             } else if (mode == "planks") {
                 int p = y % 32;
                 if (p < 2 || p > 30) v = -0.8f;  // the groove between two boards takes no draw
-                else v = std::sin(0.18f * x + 0.05f * y) * 0.25f + float(rng.randf_range(-0.1, 0.1));
+                else v = std::sin(whole_cycles(0.18f) * x + whole_cycles(0.05f) * y) * 0.25f + float(rng.randf_range(-0.1, 0.1));
             } else {
-                v = std::sin(freq * x) * std::cos(freq * y) * 0.5f + std::sin(freq * 2.1f * (x + y)) * 0.25f +
+                const float f = whole_cycles(freq), f2 = whole_cycles(freq * 2.1f);
+                v = std::sin(f * x) * std::cos(f * y) * 0.5f + std::sin(f2 * (x + y)) * 0.25f +
                     float(rng.randf_range(-0.25, 0.25));
             }
             h[size_t(y * N + x)] = v;
@@ -95,8 +104,10 @@ std::shared_ptr<Texture> MeshFactory3D::create_albedo_noise(uint32_t seed_val, f
     for (int y = 0; y < N; y++) {
         for (int x = 0; x < N; x++) {
             const float fx = x / float(N), fy = y / float(N);
-            float v = 0.84f + std::sin(6.2831f * fx + o1) * std::cos(6.2831f * fy + o2) * 0.5f * contrast +
-                      std::sin(6.2831f * 2.5f * (fx + fy) + 0.7f * o1) * 0.25f * contrast +
+            // Whole cycles across the tile (the diagonal term at 2, not 2.5), so the terrain shows no grid.
+            const float tau = 6.28318531f;
+            float v = 0.84f + std::sin(tau * fx + o1) * std::cos(tau * fy + o2) * 0.5f * contrast +
+                      std::sin(tau * 2.0f * (fx + fy) + 0.7f * o1) * 0.25f * contrast +
                       float(rng.randf_range(-0.02, 0.02));
             v = std::clamp(v, 0.7f, 1.0f);
             uint8_t* p = &px[size_t((y * N + x) * 4)];

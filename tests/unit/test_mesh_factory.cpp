@@ -287,3 +287,29 @@ TEST(ModelLoader, LoadsAtTableScaleAndPlacesPropsWithOverride) {
     EXPECT_EQ(plain->scale, Vector3(1.328f)) << "no override keeps the table's scale";
     MLoader::set_base_dir(MLoader::BASE);
 }
+
+// The terrain maps one tile per cell, so a tile's last column must run on into its first as smoothly as
+// any two neighbouring columns do, for the albedo noise and for the height behind every normal map.
+TEST(NoiseTextures, TexturesRunOnAcrossTheirEdges) {
+    auto step_across = [](auto value) {
+        double edge = 0.0, inside = 0.0;
+        for (int y = 0; y < N; y++) {
+            edge += std::fabs(value(0, y) - value(N - 1, y)) + std::fabs(value(y, 0) - value(y, N - 1));
+            inside += std::fabs(value(N / 2, y) - value(N / 2 - 1, y)) + std::fabs(value(y, N / 2) - value(y, N / 2 - 1));
+        }
+        return edge / inside;
+    };
+    for (uint32_t seed : {5150u, 77u, 1234u}) {
+        const auto tex = MeshFactory3D::create_albedo_noise(seed, 0.06f, 0.1f);
+        const double ratio = step_across([&](int x, int y) { return double(pixel(*tex, x, y).x); });
+        EXPECT_LT(ratio, 1.5) << "albedo noise, seed " << seed;
+    }
+    struct Case { const char* mode; float freq; };
+    for (const Case& c : {Case{"noise", 0.35f}, Case{"noise", 0.28f}, Case{"bark", 0.28f}, Case{"planks", 0.28f}}) {
+        for (uint32_t seed : {7741u, 31u}) {
+            const std::vector<float> h = MeshFactory3D::normal_map_heights(seed, c.freq, c.mode);
+            const double ratio = step_across([&](int x, int y) { return double(h[size_t(y * N + x)]); });
+            EXPECT_LT(ratio, 1.5) << c.mode << " at " << c.freq << ", seed " << seed;
+        }
+    }
+}

@@ -2,8 +2,12 @@
 #include "camp_fixture.h"
 #include "game/creatures/sea_life.h"
 #include "game/creatures/shark.h"
+#include "engine/assets/model.h"
+#include "engine/mesh/mesh.h"
+#include "engine/scene/visual_nodes.h"
 #include "game/world/mloader.h"
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -454,4 +458,80 @@ TEST_F(SeaTest, SeaLifeWithoutItsModelIsAbsentAndTheRestStillSwim) {
     const double angle = dolphin->angle;
     step(12);
     EXPECT_GT(dolphin->angle, angle);
+}
+
+// The models the game ships: every sea creature and both sharks swim as their model, at the table's
+// scale, with a "Swim" animation that moves the model's parts; the models come without a console line.
+TEST_F(SeaTest, ShippedModelsGiveEverySeaCreatureAndSharkItsLook) {
+    const std::string old_base = MLoader::base_dir();
+    MLoader::set_base_dir(std::string(PULAU_SOURCE_DIR) + "/" + MLoader::BASE);
+    ::testing::internal::CaptureStderr();
+    game->start_fresh_world();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    MLoader::set_base_dir(old_base);
+    EXPECT_EQ(log.find("animatedfish/"), std::string::npos) << log;
+
+    struct Want { float x, z, scale; };
+    const Want table[] = {
+        {120, -40, 0.263f}, {85, -30, 0.238f}, {-80, -50, 0.238f}, {80, 45, 0.217f}, {-78, -22, 0.217f},
+        {64, 34, 0.125f}, {64, 34, 0.2f}, {64, 34, 0.255f}, {14, 64, 0.125f}, {14, 64, 0.2f}, {14, 64, 0.255f},
+    };
+    std::vector<SeaLife3D*> life;
+    for (Node* c : game->m4_root->children())
+        if (auto* s = dynamic_cast<SeaLife3D*>(c)) life.push_back(s);
+    ASSERT_EQ(life.size(), std::size(table));
+    std::vector<bool> matched(life.size(), false);
+    for (const Want& w : table) {
+        bool found = false;
+        for (size_t i = 0; i < life.size() && !found; i++) {
+            SeaLife3D* s = life[i];
+            if (matched[i] || !s->model || s->patrol_center.x != w.x || s->patrol_center.z != w.z) continue;
+            if (std::fabs(s->model->scale.x - w.scale) > 1e-6f) continue;
+            matched[i] = found = true;
+            EXPECT_TRUE(s->visible);
+            EXPECT_TRUE(MLoader::find_anim_player(s->model)->is_playing()) << w.x << " " << w.scale;
+            EXPECT_NE(MLoader::find_anim_player(s->model)->current_animation().find("Swim"), std::string::npos);
+        }
+        EXPECT_TRUE(found) << "no swimming model at (" << w.x << ", " << w.z << ") scale " << w.scale;
+    }
+
+    ASSERT_EQ(game->sharks.size(), 2u);
+    for (Shark3D* s : game->sharks) {
+        ASSERT_TRUE(s->model) << "a shark fell back to its procedural look";
+        EXPECT_EQ(s->tail, nullptr);
+        EXPECT_FLOAT_EQ(s->model->scale.x, 0.126f);
+        EXPECT_TRUE(MLoader::find_anim_player(s->model)->is_playing());
+    }
+
+    // the swim moves the parts: some node of the shark's model turns between frames
+    auto pose = [](Node* n) {
+        std::vector<Vector3> r;
+        std::function<void(Node*)> walk = [&](Node* m) {
+            if (auto* n3 = dynamic_cast<Node3D*>(m)) r.push_back(n3->rotation);
+            for (int i = 0; i < m->child_count(); i++) walk(m->child(i));
+        };
+        walk(n);
+        return r;
+    };
+    const auto before = pose(game->sharks[0]->model);
+    step(10);
+    EXPECT_NE(pose(game->sharks[0]->model), before);
+
+    // a shark sized as a shark: about two and a half metres long once the load scale is applied
+    Node3D* shark = game->sharks[0]->model;
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    std::function<void(Node*, glm::mat4)> bounds = [&](Node* n, glm::mat4 m) {
+        if (auto* n3 = dynamic_cast<Node3D*>(n)) m = m * n3->local_transform();
+        if (auto* mi = dynamic_cast<MeshInstance3D*>(n))
+            for (const glm::vec3& p : mi->mesh->positions) {
+                const glm::vec3 w = glm::vec3(m * glm::vec4(p, 1.0f));
+                lo = glm::min(lo, w);
+                hi = glm::max(hi, w);
+            }
+        for (int i = 0; i < n->child_count(); i++) bounds(n->child(i), m);
+    };
+    shark->rotation = Vector3(0.0f);
+    bounds(shark, glm::mat4(1.0f));
+    EXPECT_GT(hi.z - lo.z, 2.0f);
+    EXPECT_LT(hi.z - lo.z, 3.5f);
 }
