@@ -430,6 +430,9 @@ void GLRenderer::draw_list(const std::vector<DrawBatch>& batches, bool sort_back
     } else {
         // By state first, then front to back so near things hide the work behind them.
         std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
+            // The textured ground chunks last: what stands on the ground hides its pixels first.
+            bool ga = a.second->merged && !a.second->baked, gb = b.second->merged && !b.second->baked;
+            if (ga != gb) return gb;
             Prog pa = program_for(*a.second), pb = program_for(*b.second);
             if (pa != pb) return pa < pb;
             if (a.second->material != b.second->material) return a.second->material < b.second->material;
@@ -639,8 +642,13 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    // Sky behind everything.
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    draw_list(list_.opaque, false);
+
+    // The sky after the ground, on the far plane: from above it shades only the few pixels left open.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     const Program& sky = use(Prog::Sky);
     glm::mat4 inv = glm::inverse(cam_.view_proj);
@@ -648,10 +656,8 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     gl_draw_fullscreen(targets_);
     stats_.draw_calls++;
     stats_.triangles += 1;
-
-    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
-    draw_list(list_.opaque, false);
 
     if (!list_.sea.empty()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.hdr_fbo);

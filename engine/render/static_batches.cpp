@@ -145,6 +145,7 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
             }
     }
 
+    bool rebuilt = false;
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
         if (a.key < b.key || b.key < a.key) return a.key < b.key;
         return a.item->node < b.item->node;
@@ -166,6 +167,7 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
         if (g->signature != sig || g->gpu.generation != g_gl_generation || !g->gpu.vao) {
             rebuild(*g, entries_[i].key, &entries_[i], &entries_[j - 1] + 1);
             g->signature = sig;
+            rebuilt = true;
         }
         g->used = frame;
         if (g->gpu.index_count > 0) {
@@ -201,6 +203,12 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
         }
     }
     items.swap(kept_);
+    if (rebuilt) {  // the big scratch of a rebuild is not kept for the frames that need none
+        std::vector<float>().swap(vertices_);
+        std::vector<float>().swap(scratch_);
+        std::vector<uint32_t>().swap(indices_);
+        std::vector<uint32_t>().swap(scratch_indices_);
+    }
 }
 
 void StaticBatches::rebuild(Group& g, const Key& key, const Entry* first, const Entry* last) {
