@@ -184,16 +184,40 @@ static Node* need_node(Node* root, const std::string& path, std::string& err) {
     return n;
 }
 
+namespace {
+
+bool need(const std::vector<std::string>& a, size_t n, std::string& err, const char* usage) {
+    if (a.size() < n) { err = std::string("usage: ") + usage; return false; }
+    return true;
+}
+
+void action_event(const std::string& action, bool pressed, float strength) {
+    InputEvent ev;
+    ev.type = InputEvent::Type::Action;
+    ev.action = action;
+    ev.pressed = pressed;
+    ev.strength = pressed ? strength : 0.0f;
+    Input::get().feed(ev);
+}
+
+bool known_action(const std::string& a) { return Input::get().key_map().count(a) != 0; }
+
+}  // namespace
+
 void Console::register_builtins() {
-    auto need = [](const std::vector<std::string>& a, size_t n, std::string& err, const char* usage) {
-        if (a.size() < n) { err = std::string("usage: ") + usage; return false; }
-        return true;
-    };
+    register_step_commands();
+    register_input_commands();
+    register_pointer_commands();
+    register_query_commands();
+}
+
+// echo, step and wait: the script's own pace.
+void Console::register_step_commands() {
     register_command("echo", [](auto&, const std::string& rest, std::ostream& out, std::string&) {
         out << rest << "\n";
         return true;
     });
-    register_command("step", [this, need](auto& a, auto&, std::ostream&, std::string& err) {
+    register_command("step", [this](auto& a, auto&, std::ostream&, std::string& err) {
         int n;
         if (!need(a, 1, err, "step N")) return false;
         if (!parse_int(a[0], n) || n < 0) { err = "step needs a whole number >= 0, not " + a[0]; return false; }
@@ -201,7 +225,7 @@ void Console::register_builtins() {
         step_frames(n);
         return true;
     });
-    register_command("wait", [this, need](auto& a, auto&, std::ostream&, std::string& err) {
+    register_command("wait", [this](auto& a, auto&, std::ostream&, std::string& err) {
         double s;
         if (!need(a, 1, err, "wait S")) return false;
         if (!parse_real(a[0], s) || s < 0) { err = "wait needs seconds >= 0, not " + a[0]; return false; }
@@ -212,23 +236,18 @@ void Console::register_builtins() {
         step_frames(int(std::lround(s * 60.0)));
         return true;
     });
-    auto action_event = [](const std::string& action, bool pressed, float strength) {
-        InputEvent ev;
-        ev.type = InputEvent::Type::Action;
-        ev.action = action;
-        ev.pressed = pressed;
-        ev.strength = pressed ? strength : 0.0f;
-        Input::get().feed(ev);
-    };
-    auto known_action = [](const std::string& a) { return Input::get().key_map().count(a) != 0; };
-    register_command("press", [need, action_event, known_action](auto& a, auto&, std::ostream&, std::string& err) {
+}
+
+// Actions, keys, the pad, focus, the quit request, the wheel and touches, fed as the window would.
+void Console::register_input_commands() {
+    register_command("press", [](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "press ACTION")) return false;
         if (!known_action(a[0])) { err = "unknown action " + a[0]; return false; }
         action_event(a[0], true, 1.0f);
         action_event(a[0], false, 0.0f);
         return true;
     });
-    register_command("hold", [need, action_event, known_action](auto& a, auto&, std::ostream&, std::string& err) {
+    register_command("hold", [](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "hold ACTION [STRENGTH]")) return false;
         if (!known_action(a[0])) { err = "unknown action " + a[0]; return false; }
         double s = 1.0;
@@ -236,13 +255,13 @@ void Console::register_builtins() {
         action_event(a[0], true, float(s));
         return true;
     });
-    register_command("release", [need, action_event, known_action](auto& a, auto&, std::ostream&, std::string& err) {
+    register_command("release", [](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "release ACTION")) return false;
         if (!known_action(a[0])) { err = "unknown action " + a[0]; return false; }
         action_event(a[0], false, 0.0f);
         return true;
     });
-    register_command("key", [need](auto& a, const std::string& rest, std::ostream&, std::string& err) {
+    register_command("key", [](auto& a, const std::string& rest, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "key K")) return false;
         InputEvent ev;
         ev.type = InputEvent::Type::Key;
@@ -254,7 +273,7 @@ void Console::register_builtins() {
         Input::get().feed(ev);
         return true;
     });
-    register_command("pad", [need](auto& a, auto&, std::ostream&, std::string& err) {
+    register_command("pad", [](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "pad BUTTON [down|up]")) return false;
         if (!pad_map::is_button(a[0])) { err = "unknown pad button " + a[0] + " (" + pad_map::button_names() + ")"; return false; }
         if (a.size() > 1 && a[1] != "down" && a[1] != "up") { err = "pad takes down or up, not " + a[1]; return false; }
@@ -272,7 +291,7 @@ void Console::register_builtins() {
         Input::get().feed(ev);
         return true;
     });
-    register_command("pad_axis", [need](auto& a, auto&, std::ostream&, std::string& err) {
+    register_command("pad_axis", [](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 2, err, "pad_axis AXIS VALUE")) return false;
         if (!pad_map::is_axis(a[0])) { err = "unknown pad axis " + a[0] + " (" + pad_map::axis_names() + ")"; return false; }
         double v;
@@ -284,7 +303,7 @@ void Console::register_builtins() {
         Input::get().feed(ev);
         return true;
     });
-    register_command("focus", [this, need](auto& a, auto&, std::ostream&, std::string& err) {
+    register_command("focus", [this](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "focus lost|gained")) return false;
         if (a[0] != "lost" && a[0] != "gained") { err = "focus takes lost or gained, not " + a[0]; return false; }
         focus_changed(host_, a[0] == "gained");
@@ -297,7 +316,7 @@ void Console::register_builtins() {
         return true;
     });
     // A drag with the right mouse button over the world, as one press, one move and one release.
-    register_command("drag_right", [need](auto& a, auto&, std::ostream&, std::string& err) {
+    register_command("drag_right", [](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 2, err, "drag_right DX DY")) return false;
         double dx, dy;
         if (!parse_real(a[0], dx) || !parse_real(a[1], dy)) { err = "drag_right needs numbers, in design pixels"; return false; }
@@ -316,7 +335,7 @@ void Console::register_builtins() {
         Input::get().feed(ev);
         return true;
     });
-    register_command("wheel", [need](auto& a, auto&, std::ostream&, std::string& err) {
+    register_command("wheel", [](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "wheel up|down")) return false;
         if (a[0] != "up" && a[0] != "down") { err = "wheel takes up or down, not " + a[0]; return false; }
         InputEvent ev;
@@ -325,7 +344,7 @@ void Console::register_builtins() {
         Input::get().feed(ev);
         return true;
     });
-    register_command("touch", [need](auto& a, auto&, std::ostream&, std::string& err) {
+    register_command("touch", [](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 4, err, "touch press|drag|release INDEX X Y")) return false;
         InputEvent ev;
         if (a[0] == "press") ev.type = InputEvent::Type::TouchPress;
@@ -344,7 +363,11 @@ void Console::register_builtins() {
         Input::get().feed(ev);
         return true;
     });
-    register_command("click", [this, need](auto& a, auto&, std::ostream&, std::string& err) {
+}
+
+// Clicks, slides and hovers on controls by their path.
+void Console::register_pointer_commands() {
+    register_command("click", [this](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "click PATH")) return false;
         Node* n = need_node(host_.root(), a[0], err);
         if (!n) return false;
@@ -355,7 +378,7 @@ void Console::register_builtins() {
         b->press();
         return true;
     });
-    register_command("slide", [this, need](auto& a, auto&, std::ostream&, std::string& err) {
+    register_command("slide", [this](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 2, err, "slide PATH VALUE")) return false;
         Node* n = need_node(host_.root(), a[0], err);
         if (!n) return false;
@@ -366,7 +389,7 @@ void Console::register_builtins() {
         s->set_value(v);
         return true;
     });
-    register_command("hover", [this, need](auto& a, auto&, std::ostream&, std::string& err) {
+    register_command("hover", [this](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "hover PATH")) return false;
         Node* n = need_node(host_.root(), a[0], err);
         if (!n) return false;
@@ -376,14 +399,18 @@ void Console::register_builtins() {
         if (auto b = dynamic_cast<Button*>(c); b && b->on_hover) b->on_hover();
         return true;
     });
-    register_command("get", [this, need](auto& a, auto&, std::ostream& out, std::string& err) {
+}
+
+// get, set, text, visible, nodes, sounds and expect: reading and checking the state.
+void Console::register_query_commands() {
+    register_command("get", [this](auto& a, auto&, std::ostream& out, std::string& err) {
         if (!need(a, 1, err, "get NAME")) return false;
         std::string v;
         if (!get_value(a[0], v, err)) return false;
         out << a[0] << " = " << v << "\n";
         return true;
     });
-    register_command("set", [this, need](auto& a, const std::string& rest, std::ostream&, std::string& err) {
+    register_command("set", [this](auto& a, const std::string& rest, std::ostream&, std::string& err) {
         if (!need(a, 2, err, "set NAME JSON")) return false;
         std::string value = rest.substr(rest.find(a[0]) + a[0].size());
         size_t first = value.find_first_not_of(" \t");
@@ -393,8 +420,8 @@ void Console::register_builtins() {
         if (!set_field) { err = "no field " + a[0]; return false; }
         return set_field(a[0], value, err);
     });
-    auto path_query = [this, need](const char* usage, std::function<bool(Node*, const std::string&, std::ostream&, std::string&)> fn) {
-        return [this, need, usage, fn](auto& a, auto&, std::ostream& out, std::string& err) {
+    auto path_query = [this](const char* usage, std::function<bool(Node*, const std::string&, std::ostream&, std::string&)> fn) {
+        return [this, usage, fn](auto& a, auto&, std::ostream& out, std::string& err) {
             if (!need(a, 1, err, usage)) return false;
             Node* n = need_node(host_.root(), a[0], err);
             return n && fn(n, a[0], out, err);
@@ -420,7 +447,7 @@ void Console::register_builtins() {
         for (auto& s : AudioSystem::get().take_played()) out << "sound " << s << "\n";
         return true;
     });
-    register_command("expect", [this, need](auto& a, const std::string& rest, std::ostream& out, std::string& err) {
+    register_command("expect", [this](auto& a, const std::string& rest, std::ostream& out, std::string& err) {
         if (!need(a, 3, err, "expect NAME OP JSON [TOL]")) return false;
         static const char* ops[] = {"==", "!=", "<", "<=", ">", ">=", "~="};
         bool op_ok = false;

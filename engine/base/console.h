@@ -53,6 +53,10 @@ private:
     bool expect_failed_ = false;
     int current_line_ = 0;
     void register_builtins();
+    void register_step_commands();
+    void register_input_commands();
+    void register_pointer_commands();
+    void register_query_commands();
     bool get_value(const std::string& name, std::string& json, std::string& err);
 };
 

@@ -126,6 +126,10 @@ public:
     // ---- scene nodes (core) --------------------------------------------------------------------
     void _build_scene();  // the 3D groups, player, camera, lights, audio players; then the UI tree
     void _build_ui_tree();  // game/ui/scene_ui.cpp
+    void _build_hud_controls();
+    void _build_hud_panels();
+    void _build_menu_panels();
+    void _build_end_panels();
     IslandTerrain* terrain = nullptr;
     Node3D* resources_root = nullptr;
     Node3D* animals_root = nullptr;

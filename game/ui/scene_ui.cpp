@@ -140,6 +140,25 @@ void MainSurvival::_build_ui_tree() {
     hud = ui_root->make_child<Control>("HUD");
     hud->fill_parent = true;
 
+    _build_hud_controls();
+    _build_hud_panels();
+
+    // ---- menus and end panels -------------------------------------------------------------------
+    _build_menu_panels();
+    _build_end_panels();
+
+    // ---- layers above everything ----------------------------------------------------------------
+    fade_rect = ui_root->make_child<ColorRect>("FadeRect");
+    fade_rect->fill_parent = true;
+    fade_rect->color = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    toast_layer = ui_root->make_child<Control>("ToastLayer");
+    toast_layer->fill_parent = true;
+    toast_layer->design_frame = true;  // toasts and floating texts keep their design-screen places
+}
+
+// The vitals, the clock and top buttons, the quest banner, the prompt, hotbar, action buttons, minimap,
+// the fishing bar and the full-screen overlays.
+void MainSurvival::_build_hud_controls() {
     VBox* vitals = add_vbox(hud, "VitalsBox", 5.0f);
     vitals->position = glm::vec2(16.0f, 16.0f);
     add_bar(vitals, "HPBar", "❤️ HP", color_hex("#ef4444"));
@@ -225,7 +244,10 @@ void MainSurvival::_build_ui_tree() {
     flash->fill_parent = true;
     DrawSurface* stick = hud->make_child<DrawSurface>("StickOverlay");
     stick->fill_parent = true;
+}
 
+// The modal panels of play: crafting, bag, chest, merchant, world map, codex and pause.
+void MainSurvival::_build_hud_panels() {
     VBox* box = nullptr;
     HBox* header = nullptr;
     add_modal(hud, "CraftPanel", "🛠️ CRAFTING", glm::vec2(620.0f, 520.0f), &box, nullptr);
@@ -284,8 +306,10 @@ void MainSurvival::_build_ui_tree() {
     add_button(box, "BtnGfx", "Kualitas Grafis: TINGGI (Shadows, Bloom & 3D Rain)", 15, [this] { _on_btn_gfx_pressed(); });
     add_button(box, "BtnResume", "▶️ LANJUT MAIN (Esc)", 16, [this] { _on_btn_pause_pressed(); }, BTN_ACCENT);
     add_button(box, "BtnExitMenu", "🏠 SIMPAN & KE MENU", 16, [this] { _on_btn_exit_menu_pressed(); }, BTN_DANGER);
+}
 
-    // ---- menus and end panels -------------------------------------------------------------------
+// The start menu, the new-game question, settings and how to play.
+void MainSurvival::_build_menu_panels() {
     Panel* start = add_panel(ui_root, "StartPanel", glm::vec2(0.0f), glm::vec2(400.0f, 0.0f));
     start->margin = 24.0f;
     keep_centred(start);
@@ -333,7 +357,10 @@ void MainSurvival::_build_ui_tree() {
     howto_text->autowrap = true;
     howto_text->min_size = glm::vec2(760.0f - 48.0f, 0.0f);
     add_button(howto_box, "BtnCloseHowTo", "⬅️ KEMBALI", 18, [this] { _on_btn_close_howto_pressed(); });
+}
 
+// Death and victory.
+void MainSurvival::_build_end_panels() {
     Panel* death = add_panel(ui_root, "DeathPanel", glm::vec2(0.0f), glm::vec2(500.0f, 0.0f));
     death->hide();
     death->margin = 24.0f;
@@ -358,14 +385,6 @@ void MainSurvival::_build_ui_tree() {
     victory_stats->autowrap = true;
     victory_stats->size = glm::vec2(672.0f, 0.0f);
     add_button(victory_box, "BtnEndless", "♾️ LANJUT ENDLESS SURVIVAL", 19, [this] { _on_btn_endless_continue_pressed(); }, BTN_ACCENT);
-
-    // ---- layers above everything ----------------------------------------------------------------
-    fade_rect = ui_root->make_child<ColorRect>("FadeRect");
-    fade_rect->fill_parent = true;
-    fade_rect->color = Color(0.0f, 0.0f, 0.0f, 0.0f);
-    toast_layer = ui_root->make_child<Control>("ToastLayer");
-    toast_layer->fill_parent = true;
-    toast_layer->design_frame = true;  // toasts and floating texts keep their design-screen places
 }
 
 // The story panel and the buttons the scene does not carry: crouch, revive and bonus wood.
