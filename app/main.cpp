@@ -2,6 +2,7 @@
 #include "app/demo.h"
 #include "app/window_app.h"
 #include "engine/audio/audio.h"
+#include "engine/base/asset_dir.h"
 #include "engine/base/console.h"
 #include "engine/base/data_dir.h"
 #include "engine/base/game_host.h"
@@ -49,7 +50,8 @@ static std::string usage() {
            "  --help              this text\n"
            "\n"
            "The save: " + data_dir::where() + "/kirau_wirasagi_v8_save.json\n"
-           "  (F12 screenshots go to the screenshots folder beside it; settings are never saved)\n";
+           "  (F12 screenshots go to the screenshots folder beside it; settings are never saved)\n"
+           "The assets: " + asset_dir::root() + "\n";
 }
 
 // Headless, SIGTERM and SIGINT end the script between two lines (the window gets them from SDL).
@@ -138,7 +140,7 @@ int main(int argc, char** argv) {
 
     if (!headless) {
         if (!display_available(opt)) return 1;
-        AudioSystem::get().init(false, PULAU_SOURCE_DIR "/assets");
+        AudioSystem::get().init(false, asset_dir::root());
         // A script drives the game from its menu, as a headless run does: no splash in front of it.
         bool splash = opt.script_path.empty();
         std::unique_ptr<GameHost> game = opt.demo ? create_demo_host() : create_game(splash);

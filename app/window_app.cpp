@@ -1,5 +1,6 @@
 // The windowed runner: SDL2 window and GL 3.3 context, the fixed 60 Hz loop, input, 3D and UI.
 #include "app/window_app.h"
+#include "app/app_icon.h"
 #include "app/demo.h"
 #include "app/dev_console.h"
 #include "engine/input/input_recorder.h"
@@ -135,6 +136,12 @@ bool WindowApp::open_window() {
     if (!window_) {
         no_window(SDL_GetError());
         return false;
+    }
+    // The same picture the desktop entry shows.
+    std::vector<uint8_t> icon = draw_app_icon(64);
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), 64, 64, 32, 64 * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
     }
     gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) {
