@@ -32,6 +32,7 @@ static std::string usage() {
            "  --seed N            seed of the game's random source (default: the time; headless 1)\n"
            "  --dev               F1 opens the in-game console\n"
            "  --record FILE       write the session's input (keys, pad, clicks) as a console script\n"
+           "  --window WxH        open the window at this size in pixels (default 1280x720)\n"
            "\n"
            "Scripts and checks:\n"
            "  --headless          run without a window; needs --script\n"
@@ -57,6 +58,18 @@ static bool parse_u64(const char* s, uint64_t& out) {
     unsigned long long v = std::strtoull(s, &end, 10);
     if (!s[0] || *end) return false;
     out = v;
+    return true;
+}
+
+// "800x600" (or "800X600"): both sides whole numbers in a sane range.
+static bool parse_window_size(const char* s, int& w, int& h) {
+    const char* x = std::strpbrk(s, "xX");
+    if (!x) return false;
+    uint64_t a = 0, b = 0;
+    if (!parse_u64(std::string(s, x).c_str(), a) || !parse_u64(x + 1, b)) return false;
+    if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
+    w = int(a);
+    h = int(b);
     return true;
 }
 
@@ -89,6 +102,12 @@ int main(int argc, char** argv) {
         }
         else if (a == "--frame-stats") opt.frame_stats = true;
         else if (a == "--record") opt.record_path = value("a file");
+        else if (a == "--window") {
+            if (!parse_window_size(value("a size WxH"), opt.window_width, opt.window_height)) {
+                std::fprintf(stderr, "pulau: --window needs a size like 800x600 (each side 64 to 16384)\n");
+                return 2;
+            }
+        }
         else if (a == "--demo") opt.demo = true;
         else if (a == "--fullscreen") opt.fullscreen = true;
         else if (a == "--max-fps") {

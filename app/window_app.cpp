@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/camera3d.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/fonts.h"
 #include "engine/ui/ui_draw.h"
@@ -106,7 +107,8 @@ bool WindowApp::open_window() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    window_ = SDL_CreateWindow("Pulau Kirau", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+    window_ = SDL_CreateWindow("Pulau Kirau", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               opt_.window_width, opt_.window_height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN |
                                    (opt_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
@@ -370,6 +372,7 @@ void WindowApp::render(double dt) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     vp_ = UiViewport::fit(w, h);
+    Camera3D::view_aspect = float(std::max(w, 1)) / float(std::max(h, 1));
     glViewport(0, 0, w, h);
     glClearColor(0.02f, 0.03f, 0.05f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -14,6 +14,7 @@ struct AppOptions {
     int frames = 1;
     bool frame_stats = false;     // after the script, time `frames` frames, print frame_stats = {...}, exit
     std::string record_path;      // write the session's input as a console script
+    int window_width = 1280, window_height = 720;  // the window's size when it opens
     bool demo = false;            // the look test (its host builds the overlay with build_demo_ui)
     bool fullscreen = false;      // open full screen (F11 still toggles)
     int max_fps = 60;             // frames a second at most, sleeping between (0: no cap)

@@ -20,7 +20,7 @@ public:
     bool has_command(const std::string& name) const { return commands_.count(name) != 0; }
 
     // Field access, given by the game: NAME -> JSON text. The console itself answers
-    // text:PATH, visible:PATH, prop:PATH:KEY and count:PATH.
+    // text:PATH, visible:PATH, prop:PATH:KEY and count:PATH (the game adds bag:ID and chest:ID).
     std::function<bool(const std::string& name, std::string& json, std::string& err)> get_field;
     std::function<bool(const std::string& name, const std::string& json, std::string& err)> set_field;
 

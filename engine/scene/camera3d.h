@@ -15,12 +15,14 @@ public:
     float near_plane = 0.05f;
     float far_plane = 600.0f;
     bool current = true;
+    // The shape of the picture the cameras draw: the window's, which sets it every frame.
+    static inline float view_aspect = DESIGN_WIDTH / DESIGN_HEIGHT;
 
     // Places the camera at eye and turns it to target (keeps roll 0).
     void look_at_from(const Vector3& eye, const Vector3& target);
     glm::mat4 view_matrix() const;
     glm::mat4 projection_matrix(float aspect = DESIGN_WIDTH / DESIGN_HEIGHT) const;
-    // World point to design pixels (1280 x 720, origin top left).
+    // World point to design pixels (1280 x 720 spread over the picture, origin top left).
     glm::vec2 unproject_position(const Vector3& world) const;
     bool is_position_behind(const Vector3& world) const;
 };

@@ -2,6 +2,45 @@
 #include "engine/scene/node.h"
 #include <algorithm>
 
+// How many children bear each name, and for a base name the first numeric suffix that may be
+// free: with thousands of siblings ("wood_wall", "wood_wall2", ...) a new name is found at once.
+struct Node::ChildNames {
+    std::unordered_map<std::string, int> count;
+    std::unordered_map<std::string, int> next_suffix;  // every lower suffix is taken
+};
+
+static constexpr size_t NAME_INDEX_FROM = 32;  // children before the names are indexed
+
+FrameHook& FrameHook::operator=(Fn fn) {
+    const bool had = bool(fn_);
+    fn_ = std::move(fn);
+    if (had != bool(fn_)) owner_->count_hooks(fn_ ? 1 : -1);
+    return *this;
+}
+
+void Node::children_changed() {
+    static uint64_t counter = 0;
+    children_version_ = ++counter;
+}
+
+void Node::count_hooks(int delta) {
+    for (Node* n = this; n; n = n->parent_) n->hooks_below_ += delta;
+}
+
+void Node::note_child_name(const std::string& name, int delta) {
+    if (!names_) return;
+    names_->count[name] += delta;
+    if (delta < 0) names_->next_suffix.clear();  // a freed name may be the lowest free one again
+}
+
+void Node::set_name(const std::string& n) {
+    if (parent_) {
+        parent_->note_child_name(name_, -1);
+        parent_->note_child_name(n, 1);
+    }
+    name_ = n;
+}
+
 static const Variant kNoValue;
 
 Node::Node(std::string name) : name_(std::move(name)) {
@@ -23,15 +62,28 @@ std::vector<Node*> Node::children() const {
 void Node::add_child_node(std::unique_ptr<Node> node) {
     if (!node) return;
     if (node->name_.empty()) node->name_ = node->type_name();
+    if (!names_ && children_.size() >= NAME_INDEX_FROM) {
+        names_ = std::make_unique<ChildNames>();
+        for (auto& c : children_) names_->count[c->name_]++;
+    }
     if (find_child(node->name_)) {
         const std::string base = node->name_;
-        for (int i = 2;; i++) {
+        int i = 2;
+        if (names_) {
+            auto hint = names_->next_suffix.find(base);
+            if (hint != names_->next_suffix.end()) i = hint->second;
+        }
+        for (;; i++) {
             std::string candidate = base + std::to_string(i);
             if (!find_child(candidate)) { node->name_ = candidate; break; }
         }
+        if (names_) names_->next_suffix[base] = i + 1;
     }
+    note_child_name(node->name_, 1);
     node->parent_ = this;
+    if (node->hooks_below_) count_hooks(node->hooks_below_);
     children_.push_back(std::move(node));
+    children_changed();
 }
 
 std::unique_ptr<Node> Node::remove_child(Node* child) {
@@ -39,6 +91,9 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
         if (it->get() == child) {
             std::unique_ptr<Node> out = std::move(*it);
             children_.erase(it);
+            note_child_name(out->name_, -1);
+            children_changed();
+            if (out->hooks_below_) count_hooks(-out->hooks_below_);
             out->parent_ = nullptr;
             return out;
         }
@@ -53,11 +108,23 @@ void Node::move_child(Node* child, int index) {
     children_.erase(it);
     index = std::clamp(index, 0, int(children_.size()));
     children_.insert(children_.begin() + index, std::move(held));
+    children_changed();
 }
 
-void Node::free_children() { children_.clear(); }
+void Node::free_children() {
+    int hooks = 0;
+    for (auto& c : children_) hooks += c->hooks_below_;
+    if (hooks) count_hooks(-hooks);
+    names_.reset();
+    children_.clear();
+    children_changed();
+}
 
 Node* Node::find_child(const std::string& name) const {
+    if (names_) {
+        auto it = names_->count.find(name);
+        if (it == names_->count.end() || it->second <= 0) return nullptr;
+    }
     for (auto& c : children_)
         if (c->name_ == name) return c.get();
     return nullptr;
@@ -102,7 +169,10 @@ bool Node::is_visible_in_tree() const {
 void Node::queue_free() {
     if (queued_) return;
     queued_ = true;
-    SceneTree::get().queued_.push_back(this);
+    SceneTree& tree = SceneTree::get();
+    queue_slot_ = tree.queued_.size();
+    tree.queued_.push_back(this);
+    tree.queued_live_++;
 }
 
 const Variant& Node::get_prop(const std::string& key) const {
@@ -116,10 +186,13 @@ SceneTree& SceneTree::get() {
 }
 
 void SceneTree::flush_queued() {
-    // A node freed here may hold queued descendants; those unregister themselves from the queue.
-    while (!queued_.empty()) {
-        Node* n = queued_.front();
-        queued_.erase(queued_.begin());
+    // A node freed here may hold queued descendants; those clear their own slots on the way out.
+    // Nodes queued meanwhile join the end and go in this same flush.
+    for (size_t i = 0; i < queued_.size(); i++) {
+        Node* n = queued_[i];
+        if (!n) continue;
+        queued_[i] = nullptr;
+        queued_live_--;
         n->queued_ = false;  // so the destructor does not look for it again
         if (n->parent_) {
             n->parent_->remove_child(n);  // the returned owner deletes it here
@@ -127,6 +200,7 @@ void SceneTree::flush_queued() {
             // A queued root has no owner in the tree: its owner frees it.
         }
     }
+    queued_.clear();
 }
 
 Node* SceneTree::find_by_id(uint64_t id) const {
@@ -141,15 +215,18 @@ void SceneTree::register_node(Node* n) {
 
 void SceneTree::unregister_node(Node* n) {
     registry_.erase(n->id_);
-    if (n->queued_) {
-        auto q = std::find(queued_.begin(), queued_.end(), n);
-        if (q != queued_.end()) queued_.erase(q);
+    if (n->queued_ && n->queue_slot_ < queued_.size() && queued_[n->queue_slot_] == n) {
+        queued_[n->queue_slot_] = nullptr;
+        queued_live_--;
     }
 }
 
 void SceneTree::run_frame_hooks(Node* root, double delta) {
-    if (!root) return;
+    if (!root || root->hooks_below_ == 0) return;
     if (root->on_frame && !root->queued_) root->on_frame(delta);
     // A hook frees nodes only through queue_free, so indices stay valid while we walk.
-    for (int i = 0; i < root->child_count(); i++) run_frame_hooks(root->child(i), delta);
+    for (int i = 0; i < root->child_count(); i++) {
+        Node* c = root->child(i);
+        if (c->hooks_below_ > 0) run_frame_hooks(c, delta);
+    }
 }

@@ -8,6 +8,25 @@
 #include <string>
 #include <vector>
 
+class Node;
+
+// The per-frame hook of a node. Setting or clearing one is counted in the node and its ancestors,
+// so the frame walks only the branches that hold hooks, in tree order.
+class FrameHook {
+public:
+    using Fn = std::function<void(double)>;
+    explicit FrameHook(Node* owner) : owner_(owner) {}
+    FrameHook(const FrameHook&) = delete;
+    FrameHook& operator=(const FrameHook&) = delete;
+    FrameHook& operator=(Fn fn);
+    explicit operator bool() const { return bool(fn_); }
+    void operator()(double delta) const { fn_(delta); }
+
+private:
+    Node* owner_;
+    Fn fn_;
+};
+
 class Node {
 public:
     explicit Node(std::string name = "");
@@ -19,12 +38,14 @@ public:
 
     // --- identity and tree -------------------------------------------------
     const std::string& name() const { return name_; }
-    void set_name(const std::string& n) { name_ = n; }
+    void set_name(const std::string& n);
     uint64_t id() const { return id_; }
     Node* parent() const { return parent_; }
     int child_count() const { return int(children_.size()); }
     Node* child(int i) const { return children_[size_t(i)].get(); }
     std::vector<Node*> children() const;  // a snapshot, safe to iterate while the tree changes
+    // Changes whenever a child is added, removed or moved; never the same for two states.
+    uint64_t children_version() const { return children_version_; }
 
     // Takes ownership. Returns the raw pointer for convenience. A name already used by a
     // sibling gets a numeric suffix, as paths must stay unique.
@@ -66,15 +87,24 @@ public:
     void remove_prop(const std::string& key) { props.erase(key); }
 
     // Optional per-frame hook (harvest-node shaking, sea-life circling...), called in every state.
-    std::function<void(double)> on_frame;
+    FrameHook on_frame{this};
 
 private:
+    struct ChildNames;
     std::string name_;
     uint64_t id_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     bool queued_ = false;
+    size_t queue_slot_ = 0;
+    int hooks_below_ = 0;                 // hooked nodes in this subtree, itself included
+    uint64_t children_version_ = 0;
+    void children_changed();
+    std::unique_ptr<ChildNames> names_;   // kept once a node has many children
+    void count_hooks(int delta);
+    void note_child_name(const std::string& name, int delta);
     friend class SceneTree;
+    friend class FrameHook;
 };
 
 // Owns the frame-end deletion queue and the id registry that tweens and timers use to notice
@@ -85,11 +115,12 @@ public:
     void flush_queued();                // frees every node queued this frame
     Node* find_by_id(uint64_t id) const;  // null once freed
     void run_frame_hooks(Node* root, double delta);  // calls on_frame depth-first
-    size_t queued_count() const { return queued_.size(); }
+    size_t queued_count() const { return queued_live_; }
 
 private:
     friend class Node;
-    std::vector<Node*> queued_;
+    std::vector<Node*> queued_;  // in queueing order; a slot is cleared when its node goes early
+    size_t queued_live_ = 0;
     std::unordered_map<uint64_t, Node*> registry_;
     uint64_t next_id_ = 1;
     void register_node(Node* n);

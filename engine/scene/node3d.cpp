@@ -50,7 +50,7 @@ glm::mat4 Camera3D::projection_matrix(float aspect) const {
 }
 
 glm::vec2 Camera3D::unproject_position(const Vector3& world) const {
-    glm::vec4 clip = projection_matrix() * view_matrix() * glm::vec4(world, 1.0f);
+    glm::vec4 clip = projection_matrix(view_aspect) * view_matrix() * glm::vec4(world, 1.0f);
     if (std::fabs(clip.w) < 1e-6f) clip.w = 1e-6f;
     glm::vec2 ndc(clip.x / clip.w, clip.y / clip.w);
     return glm::vec2((ndc.x * 0.5f + 0.5f) * DESIGN_WIDTH, (0.5f - ndc.y * 0.5f) * DESIGN_HEIGHT);

@@ -183,9 +183,16 @@ float* scroll_offset_of(Control* c) {
 static void place(Control* c, glm::vec2 origin, glm::vec2 sz);
 
 // Where a freely placed control stands inside a parent of size parent_size.
-static glm::vec2 free_offset(const Control* k, glm::vec2 parent_size) {
-    if (!k->anchor_right || k->fill_parent) return k->position;
-    return glm::vec2(parent_size.x - k->layout_size().x - k->position.x, k->position.y);
+static glm::vec2 free_offset(const Control* k, glm::vec2 parent_size, bool design_frame = false) {
+    if (k->fill_parent) return k->position;
+    if (design_frame) return k->position * parent_size / glm::vec2(1280.0f, 720.0f);
+    glm::vec2 p = k->position + k->anchor * parent_size;
+    if (!k->anchor_right && !k->centred_x && !k->centred_y) return p;
+    glm::vec2 own = k->layout_size();
+    if (k->anchor_right) p.x = parent_size.x - own.x - k->position.x;
+    else if (k->centred_x) p.x = std::floor((parent_size.x - own.x) * 0.5f) + k->position.x;
+    if (k->centred_y) p.y = std::floor((parent_size.y - own.y) * 0.5f) + k->position.y;
+    return p;
 }
 
 static void layout_children(Control* c) {
@@ -254,7 +261,7 @@ static void layout_children(Control* c) {
             place(k, o + glm::vec2(0.0f, -scroll->scroll_y), glm::vec2(s.x, std::max(ks.y, s.y)));
         }
     } else {
-        for (Control* k : kids) place(k, o + free_offset(k, s), k->fill_parent ? s : k->layout_size());
+        for (Control* k : kids) place(k, o + free_offset(k, s, c->design_frame), k->fill_parent ? s : k->layout_size());
     }
 }
 
@@ -282,7 +289,14 @@ void layout_ui(Control* root, glm::vec2 screen_size) {
     place(root, root->position, root->fill_parent ? screen_size : root->layout_size());
 }
 
-void layout_scene_ui(Node* root, glm::vec2 screen_size) { layout_tree(root, screen_size); }
+static glm::vec2 g_screen_size(1280.0f, 720.0f);
+
+void layout_scene_ui(Node* root, glm::vec2 screen_size) {
+    g_screen_size = screen_size;
+    layout_tree(root, screen_size);
+}
+
+glm::vec2 ui_screen_size() { return g_screen_size; }
 
 void tween_position(Control* c, glm::vec2 to, double seconds, std::function<void()> done) {
     if (!c) return;

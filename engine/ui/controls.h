@@ -24,6 +24,14 @@ public:
     bool fill_parent = false;   // covers the parent's whole rect (full-screen layers and overlays)
     bool expand = false;        // in a box container, shares the spare room along the box's axis
     bool anchor_right = false;  // outside containers: position.x is the gap to the parent's right edge
+    // Outside containers: the point of the parent, as fractions of its size, that position counts
+    // from ((1, 1): position is the top-left corner's offset from the bottom-right corner).
+    glm::vec2 anchor{0.0f};
+    bool centred_x = false;     // outside containers: position.x is an offset from the centred place
+    bool centred_y = false;     //   and position.y the same upright
+    // Its free children stand at 1280 x 720 design coordinates spread over its real size, so a
+    // point given for the design screen keeps its place on a screen of another shape.
+    bool design_frame = false;
     Color modulate{1.0f};       // tint and alpha, inherited by children
     bool mouse_pass = true;     // false: swallows the pointer over its rect (panels)
 
@@ -205,3 +213,6 @@ void set_text_measurer(TextMeasurer m);
 glm::vec2 measure_text(const std::string& text, int font_size, float wrap_width = 0.0f);
 // Lays out every top-level control found under a scene root (a control whose parent is not one).
 void layout_scene_ui(Node* root, glm::vec2 screen_size = glm::vec2(1280.0f, 720.0f));
+// The screen size in design pixels that the last layout_scene_ui used (1280 x 720 before any, and
+// headless); at least 720 high, wider or taller than 1280 x 720 in a window of another shape.
+glm::vec2 ui_screen_size();

@@ -22,8 +22,8 @@
 UiViewport UiViewport::fit(int width, int height) {
     UiViewport vp;
     vp.window = glm::vec2(float(std::max(width, 1)), float(std::max(height, 1)));
-    vp.scale = std::min(vp.window.x / DESIGN_WIDTH, vp.window.y / DESIGN_HEIGHT);
-    vp.offset = glm::floor((vp.window - glm::vec2(DESIGN_WIDTH, DESIGN_HEIGHT) * vp.scale) * 0.5f);
+    vp.scale = std::min(vp.window.x / UiViewport::MIN_WIDTH, vp.window.y / DESIGN_HEIGHT);
+    vp.size = vp.window / vp.scale;
     return vp;
 }
 
@@ -326,14 +326,13 @@ static Camera3D* current_camera(Node* n) {
 void UiDrawer::draw(Node* root) {
     targets_.clear();
     if (!root) return;
-    layout_scene_ui(root, glm::vec2(DESIGN_WIDTH, DESIGN_HEIGHT));
+    layout_scene_ui(root, vp_.size);
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     UiPainter painter{*this, dl, vp_};
     if (Camera3D* cam = current_camera(root))
         painter.labels_3d(root, cam, cam->projection_matrix(vp_.window.x / vp_.window.y) * cam->view_matrix());
-    // The controls stay inside the design space; the letterbox bars show only the 3D view.
-    dl->PushClipRect(painter.win(glm::vec2(0.0f)), painter.win(glm::vec2(DESIGN_WIDTH, DESIGN_HEIGHT)), false);
-    painter.top_levels(root, ImVec4(0, 0, DESIGN_WIDTH, DESIGN_HEIGHT));
+    dl->PushClipRect(ImVec2(0.0f, 0.0f), ImVec2(vp_.window.x, vp_.window.y), false);
+    painter.top_levels(root, ImVec4(0, 0, vp_.size.x, vp_.size.y));
     // The focus ring of the pad and the keyboard, over the control that holds it.
     UiFocus& focus = UiFocus::get();
     if (focus.root && focus.root() == root)

@@ -9,14 +9,18 @@ class Node;
 class Control;
 struct InputEvent;
 
-// The 1280 x 720 design space fitted into a window, keeping the aspect (letterboxed).
+// The design space over a whole window of any shape. It is 720 design pixels high and at least
+// 960 wide (so text keeps a readable size in a small 4:3 window): a 16:9 window shows exactly
+// 1280 x 720, a wider one more width, a narrower or taller one more height. The UI anchors to its
+// edges; nothing is letterboxed.
 struct UiViewport {
-    float scale = 1.0f;
-    glm::vec2 offset{0.0f};    // window pixels of the design origin
+    static constexpr float MIN_WIDTH = 960.0f;
+    float scale = 1.0f;                // window pixels per design pixel
+    glm::vec2 size{1280.0f, 720.0f};   // the whole window in design pixels
     glm::vec2 window{1280.0f, 720.0f};
     static UiViewport fit(int width, int height);
-    glm::vec2 to_design(glm::vec2 window_px) const { return (window_px - offset) / scale; }
-    glm::vec2 to_window(glm::vec2 design) const { return design * scale + offset; }
+    glm::vec2 to_design(glm::vec2 window_px) const { return window_px / scale; }
+    glm::vec2 to_window(glm::vec2 design) const { return design * scale; }
 };
 
 class UiDrawer {

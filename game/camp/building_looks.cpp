@@ -3,6 +3,8 @@
 #include "game/world/look_parts.h"
 #include "engine/scene/visual_nodes.h"
 #include "engine/ui/controls.h"
+#include "game/camp/building_looks.h"
+#include "game/camp/building_types.h"
 #include "game/core/main_survival.h"
 #include "game/world/mesh_factory.h"
 #include "game/world/mloader.h"
@@ -306,25 +308,29 @@ void build_sailboat(Node3D* body) {
 
 }  // namespace
 
+namespace building_looks {
+void campfire(MainSurvival&, Node3D* body) { build_fire(body, CAMPFIRE); }
+void signal_fire(MainSurvival&, Node3D* body) {
+    build_fire(body, SIGNAL_FIRE);
+    build_signal_beam(body);
+}
+void shelter(MainSurvival& game, Node3D* body) { game._build_shelter_visual(body); }
+void storage_chest(MainSurvival&, Node3D* body) { build_chest(body); }
+void farm_plot(MainSurvival&, Node3D* body) { build_farm_plot(body); }
+void chicken_coop(MainSurvival&, Node3D* body) { build_chicken_coop(body); }
+void chicken_trap(MainSurvival&, Node3D* body) { build_chicken_trap(body); }
+void compost_bin(MainSurvival&, Node3D* body) { build_compost_bin(body); }
+void toilet(MainSurvival&, Node3D* body) { build_toilet(body); }
+void salt_curing(MainSurvival&, Node3D* body) { build_salt_curing(body); }
+void smokehouse(MainSurvival&, Node3D* body) { build_smokehouse(body); }
+void snare_trap(MainSurvival&, Node3D* body) { build_snare_trap(body); }
+void bear_trap(MainSurvival&, Node3D* body) { build_bear_trap(body); }
+void spike_trap(MainSurvival&, Node3D* body) { build_spike_trap(body); }
+void wood_wall(MainSurvival&, Node3D* body) { build_wood_wall(body); }
+void raft(MainSurvival&, Node3D* body) { build_raft(body); }
+void sailboat(MainSurvival&, Node3D* body) { build_sailboat(body); }
+}  // namespace building_looks
+
 void MainSurvival::_build_building_look(Node3D* body, const std::string& build_type) {
-    const std::string& t = build_type;
-    if (t == "campfire") build_fire(body, CAMPFIRE);
-    else if (t == "signal_fire") {
-        build_fire(body, SIGNAL_FIRE);
-        build_signal_beam(body);
-    } else if (t == "shelter") _build_shelter_visual(body);
-    else if (t == "storage_chest") build_chest(body);
-    else if (t == "farm_plot") build_farm_plot(body);
-    else if (t == "chicken_coop") build_chicken_coop(body);
-    else if (t == "chicken_trap") build_chicken_trap(body);
-    else if (t == "compost_bin") build_compost_bin(body);
-    else if (t == "toilet") build_toilet(body);
-    else if (t == "salt_curing") build_salt_curing(body);
-    else if (t == "smokehouse") build_smokehouse(body);
-    else if (t == "snare_trap") build_snare_trap(body);
-    else if (t == "bear_trap") build_bear_trap(body);
-    else if (t == "spike_trap") build_spike_trap(body);
-    else if (t == "wood_wall") build_wood_wall(body);
-    else if (t == "raft") build_raft(body);
-    else if (t == "sailboat") build_sailboat(body);
+    if (auto look = building_types::def(building_types::from_name(build_type)).look) look(*this, body);
 }

@@ -10,48 +10,35 @@
 
 namespace {
 
+using namespace building_types;
+
 constexpr double PLACE_DISTANCE = 2.4;
 constexpr double VESSEL_MAX_HEIGHT = 0.35;  // a vessel needs the water's edge or the sea
 constexpr double VESSEL_FLOAT_Y = 0.08;
 constexpr double BUILD_MIN_HEIGHT = 0.2;    // anything else needs dry ground
-constexpr double RECORD_MATCH = 0.6;        // a record pairs with an object this close in x and z
 
-// The per-building properties a type carries, with the value of a new building. A loaded record
-// supplies its own values; a missing key keeps the default.
-enum class PropKind { Flag, Whole, Real, Text };
-struct PropDefault {
-    const char* type;
-    const char* key;
-    PropKind kind;
-    double number;  // flags and numbers
-};
-const PropDefault TYPE_PROPS[] = {
-    {"farm_plot", "planted", PropKind::Flag, 0},   {"farm_plot", "crop", PropKind::Text, 0},
-    {"farm_plot", "plant_day", PropKind::Whole, 0}, {"farm_plot", "fertilized", PropKind::Flag, 0},
-    {"farm_plot", "growth", PropKind::Real, 0},    {"chicken_coop", "count", PropKind::Whole, 0},
-    {"compost_bin", "waste", PropKind::Whole, 0},  {"compost_bin", "fertilizer", PropKind::Whole, 0},
-    {"salt_curing", "input", PropKind::Text, 0},   {"salt_curing", "ready_day", PropKind::Whole, 0},
-    {"smokehouse", "input", PropKind::Text, 0},    {"smokehouse", "ready_day", PropKind::Whole, 0},
-    {"raft", "broken", PropKind::Flag, 0},         {"sailboat", "broken", PropKind::Flag, 0},
-};
-
-const Variant& extra_value(const PropertyMap& extra, const char* key) {
+const Variant& extra_value(const PropertyMap& extra, std::string_view key) {
     static const Variant none;
-    auto it = extra.find(key);
+    auto it = extra.find(std::string(key));
     return it == extra.end() ? none : it->second;
 }
 
-Variant read_prop(const PropDefault& p, const Variant& v) {
+// A property's value from a record, its default when the key is missing.
+Variant read_prop(const Prop& p, const Variant& v) {
     switch (p.kind) {
-    case PropKind::Flag: return variant_bool(v, p.number != 0.0);
-    case PropKind::Whole: return variant_int(v, int(p.number));
-    case PropKind::Real: return variant_real(v, p.number);
+    case PropKind::Flag: return variant_bool(v, p.fresh != 0.0);
+    case PropKind::Whole: return variant_int(v, int(p.fresh));
+    case PropKind::Real: return variant_real(v, p.fresh);
     case PropKind::Text: return variant_string(v, "");
     }
     return Variant();
 }
 
-bool is_vessel_type(const std::string& t) { return t == "raft" || t == "sailboat"; }
+Variant fresh_prop(const Prop& p) { return read_prop(p, Variant()); }
+
+bool pairs_by_place(const BuildingRecord& r, const Node3D* b) {
+    return std::fabs(r.x - b->position.x) < RECORD_MATCH && std::fabs(r.z - b->position.z) < RECORD_MATCH;
+}
 
 }  // namespace
 
@@ -69,7 +56,7 @@ void MainSurvival::_place_building(const std::string& kit_id) {
     const double height = _ground_height_at(target.x, target.z);
     target.y = float(height);
 
-    if (is_vessel_type(build_type)) {
+    if (is_vessel(from_name(build_type))) {
         if (height > VESSEL_MAX_HEIGHT) {
             _spawn_toast("Pasang Rakit/Perahu di tepi air/pantai!", "#f87171");
             return;
@@ -80,9 +67,7 @@ void MainSurvival::_place_building(const std::string& kit_id) {
         return;
     }
 
-    const double rot = _player_yaw();
-    _spawn_building_node(build_type, target, rot);
-    placed_buildings.push_back({build_type, target.x, target.y, target.z, rot});
+    _add_placed_building(build_type, target, _player_yaw());
 
     _play_sfx(SFX_CRAFT);
     _remove_item(kit_id, 1);
@@ -93,35 +78,45 @@ void MainSurvival::_place_building(const std::string& kit_id) {
 
 Node3D* MainSurvival::_spawn_building_node(const std::string& build_type, const Vector3& pos, double rot_y,
                                            const PropertyMap& extra) {
+    const TypeDef& type = def(from_name(build_type));
     auto owned = std::make_unique<Node3D>(build_type);
     Node3D* body = owned.get();
     body->position = pos;
     body->rotation.y = float(rot_y);
     body->set_prop("build_type", build_type);
 
-    for (const PropDefault& p : TYPE_PROPS)
-        if (build_type == p.type) body->set_prop(p.key, read_prop(p, extra_value(extra, p.key)));
-    if (build_type == "campfire") {
-        body->set_prop("lit", false);
-        body->set_prop("fuel", 0.0);
-    } else if (build_type == "signal_fire") {
-        body->set_prop("lit", false);
-    }
+    // A fire is made out and lit afterwards from the record; every other property comes from it.
+    for (const Prop& p : type.props)
+        body->set_prop(std::string(p.key), type.lit_on_making ? fresh_prop(p) : read_prop(p, extra_value(extra, p.key)));
 
-    _build_building_look(body, build_type);
+    if (type.look) type.look(*this, body);
 
-    if (variant_bool(extra_value(extra, "lit"))) {
-        if (build_type == "campfire") _set_campfire_state(body, true, variant_real(extra_value(extra, "fuel"), 0.0));
-        else if (build_type == "signal_fire") _set_signal_fire_state(body, true);
+    if (type.lit_on_making && variant_bool(extra_value(extra, "lit"))) {
+        if (type.id == BuildType::Campfire) _set_campfire_state(body, true, variant_real(extra_value(extra, "fuel"), 0.0));
+        else _set_signal_fire_state(body, true);
     }
 
     buildings_root->add_child(std::move(owned));
     // The colliders take their place from the body, which only now has its final transform.
-    for (Node* child : body->children())
-        if (CollisionShape3D* shape = dynamic_cast<CollisionShape3D*>(child)) shape->mark_dirty();
+    for (int i = 0; i < body->child_count(); i++)
+        if (CollisionShape3D* shape = dynamic_cast<CollisionShape3D*>(body->child(i))) shape->mark_dirty();
 
-    if (build_type == "farm_plot" && variant_bool(body->get_prop("planted"))) _apply_crop_visual(body);
+    if (type.id == BuildType::FarmPlot && variant_bool(body->get_prop("planted"))) _apply_crop_visual(body);
     return body;
+}
+
+Node3D* MainSurvival::_add_placed_building(const std::string& build_type, const Vector3& pos, double rot) {
+    Node3D* body = _spawn_building_node(build_type, pos, rot);
+    placed_buildings.push_back({build_type, pos.x, pos.y, pos.z, rot, body->id()});
+    return body;
+}
+
+Node3D* MainSurvival::_linked_building(const BuildingRecord& r) const {
+    if (r.node_id == 0 || !buildings_root) return nullptr;
+    Node3D* b = dynamic_cast<Node3D*>(SceneTree::get().find_by_id(r.node_id));
+    if (!b || b->parent() != buildings_root || b->is_queued_for_deletion()) return nullptr;
+    const std::string* type = std::get_if<std::string>(&b->get_prop("build_type"));
+    return type && *type == r.type ? b : nullptr;
 }
 
 void MainSurvival::_spawn_camp_fixtures() {
@@ -134,53 +129,98 @@ void MainSurvival::_spawn_camp_fixtures() {
         {"farm_plot", 33.0f, 30.0f},
     };
     for (const Fixture& f : FIXTURES) {
-        const Vector3 pos(f.x, float(_ground_height_at(f.x, f.z)), f.z);
-        _spawn_building_node(f.type, pos, 0.0);
-        placed_buildings.push_back({f.type, pos.x, pos.y, pos.z, 0.0});
+        _add_placed_building(f.type, Vector3(f.x, float(_ground_height_at(f.x, f.z)), f.z), 0.0);
     }
     _spawn_camp_props();
 }
 
+// The record made with the building goes. A building without one (made apart from its record)
+// takes the latest unlinked record of its type within the pairing distance.
 void MainSurvival::_remove_placed_building(Node3D* node) {
     if (!node) return;
+    for (size_t i = placed_buildings.size(); i-- > 0;)
+        if (placed_buildings[i].node_id == node->id()) {
+            placed_buildings.erase(placed_buildings.begin() + long(i));
+            return;
+        }
     const std::string type = _build_type_of(node);
     for (size_t i = placed_buildings.size(); i-- > 0;) {
         const BuildingRecord& r = placed_buildings[i];
-        if (r.type == type && std::fabs(r.x - node->position.x) < RECORD_MATCH &&
-            std::fabs(r.z - node->position.z) < RECORD_MATCH) {
+        if (r.type == type && !_linked_building(r) && pairs_by_place(r, node)) {
             placed_buildings.erase(placed_buildings.begin() + long(i));
             return;
         }
     }
 }
 
+const std::vector<Node3D*>& MainSurvival::_buildings_of(BuildType type) const {
+    BuildingIndex& ix = building_index;
+    if (buildings_root && (ix.root != buildings_root || ix.version != buildings_root->children_version())) {
+        for (auto& list : ix.by_type) list.clear();
+        ix.acting.clear();
+        for (int i = 0; i < buildings_root->child_count(); i++) {
+            Node3D* n = dynamic_cast<Node3D*>(buildings_root->child(i));
+            if (!n) continue;
+            const std::string* name = std::get_if<std::string>(&n->get_prop("build_type"));
+            const BuildType type = name ? from_name(*name) : BuildType::None;
+            ix.by_type[size_t(type)].push_back(n);
+            if (def(type).acts_each_step) ix.acting.push_back({n, type});
+        }
+        ix.root = buildings_root;
+        ix.version = buildings_root->children_version();
+    }
+    if (!buildings_root) {
+        static const std::vector<Node3D*> none;
+        return none;
+    }
+    return ix.by_type[size_t(type)];
+}
+
 std::vector<Node3D*> MainSurvival::_buildings_of_type(const std::string& b_type) const {
     std::vector<Node3D*> found;
-    if (!buildings_root) return found;
-    for (Node* child : buildings_root->children()) {
-        if (child->is_queued_for_deletion() || _build_type_of(child) != b_type) continue;
-        if (Node3D* n = dynamic_cast<Node3D*>(child)) found.push_back(n);
+    const BuildType type = from_name(b_type);
+    if (type == BuildType::None) {
+        // no row names it (or the name is empty): the slow walk, as every name must still answer
+        if (!buildings_root) return found;
+        for (Node* child : buildings_root->children()) {
+            if (child->is_queued_for_deletion() || _build_type_of(child) != b_type) continue;
+            if (Node3D* n = dynamic_cast<Node3D*>(child)) found.push_back(n);
+        }
+        return found;
     }
+    for (Node3D* n : _buildings_of(type))
+        if (!n->is_queued_for_deletion()) found.push_back(n);
     return found;
+}
+
+// The names no row knows (and "") take the slow walk; a known type reads its index.
+template <class Fn> static void each_building(const MainSurvival& g, const std::string& b_type, Fn&& fn) {
+    const BuildType type = from_name(b_type);
+    if (type == BuildType::None) {
+        for (Node3D* b : g._buildings_of_type(b_type)) fn(b);
+        return;
+    }
+    for (Node3D* b : g._buildings_of(type))
+        if (!b->is_queued_for_deletion()) fn(b);
 }
 
 bool MainSurvival::_is_near_building(const std::string& b_type, double max_dist) {
     const Vector3 p = _player_pos();
-    for (Node3D* b : _buildings_of_type(b_type))
-        if (glm::distance(b->global_position(), p) <= max_dist) return true;
-    return false;
+    bool near = false;
+    each_building(*this, b_type, [&](Node3D* b) { near = near || glm::distance(b->global_position(), p) <= max_dist; });
+    return near;
 }
 
 Node3D* MainSurvival::_get_nearest_building(const std::string& b_type, double max_dist) {
     const Vector3 p = _player_pos();
     Node3D* best = nullptr;
     double best_dist = max_dist;
-    for (Node3D* b : _buildings_of_type(b_type)) {
+    each_building(*this, b_type, [&](Node3D* b) {
         const double d = glm::distance(b->global_position(), p);
         if (d < best_dist) {
             best = b;
             best_dist = d;
         }
-    }
+    });
     return best;
 }

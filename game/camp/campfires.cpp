@@ -32,23 +32,29 @@ bool MainSurvival::_is_campfire_lit(Node3D* node) { return node && variant_bool(
 double MainSurvival::_campfire_fuel(Node3D* node) { return node ? variant_real(node->get_prop("fuel"), 0.0) : 0.0; }
 
 bool MainSurvival::_any_campfire_lit() {
-    for (Node3D* fire : _get_campfire_nodes())
-        if (_is_campfire_lit(fire)) return true;
+    for (Node3D* fire : _buildings_of(BuildType::Campfire))
+        if (!fire->is_queued_for_deletion() && _is_campfire_lit(fire)) return true;
     return false;
 }
 
 bool MainSurvival::_is_near_lit_campfire(double max_dist) {
     const Vector3 p = _player_pos();
-    for (Node3D* fire : _get_campfire_nodes())
-        if (_is_campfire_lit(fire) && glm::distance(fire->global_position(), p) <= max_dist) return true;
+    for (Node3D* fire : _buildings_of(BuildType::Campfire))
+        if (!fire->is_queued_for_deletion() && _is_campfire_lit(fire) && glm::distance(fire->global_position(), p) <= max_dist)
+            return true;
     return false;
 }
 
 std::vector<Vector3> MainSurvival::_get_campfire_positions() {
     std::vector<Vector3> positions;
-    for (Node3D* fire : _get_campfire_nodes())
-        if (_is_campfire_lit(fire)) positions.push_back(fire->global_position());
+    _collect_campfire_positions(positions);
     return positions;
+}
+
+void MainSurvival::_collect_campfire_positions(std::vector<Vector3>& out) {
+    out.clear();
+    for (Node3D* fire : _buildings_of(BuildType::Campfire))
+        if (!fire->is_queued_for_deletion() && _is_campfire_lit(fire)) out.push_back(fire->global_position());
 }
 
 void MainSurvival::_set_campfire_state(Node3D* node, bool lit, double fuel_hours) {

@@ -150,7 +150,8 @@ Node3D* MainSurvival::_get_camp_shelter() {
     const Vector3 camp(IslandTerrain::CAMP_POS.x, 0.0f, IslandTerrain::CAMP_POS.z);
     Node3D* best = nullptr;
     double best_dist = CAMP_SHELTER_SEARCH;
-    for (Node3D* b : _buildings_of_type("shelter")) {
+    for (Node3D* b : _buildings_of(BuildType::Shelter)) {
+        if (b->is_queued_for_deletion()) continue;
         const double d = glm::distance(b->global_position(), camp);
         if (d < best_dist) {
             best = b;
@@ -181,9 +182,12 @@ void MainSurvival::_apply_shelter_upgrade(int target_level) {
     if (Node3D* old = _get_camp_shelter()) {
         const Vector3 pos = old->position;
         const double rot = old->rotation.y;
+        const uint64_t old_id = old->id();
         // Freed at once, so that the new one takes over its name and nothing finds two.
         if (Node* parent = old->parent()) parent->remove_child(old);
-        _spawn_building_node("shelter", pos, rot);
+        const uint64_t new_id = _spawn_building_node("shelter", pos, rot)->id();
+        for (BuildingRecord& r : placed_buildings)
+            if (r.node_id == old_id) r.node_id = new_id;
     }
 
     _play_sfx(SFX_FANFARE);

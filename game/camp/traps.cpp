@@ -103,21 +103,24 @@ bool MainSurvival::_step_spike_trap(Node3D* trap) {
 
 void MainSurvival::_update_buildings_step(double delta) {
     if (!buildings_root) return;
-    for (Node* child : buildings_root->children()) {
-        Node3D* b = dynamic_cast<Node3D*>(child);
-        if (!b || b->is_queued_for_deletion()) continue;
-        const std::string type = _build_type_of(b);
-        if (type == "farm_plot") {
+    // The kinds that act each step, in container order as a walk over every child meets them. A
+    // copy: a trap that springs must not change the list under the walk.
+    _buildings_of(BuildType::None);  // brings the index up to date
+    std::vector<std::pair<Node3D*, BuildType>>& acting = building_step_scratch;
+    acting = building_index.acting;
+    for (const auto& [b, type] : acting) {
+        if (b->is_queued_for_deletion()) continue;
+        if (type == BuildType::FarmPlot) {
             if (!variant_bool(b->get_prop("planted"))) continue;
             if (variant_string(b->get_prop("crop")).empty()) _update_timed_growth(b, delta);
             else _update_garden_growth(b);
-        } else if (type == "chicken_trap") {
+        } else if (type == BuildType::ChickenTrap) {
             _step_chicken_trap(b);
-        } else if (type == "snare_trap") {
+        } else if (type == BuildType::SnareTrap) {
             _step_game_trap(b, false);
-        } else if (type == "bear_trap") {
+        } else if (type == BuildType::BearTrap) {
             _step_game_trap(b, true);
-        } else if (type == "spike_trap") {
+        } else if (type == BuildType::SpikeTrap) {
             _step_spike_trap(b);
         }
     }

@@ -40,7 +40,7 @@ static Panel* add_cook_modal(Node* hud, const char* name, const char* icon, cons
                              std::function<void()> on_close) {
     Panel* p = hud->make_child<Panel>(name);
     p->size = PANEL_SIZE;
-    p->position = glm::floor((glm::vec2(1280.0f, 720.0f) - PANEL_SIZE) * 0.5f);
+    p->centred_x = p->centred_y = true;
     p->bg_color = PANEL_BG;
     p->border_color = color_hex("#fb923c55");
     p->corner_radius = 14.0f;

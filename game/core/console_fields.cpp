@@ -424,6 +424,14 @@ static const FieldBinding* find_field(const std::string& name) {
 static std::string dump_json(const ojson& j) { return j.dump(-1, ' ', false, ojson::error_handler_t::replace); }
 
 bool MainSurvival::console_get_field(const std::string& name, std::string& json, std::string& err) {
+    // bag:ID and chest:ID: how many of one kind, 0 when there are none, so a check names only its kind
+    for (const auto& [prefix, counts] : {std::pair{"bag:", &inventory}, std::pair{"chest:", &chest_storage}}) {
+        const std::string p(prefix);
+        if (name.rfind(p, 0) == 0) {
+            json = std::to_string(counts->get(name.substr(p.size())));
+            return true;
+        }
+    }
     const FieldBinding* f = find_field(name);
     if (!f) { err = "unknown field " + name; return false; }
     json = dump_json(f->get(*this));

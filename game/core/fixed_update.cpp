@@ -57,7 +57,7 @@ void MainSurvival::fixed_update(double delta) {
     }
 
     // the lit campfires and the smell of the player's hygiene
-    lit_campfire_positions = _get_campfire_positions();
+    _collect_campfire_positions(lit_campfire_positions);
     smell_mult = higienitas < 25.0 ? 2.2 : (higienitas < 50.0 ? 1.6 : 1.0);
 
     // creature steps: wildlife and the dragon, the dog and chickens, sharks

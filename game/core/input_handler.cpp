@@ -72,7 +72,8 @@ void MainSurvival::_handle_input_event(const InputEvent& ev) {
         return;
     case T::TouchPress:
         // A second finger on the left while the stick is held is left to the buttons.
-        if (ev.pos.x < STICK_ZONE_RIGHT && stick_id == -1) {
+        // The zone is the same share of the screen's width on a screen of any shape.
+        if (ev.pos.x < STICK_ZONE_RIGHT * ui_screen_size().x / 1280.0f && stick_id == -1) {
             stick_id = ev.index;
             stick_origin = stick_current = ev.pos;
             touch_vec = glm::vec2(0.0f);

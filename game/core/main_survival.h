@@ -7,7 +7,9 @@
 #include "engine/base/game_host.h"
 #include "engine/scene/node3d.h"
 #include "engine/scene/node_ref.h"
+#include "game/camp/building_types.h"
 #include "game/core/item_counts.h"
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -39,10 +41,20 @@ struct Recipe;
 struct CookRecipe;
 struct StoryTrace;
 
-// A placed-building record, as the save file stores it.
+// A placed-building record, as the save file stores it, and the id of the building made with it
+// (0 when none is known), so saving and removing find each other's half without a search.
 struct BuildingRecord {
     std::string type;
     double x = 0, y = 0, z = 0, rot = 0;
+    uint64_t node_id = 0;
+};
+
+// The buildings container's children by type, in container order; rebuilt when its children change.
+struct BuildingIndex {
+    uint64_t version = 0;
+    const Node* root = nullptr;
+    std::array<std::vector<Node3D*>, size_t(BuildType::Count)> by_type;
+    std::vector<std::pair<Node3D*, BuildType>> acting;  // the kinds that act each step, in container order
 };
 
 // An arrow in flight; its fields beyond the object are added by the combat code.
@@ -331,6 +343,7 @@ public:
     void _turn_compost();       // each compost bin's waste becomes fertiliser, part of the new-day event
     std::vector<Node3D*> _get_campfire_nodes();
     std::vector<Vector3> _get_campfire_positions();
+    void _collect_campfire_positions(std::vector<Vector3>& out);  // into the caller's list, no allocation once grown
     bool _is_near_lit_campfire(double max_dist);
     bool _is_campfire_lit(Node3D* node);
     double _campfire_fuel(Node3D* node);
@@ -346,6 +359,15 @@ public:
     Node3D* _get_nearest_building(const std::string& b_type, double max_dist);  // strictly closer
     std::vector<Node3D*> _buildings_of_type(const std::string& b_type) const;   // container order
     static std::string _build_type_of(const Node* node);                        // "" when it has none
+    // Every building of a type in container order, queued ones included (callers skip them); valid
+    // until the container's children change.
+    const std::vector<Node3D*>& _buildings_of(BuildType type) const;
+    // Makes the building and appends its record, linked to it.
+    Node3D* _add_placed_building(const std::string& build_type, const Vector3& pos, double rot);
+    // The live building made with a record, if it is still in the container.
+    Node3D* _linked_building(const BuildingRecord& r) const;
+    mutable BuildingIndex building_index;
+    std::vector<std::pair<Node3D*, BuildType>> building_step_scratch;
     // campfires (camp/campfires.cpp)
     Node3D* _get_nearest_campfire(double max_dist);
     bool _any_campfire_lit();

@@ -245,7 +245,8 @@ private:
             return false;
         }
         auto type = rec.find("type");
-        if (type == rec.end() || !type->is_string() || !in_list(BUILD_TYPES, type->get<std::string>())) {
+        if (type == rec.end() || !type->is_string() ||
+            !building_types::def(building_types::from_name(type->get<std::string>())).placed) {
             correction(where + " has no known \"type\"; skipped");
             return false;
         }
@@ -271,17 +272,16 @@ private:
             place[3] = turned;
         }
         out.record = {type->get<std::string>(), place[0], place[1], place[2], place[3]};
-        for (const StateKey& k : BUILDING_STATE_KEYS) {
-            if (k.type != out.record.type) continue;
+        for (const building_types::Prop& k : building_types::def(building_types::from_name(out.record.type)).props) {
             const std::string key(k.key);
             auto v = rec.find(key);
             if (v == rec.end()) continue;
             const std::string label = where + " (" + out.record.type + ") \"" + key + "\"";
             switch (k.kind) {
-            case StateKind::Flag: out.state[key] = read_flag(*v, label, false); break;
-            case StateKind::Whole: out.state[key] = read_whole(*v, label, 0, int(k.lo), int(k.hi)); break;
-            case StateKind::Real: out.state[key] = read_real(*v, label, 0.0, k.lo, k.hi); break;
-            case StateKind::Text: {
+            case building_types::PropKind::Flag: out.state[key] = read_flag(*v, label, false); break;
+            case building_types::PropKind::Whole: out.state[key] = read_whole(*v, label, 0, int(k.lo), int(k.hi)); break;
+            case building_types::PropKind::Real: out.state[key] = read_real(*v, label, 0.0, k.lo, k.hi); break;
+            case building_types::PropKind::Text: {
                 const bool ok = v->is_string() && (v->get<std::string>().empty() ||
                                                    (key == "crop" ? is_crop(v->get<std::string>())
                                                                   : is_preservable(v->get<std::string>())));
@@ -433,7 +433,8 @@ bool MainSurvival::_apply_save_text(const std::string& text) {
     for (const SaveReader::SavedBuilding& b : save.buildings()) {
         placed_buildings.push_back(b.record);
         const BuildingRecord& r = b.record;
-        _spawn_building_node(r.type, Vector3(float(r.x), float(r.y), float(r.z)), r.rot, b.state);
+        const Node3D* made = _spawn_building_node(r.type, Vector3(float(r.x), float(r.y), float(r.z)), r.rot, b.state);
+        placed_buildings.back().node_id = made->id();
     }
 
     // 16: the fixed world objects that went with them

@@ -6,6 +6,7 @@
 #include "game/core/save_tables.h"
 #include "game/creatures/dog.h"
 #include <cmath>
+#include <unordered_set>
 #include <nlohmann/json.hpp>
 
 // nlohmann::json keeps its keys in a std::map, so every object comes out in ascending key order.
@@ -28,37 +29,46 @@ json strings_json(const std::vector<std::string>& list) {
     return out;
 }
 
-json state_json(const Node* building, const StateKey& k) {
+json state_json(const Node* building, const building_types::Prop& k) {
     const Variant& v = building->get_prop(std::string(k.key));
     switch (k.kind) {
-    case StateKind::Flag: return variant_bool(v);
-    case StateKind::Whole: return variant_int(v);
-    case StateKind::Real: return variant_real(v);
-    case StateKind::Text: return variant_string(v);
+    case building_types::PropKind::Flag: return variant_bool(v);
+    case building_types::PropKind::Whole: return variant_int(v);
+    case building_types::PropKind::Real: return variant_real(v);
+    case building_types::PropKind::Text: return variant_string(v);
     }
     return nullptr;
 }
 
-bool pairs_with(const Node* node, const BuildingRecord& r) {
-    const Node3D* b = dynamic_cast<const Node3D*>(node);
-    return b && !node->is_queued_for_deletion() && MainSurvival::_build_type_of(node) == r.type &&
-           std::fabs(b->position.x - r.x) < RECORD_MATCH && std::fabs(b->position.z - r.z) < RECORD_MATCH;
+bool near_record(const Node3D* b, const BuildingRecord& r) {
+    return std::fabs(b->position.x - r.x) < building_types::RECORD_MATCH &&
+           std::fabs(b->position.z - r.z) < building_types::RECORD_MATCH;
 }
 
-// Each record with the state of the live building it pairs with. Two buildings may stand on one
-// spot, so a building already paired is not paired again: each record keeps its own building's state.
+// Each record with the state of the live building it pairs with: the building made with it, while
+// it still stands within the pairing distance of the record (a vessel sailed away writes none). A
+// record whose building is unknown pairs with the first building of its type that close. Two
+// buildings may stand on one spot, so a building already paired is not paired again: each record
+// keeps its own building's state.
 json buildings_json(const MainSurvival& g) {
     json out = json::array();
-    std::vector<Node*> live = g.buildings_root ? g.buildings_root->children() : std::vector<Node*>();
-    std::vector<bool> taken(live.size(), false);
+    std::unordered_set<const Node*> taken;
     for (const BuildingRecord& r : g.placed_buildings) {
         json rec = {{"type", r.type}, {"x", r.x}, {"y", r.y}, {"z", r.z}, {"rot", r.rot}};
-        for (size_t i = 0; i < live.size(); i++) {
-            if (taken[i] || !pairs_with(live[i], r)) continue;
-            taken[i] = true;
-            for (const StateKey& k : BUILDING_STATE_KEYS)
-                if (k.type == r.type) rec[std::string(k.key)] = state_json(live[i], k);
-            break;
+        const building_types::TypeDef& type = building_types::def(building_types::from_name(r.type));
+        const Node3D* paired = nullptr;
+        if (const Node3D* own = g._linked_building(r)) {
+            if (!taken.count(own) && near_record(own, r)) paired = own;
+        } else if (type.id != BuildType::None) {
+            for (const Node3D* b : g._buildings_of(type.id))
+                if (!b->is_queued_for_deletion() && !taken.count(b) && near_record(b, r)) {
+                    paired = b;
+                    break;
+                }
+        }
+        if (paired) {
+            taken.insert(paired);
+            for (const building_types::Prop& k : type.props) rec[std::string(k.key)] = state_json(paired, k);
         }
         out.push_back(std::move(rec));
     }

@@ -107,8 +107,10 @@ void MainSurvival::_update_day_night_and_vitals(double delta, bool is_night, boo
     higienitas = v.higienitas;
 
     // 12: lit campfires burn fuel at clock speed
-    for (Node3D* fire : _get_campfire_nodes()) {
-        if (!_is_campfire_lit(fire)) continue;
+    const std::vector<Node3D*>& fires = _buildings_of(BuildType::Campfire);
+    for (size_t i = 0; i < fires.size(); i++) {
+        Node3D* fire = fires[i];
+        if (fire->is_queued_for_deletion() || !_is_campfire_lit(fire)) continue;
         const double remaining = _campfire_fuel(fire) - CLOCK_HOURS_PER_SECOND * delta;
         if (remaining <= 0.0) {
             _set_campfire_state(fire, false, 0.0);

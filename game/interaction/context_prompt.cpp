@@ -23,14 +23,17 @@ constexpr double TWO_PI = 6.283185307179586;
 // takes rafts and sailboats alike.
 enum BuildingSlot { VESSEL, CHEST, FARM, COOP, COMPOST, TOILET, SALT, SMOKE, CAMPFIRE, SIGNAL, BUILDING_SLOTS };
 struct SlotRule {
-    const char* type;
+    BuildType type;
     double reach;
 };
-constexpr SlotRule SLOT_RULES[BUILDING_SLOTS] = {
-    {"raft", 3.4},        {"storage_chest", 3.0}, {"farm_plot", 3.0},  {"chicken_coop", 3.2}, {"compost_bin", 3.2},
-    {"toilet", 3.2},      {"salt_curing", 3.2},   {"smokehouse", 3.2}, {"campfire", 3.5},     {"signal_fire", 3.5},
+SlotRule slot(BuildType t) { return {t, building_types::def(t).reach}; }
+const SlotRule SLOT_RULES[BUILDING_SLOTS] = {
+    slot(BuildType::Raft),       slot(BuildType::StorageChest), slot(BuildType::FarmPlot),
+    slot(BuildType::ChickenCoop), slot(BuildType::CompostBin),  slot(BuildType::Toilet),
+    slot(BuildType::SaltCuring), slot(BuildType::Smokehouse),   slot(BuildType::Campfire),
+    slot(BuildType::SignalFire),
 };
-constexpr double SHELTER_REACH = 3.2;  // any shelter at this distance or closer
+const double SHELTER_REACH = building_types::def(BuildType::Shelter).reach;  // any shelter at this distance or closer
 
 // What one walk over the buildings found.
 struct NearBuildings {
@@ -45,28 +48,45 @@ const char* const SHELTER_NAMES[] = {"Tenda Darurat", "Tenda Kulit", "Pondok Kay
 const std::string* prop_text(const Node* n, const char* key) { return std::get_if<std::string>(&n->get_prop(key)); }
 
 
-NearBuildings scan_buildings(const Node3D* root, Vector3 p) {
+NearBuildings scan_buildings(const MainSurvival& g, const Node3D* root, Vector3 p) {
     NearBuildings near;
     for (int i = 0; i < BUILDING_SLOTS; i++) near.dist[i] = SLOT_RULES[i].reach;
     if (!root) return near;
     const Vector3 local = p - root->global_position();  // the container is never turned
-    for (int i = 0; i < root->child_count(); i++) {
-        Node3D* b = dynamic_cast<Node3D*>(root->child(i));
-        if (!b || b->is_queued_for_deletion()) continue;
-        const std::string* type = prop_text(b, "build_type");
-        if (!type) continue;
-        const double d = glm::distance(b->position, local);
-        if (*type == "shelter") {
-            if (d <= SHELTER_REACH) near.shelter = true;
+    for (const Node3D* b : g._buildings_of(BuildType::Shelter))
+        if (!b->is_queued_for_deletion() && glm::distance(b->position, local) <= SHELTER_REACH) near.shelter = true;
+    // Each slot keeps the first strictly nearest in container order; rafts and sailboats share
+    // one, so those two lists are merged back into container order.
+    for (int s = 0; s < BUILDING_SLOTS; s++) {
+        auto consider = [&](const std::vector<Node3D*>& list) {
+            for (Node3D* b : list) {
+                if (b->is_queued_for_deletion()) continue;
+                const double d = glm::distance(b->position, local);
+                if (d < near.dist[s]) {
+                    near.nearest[s] = b;
+                    near.dist[s] = d;
+                }
+            }
+        };
+        if (s != VESSEL) {
+            consider(g._buildings_of(SLOT_RULES[s].type));
             continue;
         }
-        for (int s = 0; s < BUILDING_SLOTS; s++) {
-            if (*type != SLOT_RULES[s].type && !(s == VESSEL && *type == "sailboat")) continue;
+        const std::vector<Node3D*>& rafts = g._buildings_of(BuildType::Raft);
+        const std::vector<Node3D*>& boats = g._buildings_of(BuildType::Sailboat);
+        if (rafts.empty() || boats.empty()) {
+            consider(rafts.empty() ? boats : rafts);
+            continue;
+        }
+        for (int i = 0; i < root->child_count(); i++) {
+            Node3D* b = dynamic_cast<Node3D*>(root->child(i));
+            const std::string* type = b ? prop_text(b, "build_type") : nullptr;
+            if (!type || b->is_queued_for_deletion() || (*type != "raft" && *type != "sailboat")) continue;
+            const double d = glm::distance(b->position, local);
             if (d < near.dist[s]) {
                 near.nearest[s] = b;
                 near.dist[s] = d;
             }
-            break;
         }
     }
     return near;
@@ -371,7 +391,7 @@ void MainSurvival::_update_context_prompt_and_target_lock() {
     Prompt out;
     const Vector3 p = _player_pos();
     // One walk over the buildings serves every row that names one, the vessels included.
-    const NearBuildings near = scan_buildings(buildings_root, p);
+    const NearBuildings near = scan_buildings(*this, buildings_root, p);
     if (!arrival_rows(*this, out, p, near) && !camp_rows(*this, out, p, near)) land_rows(*this, out, p);
     _set_prompt(out.text);
     if (out.target && target_lock_ring) {

@@ -27,17 +27,22 @@ SplashScreen::SplashScreen(const std::string& art_path, std::function<void()> fi
         if (!art_path.empty()) log_line("Splash", art_path + " tidak ada atau rusak; kartu studio digambar.");
         build_studio_card();
     }
-    // Centred at its own aspect ratio. Its parent is no container, so the layout keeps this rect.
+    place_art(kScreen);
+}
+
+// Centred at its own aspect ratio. Its parent is no container, so the layout keeps this rect.
+void SplashScreen::place_art(glm::vec2 screen) {
     glm::vec2 tex(float(_art->texture->width), float(_art->texture->height));
-    float s = std::min(kScreen.x / tex.x, kScreen.y / tex.y);
+    float s = std::min(screen.x / tex.x, screen.y / tex.y);
     _art->size = tex * s;
-    _art->position = (kScreen - _art->size) * 0.5f;
+    _art->position = (screen - _art->size) * 0.5f;
 }
 
 float SplashScreen::opacity() const { return _root->modulate.a; }
 
 void SplashScreen::update(double delta) {
     if (_done) return;
+    place_art(ui_screen_size());  // the window's shape is known once the first layout ran
     _t += delta;
     float a;
     if (_t <= FADE_IN) a = float(_t / FADE_IN);

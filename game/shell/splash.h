@@ -2,6 +2,7 @@
 #pragma once
 #include "engine/base/game_host.h"
 #include "engine/scene/node.h"
+#include <glm/vec2.hpp>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@ public:
 private:
     bool art_loaded_ = false;
     void build_studio_card();
+    void place_art(glm::vec2 screen);
 };
 
 // Shows the splash scene until it finishes, then the game's own scene. Input during the splash only

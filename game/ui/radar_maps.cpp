@@ -126,5 +126,6 @@ void MainSurvival::_on_world_map_draw(Canvas& canvas) {
 
 void MainSurvival::_on_flash_draw(Canvas& canvas) {
     if (lightning_flash <= 0.01) return;
-    canvas.draw_rect(glm::vec2(0.0f), glm::vec2(1280.0f, 720.0f), Color(0.9f, 0.96f, 1.0f, float(lightning_flash * 0.35)));
+    // The whole screen, which is the 1280 x 720 design screen or, in a window of another shape, larger.
+    canvas.draw_rect(glm::vec2(0.0f), ui_screen_size(), Color(0.9f, 0.96f, 1.0f, float(lightning_flash * 0.35)));
 }

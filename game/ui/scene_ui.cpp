@@ -1,6 +1,8 @@
 // The interface tree, built once by code: HUD, modal panels, menus, fade and toast layers.
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
+#include <algorithm>
+#include <cmath>
 
 // ---- the house style -------------------------------------------------------------------------
 static const Color PANEL_BG{0.035f, 0.06f, 0.10f, 0.86f};
@@ -23,11 +25,11 @@ static Panel* add_panel(Node* parent, const char* name, glm::vec2 pos, glm::vec2
     return p;
 }
 
-// Menus size themselves to their text, which the real fonts measure only once a window exists, so
-// they re-centre every frame instead of at build time.
+// Menus and panels size themselves to their text, which the real fonts measure only once a window
+// exists, and the screen may have any shape: the layout centres them on every frame.
 static void keep_centred(Control* c) {
-    c->on_frame = [c](double) { c->position = glm::floor((glm::vec2(1280.0f, 720.0f) - c->layout_size()) * 0.5f); };
-    c->on_frame(0.0);
+    c->position = glm::vec2(0.0f);
+    c->centred_x = c->centred_y = true;
 }
 
 static VBox* add_vbox(Node* parent, const char* name, float separation = 8.0f) {
@@ -99,7 +101,8 @@ static HBox* add_header(VBox* box, const std::string& title) {
 
 static Panel* add_modal(Node* hud, const char* name, const std::string& title, glm::vec2 size, VBox** box_out,
                         HBox** header_out) {
-    Panel* p = add_panel(hud, name, glm::vec2((1280.0f - size.x) * 0.5f, (720.0f - size.y) * 0.5f), size);
+    Panel* p = add_panel(hud, name, glm::vec2(0.0f), size);
+    keep_centred(p);
     p->hide();
     VBox* box = add_vbox(p, "VBox", 10.0f);
     HBox* header = add_header(box, title);
@@ -164,31 +167,53 @@ void MainSurvival::_build_ui_tree() {
     Label* lbl_quest = add_label(quest, "LblQuest", "", 15, color_hex("#fef08a"), HAlign::Center);
     lbl_quest->autowrap = true;
     lbl_quest->size = glm::vec2(540.0f, 0.0f);
+    // In the gap between the vitals and the top-right block (as the last frame laid them out); on
+    // a narrow screen that gap is too small, so it moves down between the vitals and the minimap.
+    quest->on_frame = [quest, lbl_quest, vitals, top_right](double) {
+        const float left = vitals->global_pos.x + std::max(vitals->global_size.x, 240.0f) + 14.0f;
+        float right = top_right->global_size.x > 0.0f ? top_right->global_pos.x - 14.0f : ui_screen_size().x - 420.0f;
+        float y = 14.0f;
+        if (right - left < 420.0f) {
+            right = ui_screen_size().x - 214.0f - 14.0f;  // the minimap's left edge, less a gap
+            y = top_right->global_pos.y + std::max(top_right->global_size.y, 80.0f) + 10.0f;
+        }
+        quest->size.x = std::clamp(right - left, 200.0f, 560.0f);
+        quest->position = glm::vec2(std::floor(left + (right - left - quest->size.x) * 0.5f), y);
+        lbl_quest->size.x = quest->size.x - 20.0f;
+    };
 
     Label* prompt = add_label(hud, "LblPrompt", "", 18, TEXT_MAIN, HAlign::Center);
-    // It ends left of the action buttons (x 868); a long line wraps above the hotbar instead of running under them.
-    prompt->position = glm::vec2(180.0f, 560.0f);
+    // It ends left of the action buttons (412 from the right edge); a long line wraps above the
+    // hotbar instead of running under them.
+    prompt->anchor = glm::vec2(0.0f, 1.0f);
+    prompt->position = glm::vec2(180.0f, 560.0f - 720.0f);
     prompt->size = glm::vec2(680.0f, 28.0f);
     prompt->autowrap = true;
     prompt->outline_size = 4;
+    prompt->on_frame = [prompt](double) { prompt->size.x = ui_screen_size().x - 180.0f - 420.0f; };
 
-    Panel* hotbar_panel = add_panel(hud, "HotbarPanel", glm::vec2(272.0f, 620.0f), glm::vec2(0.0f));
+    Panel* hotbar_panel = add_panel(hud, "HotbarPanel", glm::vec2(272.0f - 640.0f, 620.0f - 720.0f), glm::vec2(0.0f));
+    hotbar_panel->anchor = glm::vec2(0.5f, 1.0f);
     hotbar_panel->margin = 8.0f;
     add_hbox(hotbar_panel, "HotbarBox", 6.0f);
 
     HBox* actions = add_hbox(hud, "ActionControls", 8.0f);
-    actions->position = glm::vec2(868.0f, 552.0f);  // right-aligned with the crouch button it gains
+    // Right-aligned with the crouch button it gains, at the bottom right whatever the screen.
+    actions->anchor = glm::vec2(1.0f, 1.0f);
+    actions->position = glm::vec2(868.0f - 1280.0f, 552.0f - 720.0f);
     add_button(actions, "BtnAction", "✋ AKSI", 17, [this] { _on_btn_action_pressed(); }, BTN_ACCENT);
     add_button(actions, "BtnUse", "🍽️ PAKAI", 17, [this] { _on_btn_use_pressed(); });
     add_button(actions, "BtnCamRot", "🔄", 17, [this] { _on_btn_cam_rot_pressed(); });
 
-    Panel* minimap = add_panel(hud, "MinimapPanel", glm::vec2(1066.0f, 118.0f), glm::vec2(200.0f, 150.0f));
+    Panel* minimap = add_panel(hud, "MinimapPanel", glm::vec2(1066.0f - 1280.0f, 118.0f), glm::vec2(200.0f, 150.0f));
+    minimap->anchor = glm::vec2(1.0f, 0.0f);
     minimap->margin = 6.0f;
     minimap->mouse_pass = true;
     minimap->make_child<DrawSurface>("MinimapDraw")->fill_parent = true;
 
     // Below the modal panels: an open panel covers the fishing bar, the flash and the stick too.
-    Panel* fishing = add_panel(hud, "FishingPanel", glm::vec2(440.0f, 440.0f), glm::vec2(400.0f, 0.0f));
+    Panel* fishing = add_panel(hud, "FishingPanel", glm::vec2(440.0f - 640.0f, 440.0f), glm::vec2(400.0f, 0.0f));
+    fishing->anchor = glm::vec2(0.5f, 0.0f);
     fishing->hide();
     VBox* fish_box = add_vbox(fishing, "VBox", 6.0f);
     add_label(fish_box, "LblFishing", "🎣 Tahan ikan di zona hijau!", 16, TEXT_MAIN, HAlign::Center);
@@ -253,13 +278,12 @@ void MainSurvival::_build_ui_tree() {
     add_button(header, "BtnCloseCodex", "✖", 15, nullptr);
     add_label(box, "LblCodexBody", CODEX_TEXT, 16, TEXT_MAIN)->autowrap = true;
 
-    Panel* pause = add_modal(hud, "PausePanel", "⏸️ JEDA", glm::vec2(520.0f, 0.0f), &box, nullptr);
+    add_modal(hud, "PausePanel", "⏸️ JEDA", glm::vec2(520.0f, 0.0f), &box, nullptr);
     add_label(box, "LblPauseHint", "Dunia tetap berjalan selama jeda.", 14, TEXT_SOFT);
     add_volume_sliders(this, box, "SliderBgm", "SliderSfx");
     add_button(box, "BtnGfx", "Kualitas Grafis: TINGGI (Shadows, Bloom & 3D Rain)", 15, [this] { _on_btn_gfx_pressed(); });
     add_button(box, "BtnResume", "▶️ LANJUT MAIN (Esc)", 16, [this] { _on_btn_pause_pressed(); }, BTN_ACCENT);
     add_button(box, "BtnExitMenu", "🏠 SIMPAN & KE MENU", 16, [this] { _on_btn_exit_menu_pressed(); }, BTN_DANGER);
-    keep_centred(pause);
 
     // ---- menus and end panels -------------------------------------------------------------------
     Panel* start = add_panel(ui_root, "StartPanel", glm::vec2(0.0f), glm::vec2(400.0f, 0.0f));
@@ -341,14 +365,15 @@ void MainSurvival::_build_ui_tree() {
     fade_rect->color = Color(0.0f, 0.0f, 0.0f, 0.0f);
     toast_layer = ui_root->make_child<Control>("ToastLayer");
     toast_layer->fill_parent = true;
+    toast_layer->design_frame = true;  // toasts and floating texts keep their design-screen places
 }
 
 // The story panel and the buttons the scene does not carry: crouch, revive and bonus wood.
 void MainSurvival::_setup_m4_ui() {
     story_panel = hud->make_child<Panel>("StoryPanel");
     story_panel->hide();
-    story_panel->position = glm::vec2(320.0f, 210.0f);
     story_panel->size = story_panel->min_size = glm::vec2(640.0f, 300.0f);
+    keep_centred(story_panel);  // (320, 210) on the design screen
     story_panel->bg_color = Color(0.06f, 0.1f, 0.18f, 0.97f);
     story_panel->corner_radius = 16.0f;
     story_panel->margin = 20.0f;

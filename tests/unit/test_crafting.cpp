@@ -157,7 +157,7 @@ TEST_F(CraftTest, ShelterUpgradesGoInOrderAndNeedNoRoom) {
 
 TEST_F(CraftTest, ListShowsEveryRecipeInOrderWithItsIngredients) {
     Node* list = game->get_node(LIST);
-    ASSERT_EQ(list->child_count(), 73);
+    ASSERT_EQ(list->child_count(), int(ItemDB::RECIPES.size())) << "one row per recipe";
     EXPECT_EQ(list->child(0)->name(), "campfire_kit");
     EXPECT_EQ(list->child(72)->name(), "busur_emas");
     auto row_text = [&](const std::string& id) { return game->get_node_as<Label>(std::string(LIST) + id + "/LblRecipe")->text; };

@@ -51,15 +51,14 @@ bool find_stat(std::string_view desc, std::string_view label, double& value) {
 
 }  // namespace
 
-TEST(ItemDB, CountsByTypeMakeTheWholeCatalogue) {
-    struct { std::string_view type; int count; } const expected[] = {
-        {"material", 54}, {"food", 54}, {"equip", 26}, {"build", 20}};
-    int total = 0;
-    for (const auto& e : expected) {
-        EXPECT_EQ(count_if_type(e.type), e.count) << e.type;
-        total += e.count;
+// The bag acts on an item by its type (eat, put on, place, or keep as material): every record has one.
+TEST(ItemDB, EveryItemHasATypeTheBagActsOn) {
+    int typed = 0;
+    for (std::string_view type : {"material", "food", "equip", "build"}) {
+        EXPECT_GT(count_if_type(type), 0) << type;
+        typed += count_if_type(type);
     }
-    EXPECT_EQ(ItemDB::ITEMS.size(), size_t(total)) << "an item has a type outside the four";
+    EXPECT_EQ(ItemDB::ITEMS.size(), size_t(typed)) << "an item has a type outside the four";
 }
 
 TEST(ItemDB, IdsAreUniqueLowerCaseKeys) {

@@ -1,5 +1,6 @@
-// Control logic: containers, buttons, sliders, colours.
+// Control logic: containers, anchors, buttons, sliders, colours, and the design space over a window.
 #include "engine/ui/controls.h"
+#include "engine/ui/ui_draw.h"
 #include <gtest/gtest.h>
 
 TEST(UiLayout, VBoxStacksAndExpands) {
@@ -155,5 +156,57 @@ TEST(UiLayout, ExpandedScrollingGridShowsWholeRows) {
         layout_ui(&root);
         EXPECT_FLOAT_EQ(grid->global_size.y, c.shown);
         EXPECT_FLOAT_EQ(grid->scroll_y, std::max(0.0f, c.max_scroll));
+    }
+}
+
+// Free controls anchored to a point of the screen, centred on it, or spread over it in the design
+// frame keep their place on screens of other shapes; at 1280 x 720 every rule gives the design spot.
+TEST(UiLayout, AnchorsCentringAndTheDesignFrameFollowTheScreen) {
+    Node root;
+    Control* corner = root.make_child<Control>("Corner");  // 412 from the right, 168 from the bottom
+    corner->anchor = glm::vec2(1.0f, 1.0f);
+    corner->position = glm::vec2(-412.0f, -168.0f);
+    corner->min_size = glm::vec2(300.0f, 40.0f);
+    Control* centred = root.make_child<Control>("Centred");
+    centred->centred_x = centred->centred_y = true;
+    centred->min_size = glm::vec2(640.0f, 300.0f);
+    Control* frame = root.make_child<Control>("Frame");
+    frame->fill_parent = true;
+    frame->design_frame = true;
+    Control* toast = frame->make_child<Control>("Toast");
+    toast->position = glm::vec2(390.0f, 515.0f);
+    const glm::vec2 screens[] = {{1280, 720}, {960, 720}, {1706, 720}, {960, 1280}};
+    for (glm::vec2 s : screens) {
+        SCOPED_TRACE(testing::Message() << s.x << "x" << s.y);
+        layout_scene_ui(&root, s);
+        EXPECT_EQ(ui_screen_size(), s);
+        EXPECT_EQ(corner->global_pos, s - glm::vec2(412.0f, 168.0f));
+        EXPECT_EQ(centred->global_pos + centred->global_size * 0.5f, s * 0.5f);
+        EXPECT_EQ(frame->global_size, s);
+        EXPECT_EQ(toast->global_pos, glm::vec2(390.0f, 515.0f) * s / glm::vec2(1280.0f, 720.0f));
+    }
+    layout_scene_ui(&root);
+    EXPECT_EQ(corner->global_pos, glm::vec2(868.0f, 552.0f));
+    EXPECT_EQ(centred->global_pos, glm::vec2(320.0f, 210.0f));
+    EXPECT_EQ(ui_screen_size(), glm::vec2(1280.0f, 720.0f));
+}
+
+// A window of any shape is covered whole: 720 design pixels high, at least 960 wide, no bars.
+TEST(UiViewport, FillsWindowsOfEveryShape) {
+    const struct { int w, h; float scale; glm::vec2 size; } cases[] = {
+        {1280, 720, 1.0f, {1280, 720}},    {2560, 1440, 2.0f, {1280, 720}},
+        {800, 600, 600.0f / 720.0f, {960, 720}},  // 4:3: text scaled by 0.83, not 0.63
+        {2560, 1080, 1.5f, {2560.0f / 1.5f, 720}},  // ultra-wide: more width
+        {600, 800, 0.625f, {960, 1280}},             // upright: more height
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        UiViewport vp = UiViewport::fit(c.w, c.h);
+        EXPECT_FLOAT_EQ(vp.scale, c.scale);
+        EXPECT_NEAR(vp.size.x, c.size.x, 1e-3);
+        EXPECT_NEAR(vp.size.y, c.size.y, 1e-3);
+        EXPECT_EQ(vp.to_window(glm::vec2(0.0f)), glm::vec2(0.0f));
+        EXPECT_NEAR(vp.to_window(vp.size).x, float(c.w), 1e-2);
+        EXPECT_NEAR(vp.to_window(vp.size).y, float(c.h), 1e-2);
     }
 }
