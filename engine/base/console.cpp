@@ -89,6 +89,10 @@ static bool numbers_close(const json& a, const json& b, double tol) {
 static bool same(const json& a, const json& b) { return numbers_close(a, b, 0.0); }
 
 bool Console::json_compare(const std::string& actual, const std::string& op, const std::string& expected, double tol, std::string& err) {
+    if (!json_depth_within(actual, MAX_VALUE_DEPTH) || !json_depth_within(expected, MAX_VALUE_DEPTH)) {
+        err = "values nest at most " + std::to_string(MAX_VALUE_DEPTH) + " deep";
+        return false;
+    }
     json a, e;
     try { a = json::parse(actual); } catch (const std::exception&) { err = "cannot read value " + actual; return false; }
     try { e = json::parse(expected); } catch (const std::exception&) { err = "not a JSON value: " + expected; return false; }

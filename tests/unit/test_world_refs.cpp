@@ -7,6 +7,8 @@
 #include "game/creatures/shark.h"
 #include "game/world/island_terrain.h"
 #include <functional>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -76,27 +78,36 @@ const Removal REMOVALS[] = {
 
 class WorldRefsTest : public SpineTest {};
 
+// One world per way of leaving: every reference is made, every node leaves that way (those already gone
+// with an earlier one's container went the same way), and each reference then reads null or a new node.
 TEST_F(WorldRefsTest, NoReferenceOutlivesItsNode) {
-    for (const Ref& ref : REFS) {
-        for (const Removal& removal : REMOVALS) {
-            SCOPED_TRACE(std::string(ref.name) + ", " + removal.name);
-            game->start_fresh_world();
+    for (const Removal& removal : REMOVALS) {
+        SCOPED_TRACE(removal.name);
+        game->start_fresh_world();
+        std::vector<uint64_t> ids;
+        for (const Ref& ref : REFS) {
             ref.make(*game);
             Node* node = ref.read(*game);
-            ASSERT_NE(node, nullptr);
-            const uint64_t old_id = node->id();
-
-            removal.remove(*game, node);
-            Node* now = ref.read(*game);
-            if (removal.renews) EXPECT_TRUE(now == nullptr || now->id() != old_id);
-            else EXPECT_EQ(now, nullptr);
-
-            // the world goes on without it: steps, saves and reads back
-            step(30);
-            EXPECT_EQ(game->state, MainSurvival::PLAYING);
-            EXPECT_FALSE(game->_save_text().empty());
-            EXPECT_FALSE(game->console_dump().empty());
+            ASSERT_NE(node, nullptr) << ref.name;
+            ids.push_back(node->id());
         }
+        if (removal.renews) {
+            removal.remove(*game, nullptr);
+        } else {
+            for (const Ref& ref : REFS)
+                if (Node* node = ref.read(*game)) removal.remove(*game, node);
+        }
+        for (size_t i = 0; i < std::size(REFS); i++) {
+            Node* now = REFS[i].read(*game);
+            if (removal.renews) EXPECT_TRUE(now == nullptr || now->id() != ids[i]) << REFS[i].name;
+            else EXPECT_EQ(now, nullptr) << REFS[i].name;
+        }
+
+        // the world goes on without them: steps, saves and reads back
+        step(30);
+        EXPECT_EQ(game->state, MainSurvival::PLAYING);
+        EXPECT_FALSE(game->_save_text().empty());
+        EXPECT_FALSE(game->console_dump().empty());
     }
 }
 
