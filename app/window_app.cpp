@@ -81,6 +81,7 @@ private:
     void take_user_screenshot();
     void record_drag();
     void render(double dt);
+    void register_window_console();
     bool write_screenshot();
     std::string record_path_of(Control* c) const;
 };
@@ -381,7 +382,7 @@ void WindowApp::render(double dt) {
     glViewport(0, 0, w, h);
 
     ImGui_ImplOpenGL3_NewFrame();
-    if (UiFonts::get().prepare()) {  // the atlas may change only between frames
+    if (UiFonts::get().prepare(vp_.scale)) {  // the atlas may change only between frames
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
@@ -398,6 +399,41 @@ void WindowApp::render(double dt) {
     ui_draw_calls_ = 0;
     for (int i = 0; draw && i < draw->CmdListsCount; i++) ui_draw_calls_ += draw->CmdLists[i]->CmdBuffer.Size;
     ImGui_ImplOpenGL3_RenderDrawData(draw);
+}
+
+// Scripts in a window may render between their lines (what only a drawn frame does, the layout at
+// the window's size and the font atlas, happens then), and read how often the atlas was built.
+void WindowApp::register_window_console() {
+    console_.register_command("frames", [this](const std::vector<std::string>& a, const std::string&, std::ostream&, std::string& err) {
+        int n = a.empty() ? 0 : std::atoi(a[0].c_str());
+        if (n < 1 || n > 6000) {
+            err = "usage: frames N (rendered frames, 1 to 6000)";
+            return false;
+        }
+        for (int i = 0; i < n; i++) {
+            run_fixed_step(host_, FIXED_DELTA);
+            recorder_.fixed_step();
+            run_frame(host_, FIXED_DELTA);
+            time_ += FIXED_DELTA;
+            render(FIXED_DELTA);
+            SDL_GL_SwapWindow(window_);
+        }
+        return true;
+    });
+    auto game_field = console_.get_field;
+    console_.get_field = [game_field](const std::string& name, std::string& out, std::string& err) {
+        if (name == "ui_atlas_builds") {
+            out = std::to_string(UiFonts::get().builds());
+            return true;
+        }
+        if (name == "ui_font_misses") {
+            out = std::to_string(UiFonts::get().size_misses());
+            return true;
+        }
+        if (game_field) return game_field(name, out, err);
+        err = "no field " + name;
+        return false;
+    };
 }
 
 bool WindowApp::write_screenshot() {
@@ -457,6 +493,13 @@ int WindowApp::run() {
     });
     connect_ui_focus(&host_);
     host_.register_console(console_);
+    register_window_console();
+    // Every glyph the game can show, baked before the first frame (the splash's), so that no panel
+    // opened later waits for the atlas or flashes boxes.
+    std::string glyphs;
+    std::vector<std::pair<int, bool>> text_sizes;
+    host_.ui_text_inventory(glyphs, text_sizes);
+    if (!text_sizes.empty()) UiFonts::get().prebuild(glyphs, text_sizes);
     console_.step_frames = [this](int n) { step_frames(n); };
     UiDrawer::get().on_ui_input = [this](Control* c, const char* what, double value) {
         if (!recorder_.is_open()) return;

@@ -2,6 +2,9 @@
 #pragma once
 #include "engine/input/input.h"
 #include <string>
+#include <utility>
+#include <vector>
+#include <string>
 
 class Node;
 class Console;
@@ -27,6 +30,12 @@ public:
     // Rules only mark what they changed; the views that show it catch up here, after every fixed step,
     // frame, input event and console line.
     virtual void flush_changes() {}
+    // What the interface can show, so the window builds its font atlas once before the first frame:
+    // text holding every character it may draw (emoji too), and every design font size (bold or not).
+    virtual void ui_text_inventory(std::string& text, std::vector<std::pair<int, bool>>& sizes) {
+        (void)text;
+        (void)sizes;
+    }
 };
 
 constexpr double FIXED_DELTA = 1.0 / 60.0;

@@ -289,6 +289,16 @@ void layout_ui(Control* root, glm::vec2 screen_size) {
     place(root, root->position, root->fill_parent ? screen_size : root->layout_size());
 }
 
+void ui_text_sizes(const Node* root, std::vector<std::pair<int, bool>>& sizes) {
+    auto add = [&sizes](int size, bool bold) {
+        if (std::find(sizes.begin(), sizes.end(), std::make_pair(size, bold)) == sizes.end()) sizes.push_back({size, bold});
+    };
+    if (auto l = dynamic_cast<const Label*>(root)) add(l->font_size, l->bold);
+    else if (auto b = dynamic_cast<const Button*>(root)) add(b->font_size, false);
+    else if (auto p = dynamic_cast<const ProgressBar*>(root)) add(std::max(10, int(p->layout_size().y * 0.6f)), false);  // as the drawer sizes it
+    for (int i = 0; i < root->child_count(); i++) ui_text_sizes(root->child(i), sizes);
+}
+
 static glm::vec2 g_screen_size(1280.0f, 720.0f);
 
 void layout_scene_ui(Node* root, glm::vec2 screen_size) {

@@ -211,6 +211,8 @@ void tween_color_alpha(ColorRect* c, float to, double seconds, std::function<voi
 using TextMeasurer = std::function<glm::vec2(const std::string& text, int font_size, float wrap_width)>;
 void set_text_measurer(TextMeasurer m);
 glm::vec2 measure_text(const std::string& text, int font_size, float wrap_width = 0.0f);
+// Adds the font size (and boldness) of every label, button and bar caption under root, each once.
+void ui_text_sizes(const Node* root, std::vector<std::pair<int, bool>>& sizes);
 // Lays out every top-level control found under a scene root (a control whose parent is not one).
 void layout_scene_ui(Node* root, glm::vec2 screen_size = glm::vec2(1280.0f, 720.0f));
 // The screen size in design pixels that the last layout_scene_ui used (1280 x 720 before any, and

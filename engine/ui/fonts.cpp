@@ -64,6 +64,23 @@ void UiFonts::load_font_files() {
 
 int UiFonts::line_px(int em_px) { return std::max(1, int(std::lround(em_px * NOTO_LINE_PER_EM))); }
 
+// A few sizes serve every 3D label (the dragon's "?" and "!" only): distance changes their size
+// every frame, and each new size would cost a rebuild.
+static const int LABEL_3D_SIZES[] = {10, 14, 20, 28, 40, 56};
+
+int UiFonts::label_3d_size(int font_size) {
+    int best = LABEL_3D_SIZES[0];
+    for (int s : LABEL_3D_SIZES)
+        if (std::abs(s - font_size) < std::abs(best - font_size)) best = s;
+    return best;
+}
+
+void UiFonts::prebuild(const std::string& text, const std::vector<std::pair<int, bool>>& sizes) {
+    UiText::get().convert(text);  // registers its characters and emoji
+    prebuilt_ = sizes;
+    built_scale_ = 0.0f;  // the next prepare() builds
+}
+
 ImFont* UiFonts::font(int pixel_size, bool bold) {
     pixel_size = std::clamp(pixel_size, MIN_PX, MAX_PX);
     Baked* nearest = nullptr;
@@ -77,7 +94,8 @@ ImFont* UiFonts::font(int pixel_size, bool bold) {
         if (!nearest || cost < nearest_cost) nearest = &b, nearest_cost = cost;
     }
     auto want = std::make_pair(pixel_size, bold);
-    if (std::find(wanted_.begin(), wanted_.end(), want) == wanted_.end()) wanted_.push_back(want);
+    std::vector<std::pair<int, bool>>& list = prebuilt_.empty() ? wanted_ : missed_;
+    if (std::find(list.begin(), list.end(), want) == list.end()) list.push_back(want);
     if (nearest) return nearest->font;
     ImFontAtlas* atlas = ImGui::GetCurrentContext() ? ImGui::GetIO().Fonts : nullptr;
     return atlas && atlas->Fonts.Size > 0 ? atlas->Fonts[0] : nullptr;  // null before the first prepare()
@@ -129,12 +147,37 @@ const std::vector<uint8_t>& UiFonts::emoji_bitmap(uint32_t code_point, int heigh
     return it->second.second;
 }
 
-bool UiFonts::prepare() {
+bool UiFonts::prepare(float scale) {
     frame_++;
     auto started = std::chrono::steady_clock::now();
-    if (built_atlas_ != ImGui::GetIO().Fonts) baked_.clear();
-    else if (wanted_.empty() && built_text_revision_ == UiText::get().revision()) return false;
-    rebuild();
+    const bool new_atlas = built_atlas_ != ImGui::GetIO().Fonts;
+    if (new_atlas) baked_.clear();
+    const bool text_known = built_text_revision_ == UiText::get().revision();
+    std::vector<Want> sizes;
+    auto add = [&sizes](int px, bool bold, bool emoji) {
+        px = std::clamp(px, MIN_PX, MAX_PX);
+        for (Want& w : sizes)
+            if (w.px == px && w.bold == bold) { w.emoji |= emoji; return; }
+        sizes.push_back({px, bold, emoji});
+    };
+    if (!prebuilt_.empty()) {
+        if (!new_atlas && text_known && scale == built_scale_) return false;
+        // Emoji go into the regular fonts; the bold ones (the splash's title, the 3D labels) carry
+        // none, which keeps the atlas small when the window is large.
+        for (auto& [size, bold] : prebuilt_) add(int(std::lround(size * scale)), bold, !bold);
+        for (int s : LABEL_3D_SIZES) add(int(std::lround(s * scale)), true, false);
+    } else {
+        if (!new_atlas && text_known && wanted_.empty()) return false;
+        // Sizes used lately, the new requests, and a sensible default on the first build.
+        for (auto& b : baked_)
+            if (frame_ - b.last_used < KEEP_UNUSED_FRAMES) add(b.px, b.bold, true);
+        for (auto& w : wanted_) add(w.first, w.second, true);
+        if (sizes.empty()) add(18, false, true);
+    }
+    wanted_.clear();
+    rebuild(sizes);
+    built_scale_ = scale;
+    builds_++;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     char line[128];
     std::snprintf(line, sizeof line, "font atlas rebuilt: %zu fonts, %zu emoji, %.0f ms", baked_.size(),
@@ -143,18 +186,9 @@ bool UiFonts::prepare() {
     return true;
 }
 
-void UiFonts::rebuild() {
+void UiFonts::rebuild(const std::vector<Want>& sizes) {
     if (!emoji_font_) load_font_files();
     UiText& text = UiText::get();
-
-    // What to bake: sizes used lately, the new requests, and a sensible default on the first build.
-    std::vector<std::pair<int, bool>> sizes;
-    for (auto& b : baked_)
-        if (frame_ - b.last_used < KEEP_UNUSED_FRAMES) sizes.push_back({b.px, b.bold});
-    for (auto& w : wanted_)
-        if (std::find(sizes.begin(), sizes.end(), w) == sizes.end()) sizes.push_back(w);
-    if (sizes.empty()) sizes.push_back({18, false});
-    wanted_.clear();
 
     ImGuiIO& io = ImGui::GetIO();
     ImFontAtlas* atlas = io.Fonts;
@@ -185,13 +219,13 @@ void UiFonts::rebuild() {
     for (uint32_t cp : text.emoji())
         for (auto& sz : sizes) {
             int w = 0;
-            emoji_bitmap(cp, emoji_height(sz.first), w);
+            if (sz.emoji) emoji_bitmap(cp, emoji_height(sz.px), w);
         }
 
     struct Rect { int id; uint32_t emoji; int height; };
     std::vector<Rect> rects;
     baked_.clear();
-    for (auto& [px, bold] : sizes) {
+    for (auto& [px, bold, with_emoji] : sizes) {
         ImFontConfig cfg;
         cfg.FontDataOwnedByAtlas = false;
         float line = float(line_px(px));
@@ -211,7 +245,7 @@ void UiFonts::rebuild() {
 
         // An emoji is about 1.15 em tall and sits centred on the line.
         int h = emoji_height(px);
-        for (size_t i = 0; i < text.emoji().size(); i++) {
+        for (size_t i = 0; with_emoji && i < text.emoji().size(); i++) {
             int w = h;
             emoji_bitmap(text.emoji()[i], h, w);
             float gap = std::round(px * 0.06f);

@@ -13,10 +13,20 @@ public:
     static UiFonts& get();
     ~UiFonts();
 
-    // Call before ImGui::NewFrame (the atlas is locked inside a frame). Rebuilds the atlas, at most
-    // once a frame, when a size, a character or an emoji was asked for that it lacks. True when it
-    // did: the caller uploads the atlas texture again.
-    bool prepare();
+    // Call before ImGui::NewFrame (the atlas is locked inside a frame), with the window's scale.
+    // Rebuilds the atlas, at most once a frame, when it lacks something: before prebuild() any
+    // size, character or emoji asked for; after it only a new scale or a character that the
+    // inventory missed. True when it did: the caller uploads the atlas texture again.
+    bool prepare(float scale);
+    // Everything the game can show: the characters of text (and so its emoji) at each of sizes,
+    // design font sizes with bold or not. The next prepare() bakes all of it, and the 3D labels'
+    // sizes, at the window's scale; after that a size not listed draws with the nearest baked one
+    // instead of rebuilding the atlas (a hitch of a large part of a second and a flash of boxes).
+    void prebuild(const std::string& text, const std::vector<std::pair<int, bool>>& sizes);
+    int builds() const { return builds_; }                   // atlas builds so far
+    int size_misses() const { return int(missed_.size()); }  // sizes asked for after prebuild() that it lacked
+    // The baked size a 3D label of this design size draws from (scaled to its own size).
+    static int label_3d_size(int font_size);
     // The regular or bold font baked for this em size in pixels (the game's font size times the
     // window scale); until the next prepare() bakes it, the nearest baked one. Draw it at
     // line_px(em_px): ImGui sizes a font by its line height.
@@ -31,8 +41,13 @@ public:
 
 private:
     struct Baked { int px; bool bold; ImFont* font; int64_t last_used; };
+    struct Want { int px; bool bold; bool emoji; };
     std::vector<Baked> baked_;
     std::vector<std::pair<int, bool>> wanted_;  // sizes asked for and not baked yet
+    std::vector<std::pair<int, bool>> prebuilt_;  // design sizes of prebuild(); empty before it
+    std::vector<std::pair<int, bool>> missed_;
+    float built_scale_ = 0.0f;
+    int builds_ = 0;
     uint32_t built_text_revision_ = ~0u;
     int64_t frame_ = 0;
     const void* built_atlas_ = nullptr;  // a new ImGui context brings a new atlas
@@ -43,6 +58,6 @@ private:
     std::unique_ptr<EmojiFont> emoji_font_;
     std::map<std::pair<uint32_t, int>, std::pair<int, std::vector<uint8_t>>> emoji_cache_;
 
-    void rebuild();
+    void rebuild(const std::vector<Want>& sizes);
     void load_font_files();
 };

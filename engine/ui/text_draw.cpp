@@ -7,9 +7,10 @@
 #include <cmath>
 #include <vector>
 
-ScaledFont scaled_font(int font_size, bool bold, float scale) {
+ScaledFont scaled_font(int font_size, bool bold, float scale, int baked_size) {
     int em = std::max(1, int(std::lround(font_size * scale)));
-    return {UiFonts::get().font(em, bold), float(UiFonts::line_px(em))};
+    int baked_em = baked_size > 0 ? std::max(1, int(std::lround(baked_size * scale))) : em;
+    return {UiFonts::get().font(baked_em, bold), float(UiFonts::line_px(em))};
 }
 
 struct Line { const char* begin; const char* end; float width; };
@@ -117,7 +118,7 @@ void draw_text_box(ImDrawList* dl, const std::string& utf8, ImVec2 box_min, ImVe
                    bool wrap, const TextStyle& style, float scale) {
     if (utf8.empty()) return;
     const std::string& text = UiText::get().convert(utf8);
-    ScaledFont sf = scaled_font(style.font_size, style.bold, scale);
+    ScaledFont sf = scaled_font(style.font_size, style.bold, scale, style.baked_size);
     if (!sf.font) return;
     const auto& lines = break_lines(sf, text, wrap ? std::max(1.0f, box_size.x) : 0.0f);
     float height = lines.size() * sf.draw_px;

@@ -11,6 +11,7 @@ struct TextStyle {
     ImU32 outline = 0;
     float outline_size = 0.0f;  // design pixels
     float alpha = 1.0f;         // multiplies the emoji, which ignore color
+    int baked_size = 0;         // the design size of the font to scale from (0: font_size itself)
 };
 
 // The font for a design font size at a window scale, and the size to draw it at.
@@ -18,7 +19,8 @@ struct ScaledFont {
     ImFont* font;
     float draw_px;
 };
-ScaledFont scaled_font(int font_size, bool bold, float scale);
+// With baked_size, the font baked for that size drawn at font_size's size.
+ScaledFont scaled_font(int font_size, bool bold, float scale, int baked_size = 0);
 
 // Size in design pixels of UTF-8 text (wrap_width > 0 breaks lines at that design width).
 glm::vec2 measure_ui_text(const std::string& utf8, int font_size, bool bold, float wrap_width, float scale);

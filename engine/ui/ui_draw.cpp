@@ -5,6 +5,7 @@
 #include "engine/scene/visual_nodes.h"
 #include "engine/ui/canvas_imgui.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/fonts.h"
 #include "engine/ui/text_draw.h"
 #include "engine/ui/ui_focus.h"
 #include <epoxy/gl.h>
@@ -287,6 +288,7 @@ struct UiPainter {
         int size = int(std::clamp(window_px / vp.scale, 6.0f, 96.0f));
         TextStyle st;
         st.font_size = size;
+        st.baked_size = UiFonts::label_3d_size(size);
         st.bold = true;
         st.color = col32(l->color, Color(1.0f));
         st.outline = col32(l->outline_color, Color(1.0f));

@@ -86,6 +86,7 @@ public:
     void input(const InputEvent& ev) override;
     void register_console(Console& console) override;
     bool wants_quit() const override { return quit_requested; }
+    void ui_text_inventory(std::string& text, std::vector<std::pair<int, bool>>& sizes) override;
     void flush_changes() override;  // refreshes the panels that show what `_mark_changed` named
     bool quit_requested = false;
     // The window closing (or SIGTERM, SIGINT): in play the world is saved first, without a toast.

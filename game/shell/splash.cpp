@@ -177,6 +177,12 @@ void SplashHost::input(const InputEvent& ev) {
     game_->input(ev);
 }
 
+// The splash's own texts join the game's: the atlas is built once, before the splash's first frame.
+void SplashHost::ui_text_inventory(std::string& text, std::vector<std::pair<int, bool>>& sizes) {
+    game_->ui_text_inventory(text, sizes);
+    if (splash_) ui_text_sizes(splash_.get(), sizes);
+}
+
 const char* SplashHost::splash_state() const {
     if (!shown_) return "skipped";
     return splash_ ? "running" : "done";

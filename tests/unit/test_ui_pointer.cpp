@@ -34,7 +34,7 @@ protected:
         ImGuiIO& io = ImGui::GetIO();
         io.DisplaySize = ImVec2(1280, 720);
         io.DeltaTime = 1.0f / 60.0f;
-        UiFonts::get().prepare();
+        UiFonts::get().prepare(1.0f);
         ImGui::NewFrame();
         UiDrawer::get().begin_frame(UiViewport::fit(1280, 720));
         UiDrawer::get().draw(&root);
