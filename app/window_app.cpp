@@ -681,6 +681,9 @@ int WindowApp::run() {
 }  // namespace
 
 bool display_available(const AppOptions& opt) {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas is the display
+#endif
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         no_window("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");

@@ -35,7 +35,7 @@ function assert(cond, what) { if (!cond) throw new Error(what); }
 // One console line through the page; a line the console refused comes back as an error.
 async function run(page, lines) {
   const out = await page.eval(`pulau_console(${JSON.stringify(lines)})`);
-  if (/^error line/m.test(out) || /^FAIL/m.test(out)) throw new Error('console: ' + out.trim());
+  if (/^error/m.test(out) || /^FAIL/m.test(out)) throw new Error('console: ' + out.trim());
   return out;
 }
 async function get(page, name) {
@@ -131,7 +131,7 @@ try {
     const out = await page.eval(`pulau_console(${JSON.stringify(script)})`);
     writeFileSync(join(outDir, 'console_native.txt'), native);
     writeFileSync(join(outDir, 'console_browser.txt'), out);
-    assert(!/error line|FAIL/.test(out), 'the browser differs from the desktop:\n' + out.trim());
+    assert(!/^error|^FAIL/m.test(out), 'the browser differs from the desktop:\n' + out.trim());
   });
 
   // A real click where the button was drawn (window pixels over the device pixel ratio).
