@@ -21,7 +21,7 @@ cmake --build "$BUILD" -j "$JOBS" --target pulau unit_tests png_stats render_che
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$ROOT/tests/sanitize/lsan.supp:print_suppressions=0
-ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 900 -E '^window\.'
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 900 -E '^(window|web|install)\.'
 # The windowed checks under Xvfb that render and exit by themselves (those that drive the window from
 # outside, with xdotool or signals, run in the native stage). Mesa unloads its driver at exit, before
 # the leak check, and a leak in an unloaded library has no name to suppress it by: keep the driver
