@@ -111,6 +111,17 @@ static Panel* add_modal(Node* hud, const char* name, const std::string& title, g
     return p;
 }
 
+// A hidden menu panel of the given width, centred, with its column and a gold title.
+static VBox* add_menu_panel(Node* parent, const char* name, float width, const std::string& title, float separation) {
+    Panel* panel = add_panel(parent, name, glm::vec2(0.0f), glm::vec2(width, 0.0f));
+    panel->hide();
+    panel->margin = 24.0f;
+    keep_centred(panel);
+    VBox* box = add_vbox(panel, "VBox", separation);
+    add_label(box, "LblTitle", title, 26, color_hex("#facc15"), HAlign::Center);
+    return box;
+}
+
 static const char* HOWTO_TEXT =
     "🏝️ Kamu terdampar di Pulau Kirau. Bertahanlah sampai kapal penyelamat datang!\n\n"
     "• Gerak: WASD / panah, Shift lari, X jongkok, Q/R putar kamera, roda mouse zoom.\n"
@@ -323,12 +334,7 @@ void MainSurvival::_build_menu_panels() {
     add_button(start_box, "BtnQuit", "🚪 KELUAR", 20, [this] { _on_btn_quit_pressed(); }, BTN_DANGER);
 
     // Asked before a new game replaces the saved one.
-    Panel* confirm = add_panel(ui_root, "ConfirmNewPanel", glm::vec2(0.0f), glm::vec2(520.0f, 0.0f));
-    confirm->hide();
-    confirm->margin = 24.0f;
-    keep_centred(confirm);
-    VBox* confirm_box = add_vbox(confirm, "VBox", 12.0f);
-    add_label(confirm_box, "LblTitle", "🆕 MULAI BARU?", 26, color_hex("#facc15"), HAlign::Center);
+    VBox* confirm_box = add_menu_panel(ui_root, "ConfirmNewPanel", 520.0f, "🆕 MULAI BARU?", 12.0f);
     Label* confirm_text = add_label(confirm_box, "LblConfirmNew",
                                     "Permainan yang tersimpan akan tergantikan saat permainan baru ini disimpan. Lanjutkan?",
                                     16, TEXT_MAIN, HAlign::Center);
@@ -337,22 +343,12 @@ void MainSurvival::_build_menu_panels() {
     add_button(confirm_box, "BtnConfirmNew", "✅ YA, MULAI BARU", 18, [this] { _on_btn_confirm_new_pressed(); }, BTN_DANGER);
     add_button(confirm_box, "BtnCancelNew", "⬅️ BATAL", 18, [this] { _on_btn_cancel_new_pressed(); });
 
-    Panel* settings = add_panel(ui_root, "SettingsPanel", glm::vec2(0.0f), glm::vec2(480.0f, 0.0f));
-    settings->hide();
-    settings->margin = 24.0f;
-    keep_centred(settings);
-    VBox* settings_box = add_vbox(settings, "VBox", 10.0f);
-    add_label(settings_box, "LblTitle", "⚙️ PENGATURAN", 26, color_hex("#facc15"), HAlign::Center);
+    VBox* settings_box = add_menu_panel(ui_root, "SettingsPanel", 480.0f, "⚙️ PENGATURAN", 10.0f);
     add_volume_sliders(this, settings_box, "SliderBgmMenu", "SliderSfxMenu");
     add_label(settings_box, "LblNote", "Kualitas grafis diatur dari menu jeda (Esc) saat bermain.", 13, TEXT_SOFT, HAlign::Center);
     add_button(settings_box, "BtnCloseSettings", "⬅️ KEMBALI", 18, [this] { _on_btn_close_settings_pressed(); });
 
-    Panel* howto = add_panel(ui_root, "HowToPanel", glm::vec2(0.0f), glm::vec2(760.0f, 0.0f));
-    howto->hide();
-    howto->margin = 24.0f;
-    keep_centred(howto);
-    VBox* howto_box = add_vbox(howto, "VBox", 12.0f);
-    add_label(howto_box, "LblTitle", "❓ CARA BERMAIN", 26, color_hex("#facc15"), HAlign::Center);
+    VBox* howto_box = add_menu_panel(ui_root, "HowToPanel", 760.0f, "❓ CARA BERMAIN", 12.0f);
     Label* howto_text = add_label(howto_box, "LblHowTo", HOWTO_TEXT, 16, TEXT_MAIN);
     howto_text->autowrap = true;
     howto_text->min_size = glm::vec2(760.0f - 48.0f, 0.0f);
