@@ -55,7 +55,7 @@ void gl_resources_forget_context();  // the context is going away: stop deleting
 
 // ---- shaders (gl_shaders.cpp) -----------------------------------------------------------------
 
-enum class Prog { Standard, Baked, Foliage, BakedFoliage, Stream, Sea, Ripple, Depth, DepthFoliage, DepthFoliageBaked, Sky, Particles, Bright, Down, Up, Composite, Count };
+enum class Prog { Standard, Baked, Foliage, BakedFoliage, Stream, Sea, Ripple, Depth, DepthFoliage, DepthFoliageBaked, Sky, Particles, Bright, Down, Up, Composite, Parts, DepthParts, Count };
 
 // Every uniform any program uses; each program keeps its own location table.
 enum Uniform {
@@ -67,7 +67,7 @@ enum Uniform {
     U_PARAM0, U_PARAM1, U_PARAM2, U_DEPTH_TEX, U_NEAR_FAR, U_VIEWPORT,
     U_INV_VIEW_PROJ, U_MODEL, U_CAM_RIGHT, U_CAM_UP, U_ADDITIVE, U_STRETCH,
     U_SOURCE, U_TEXEL, U_THRESHOLD, U_GLOW_TEX, U_GLOW, U_EXPOSURE,
-    U_FADE, U_FADE_ON, U_WETNESS,
+    U_FADE, U_FADE_ON, U_WETNESS, U_PARTS_TEX, U_PART_BASE,
     U_COUNT
 };
 
@@ -127,6 +127,11 @@ struct DrawBatch {
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
     bool cast_shadow = true;
+    // Merged moving parts: their transforms start at this slot of the frame's table (-1: none), and
+    // they draw an index range, the coarse one past lod_distance and in the sun's shadow.
+    int part_base = -1;
+    GLsizei first_index = 0, index_count = 0, lod_first_index = 0, lod_index_count = 0;
+    float lod_distance = 1e30f;
 };
 
 struct ParticleItem {
@@ -160,7 +165,9 @@ struct RenderList {
 // Walks the visible tree under root and fills the list. Identical mesh + material pairs that sit
 // near each other share one instanced batch.
 class StaticBatches;
-void build_render_list(Node* root, const Material& fallback, RenderList& out, StaticBatches* merge = nullptr, uint32_t frame = 0);
+class MovingBatches;
+void build_render_list(Node* root, const Material& fallback, RenderList& out, StaticBatches* merge = nullptr,
+                       MovingBatches* moving = nullptr, uint32_t frame = 0);
 
 glm::vec3 srgb_to_linear(glm::vec3 c);
 glm::vec4 srgb_to_linear(glm::vec4 c);

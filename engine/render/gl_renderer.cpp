@@ -1,6 +1,7 @@
 // The OpenGL forward renderer: shadow map, sky, opaque, sea, transparent, particles, glow, tonemap.
 #include "engine/render/gl_internal.h"
 #include "engine/render/renderer.h"
+#include "engine/render/moving_batches.h"
 #include "engine/render/static_batches.h"
 #include "engine/scene/camera3d.h"
 #include "engine/scene/visual_nodes.h"
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -98,6 +97,7 @@ private:
     FrameView cam_;
     Material fallback_;
     StaticBatches merge_;
+    MovingBatches moving_;
     WorldEnvironment default_env_{"DefaultEnvironment"};
     GLuint instance_stream_ = 0, particle_vao_ = 0, particle_quad_ = 0, particle_stream_ = 0;
     std::vector<float> particle_data_;
@@ -176,6 +176,7 @@ void GLRenderer::set_frame_uniforms(const Program& p) {
 }
 
 Prog GLRenderer::program_for(const DrawBatch& b) const {
+    if (b.part_base >= 0) return Prog::Parts;
     if (b.baked) return b.material->shader == Material::Shader::Foliage ? Prog::BakedFoliage : Prog::Baked;
     switch (b.material->shader) {
     case Material::Shader::Foliage: return Prog::Foliage;
@@ -274,7 +275,14 @@ void GLRenderer::draw_batch(const Program& p, const DrawBatch& b, bool shadow) {
         if (shadow || distance > mesh->lod_distance) mesh = mesh->lod.get();
     }
     const GpuMesh* g = b.merged ? b.merged : gl_mesh(*mesh);
-    if (!g->index_count || b.instance_count <= 0) return;
+    GLsizei first = 0, count = g->index_count;
+    if (b.part_base >= 0) {
+        const bool coarse = shadow || glm::length(b.centre - cam_.pos) - b.radius > b.lod_distance;
+        first = coarse ? b.lod_first_index : b.first_index;
+        count = coarse ? b.lod_index_count : b.index_count;
+        glUniform1i(p.loc[U_PART_BASE], b.part_base);
+    }
+    if (!count || b.instance_count <= 0) return;
     glBindVertexArray(g->vao);
     if (b.merged) {
         gl_point_instances(merge_.identity_instance(), 0);
@@ -288,10 +296,9 @@ void GLRenderer::draw_batch(const Program& p, const DrawBatch& b, bool shadow) {
         const glm::mat4 identity(1.0f);
         glUniformMatrix4fv(p.loc[U_BASE], 1, GL_FALSE, glm::value_ptr(identity));
     }
-    glDrawElementsInstanced(GL_TRIANGLES, g->index_count, GL_UNSIGNED_INT, nullptr, b.instance_count);
-    if (getenv("RDUMP") && frame_ == 25) fprintf(stderr, "DRAW prog=%d merged=%d mm=%d baked=%d tris=%d inst=%d shader=%d r=%.1f\n", int(&p - programs_), b.merged?1:0, b.multimesh?1:0, b.baked?1:0, g->index_count/3, b.instance_count, int(b.material->shader), b.radius);
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, (const void*)(size_t(first) * sizeof(uint32_t)), b.instance_count);
     stats_.draw_calls++;
-    stats_.triangles += int64_t(g->index_count / 3) * b.instance_count;
+    stats_.triangles += int64_t(count / 3) * b.instance_count;
 }
 
 // The light volume: the part of the view where shadows can land (between the sea floor and the
@@ -402,14 +409,17 @@ void GLRenderer::shadow_pass() {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     // Plain depth for solid casters, swaying depth for leaves; merged chunks carry their sway.
-    const Prog progs[3] = {Prog::Depth, Prog::DepthFoliage, Prog::DepthFoliageBaked};
+    const Prog progs[4] = {Prog::Depth, Prog::DepthFoliage, Prog::DepthFoliageBaked, Prog::DepthParts};
     for (Prog prog_id : progs) {
         const Program& p = programs_[int(prog_id)];
         bool bound = false;
         for (const std::vector<DrawBatch>* list : {&list_.opaque, &list_.shadow_casters}) {
             for (const DrawBatch& b : *list) {
                 bool foliage = b.material->shader == Material::Shader::Foliage;
-                Prog want = !foliage ? Prog::Depth : b.merged ? Prog::DepthFoliageBaked : Prog::DepthFoliage;
+                Prog want = b.part_base >= 0 ? Prog::DepthParts
+                            : !foliage   ? Prog::Depth
+                            : b.merged   ? Prog::DepthFoliageBaked
+                                         : Prog::DepthFoliage;
                 if (!b.cast_shadow || want != prog_id || !casts_into_view(b)) continue;
                 if (!bound) {
                     glUseProgram(p.id);
@@ -592,7 +602,7 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     width_ = width;
     height_ = height;
 
-    build_render_list(root, fallback_, list_, &merge_, frame_);
+    build_render_list(root, fallback_, list_, &merge_, &moving_, frame_);
     for (const ParticleItem& it : list_.particles) {
         it.node->simulate(float(delta));
         stats_.particles += it.node->alive_count();
@@ -632,6 +642,9 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
 
     glBindBuffer(GL_ARRAY_BUFFER, instance_stream_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list_.instances.size() * sizeof(float)), list_.instances.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE4);
+    moving_.transforms(frame_);  // stays bound on its unit for both passes
+    glActiveTexture(GL_TEXTURE0);
 
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);

@@ -15,7 +15,7 @@ const char* const UNIFORM_NAMES[U_COUNT] = {
     "u_param0", "u_param1", "u_param2", "u_depth_tex", "u_near_far", "u_viewport",
     "u_inv_view_proj", "u_model", "u_cam_right", "u_cam_up", "u_additive", "u_stretch",
     "u_source", "u_texel", "u_threshold", "u_glow_tex", "u_glow", "u_exposure",
-    "u_fade", "u_fade_on", "u_wetness",
+    "u_fade", "u_fade_on", "u_wetness", "u_parts", "u_part_base",
 };
 
 const char* PRELUDE = R"(
@@ -43,6 +43,10 @@ uniform mat4 u_base;
 uniform float u_time;
 uniform vec4 u_wind;
 uniform vec2 u_uv_scale;
+#ifdef PARTS
+uniform highp sampler2D u_parts;  // four texels a part: the columns of its transform
+uniform int u_part_base;
+#endif
 
 out vec3 v_world;
 out vec3 v_normal;
@@ -61,7 +65,15 @@ float sea_swell(vec2 p, float t) {
 #endif
 
 void main() {
+#ifdef PARTS
+    // The part's slot rides in the tangent's w beside the unshaded flag: w = unshaded + 2 * slot.
+    int slot = u_part_base + int(a_tangent.w * 0.5);
+    ivec2 at = ivec2((slot % 256) * 4, slot / 256);
+    mat4 model = u_base * mat4(texelFetch(u_parts, at, 0), texelFetch(u_parts, at + ivec2(1, 0), 0),
+                               texelFetch(u_parts, at + ivec2(2, 0), 0), texelFetch(u_parts, at + ivec2(3, 0), 0));
+#else
     mat4 model = u_base * mat4(i_model0, i_model1, i_model2, i_model3);
+#endif
     vec4 world = model * vec4(a_position, 1.0);
     mat3 m3 = mat3(model);
     // The cofactor matrix turns normals right under non-uniform scale.
@@ -89,6 +101,9 @@ void main() {
     v_normal = n * (det_sign / max(length(n), 1e-8));
 #ifdef BAKED
     v_tangent = a_tangent;
+#ifdef PARTS
+    v_tangent.w = mod(a_tangent.w, 2.0);
+#endif
     v_uv = a_uv;
 #else
     vec3 t = m3 * a_tangent.xyz;
@@ -651,6 +666,7 @@ bool link(Program& p, const std::string& vs, const std::string& fs, const char* 
     if (p.loc[U_DEPTH_TEX] >= 0) glUniform1i(p.loc[U_DEPTH_TEX], 3);
     if (p.loc[U_SOURCE] >= 0) glUniform1i(p.loc[U_SOURCE], 0);
     if (p.loc[U_GLOW_TEX] >= 0) glUniform1i(p.loc[U_GLOW_TEX], 1);
+    if (p.loc[U_PARTS_TEX] >= 0) glUniform1i(p.loc[U_PARTS_TEX], 4);
     glUseProgram(0);
     return true;
 }
@@ -683,6 +699,8 @@ bool gl_build_programs(Program (&out)[int(Prog::Count)]) {
         {Prog::Down, "down", src("", {FULLSCREEN_VS}), src("", {DOWN_FS})},
         {Prog::Up, "up", src("", {FULLSCREEN_VS}), src("", {UP_FS})},
         {Prog::Composite, "composite", src("", {FULLSCREEN_VS}), src("", {COMPOSITE_FS})},
+        {Prog::Parts, "parts", src("#define BAKED\n#define PARTS\n", {MESH_VS}), src("#define BAKED\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
+        {Prog::DepthParts, "depth_parts", src("#define BAKED\n#define PARTS\n", {MESH_VS}), src("", {DEPTH_FS})},
     };
     bool all = true;
     for (const Recipe& r : recipes) all = link(out[int(r.prog)], r.vs, r.fs, r.name) && all;

@@ -1,6 +1,7 @@
 // The frame's draw list: walks the visible tree once, gathers lights and particles, and batches
 // copies of the same mesh and material into instanced draws.
 #include "engine/render/gl_internal.h"
+#include "engine/render/moving_batches.h"
 #include "engine/render/static_batches.h"
 #include "engine/scene/visual_nodes.h"
 #include <glm/geometric.hpp>
@@ -132,7 +133,8 @@ void push_instance(std::vector<float>& data, const glm::mat4& m, glm::vec4 color
 glm::vec3 srgb_to_linear(glm::vec3 c) { return {srgb_channel(c.r), srgb_channel(c.g), srgb_channel(c.b)}; }
 glm::vec4 srgb_to_linear(glm::vec4 c) { return {srgb_to_linear(glm::vec3(c)), c.a}; }
 
-void build_render_list(Node* root, const Material& fallback, RenderList& out, StaticBatches* merge, uint32_t frame) {
+void build_render_list(Node* root, const Material& fallback, RenderList& out, StaticBatches* merge, MovingBatches* moving,
+                       uint32_t frame) {
     out.instances.clear();
     out.opaque.clear();
     out.sea.clear();
@@ -147,6 +149,7 @@ void build_render_list(Node* root, const Material& fallback, RenderList& out, St
     Walker w{fallback, out};
     w.walk(root, parent_global_transform(root));
     if (merge) merge->take(out.items, out, frame);
+    if (moving) moving->take(out.items, out, frame);
 
     // Opaque copies sorted so that equal mesh, material and neighbourhood sit together.
     auto& items = out.items;

@@ -30,6 +30,8 @@ uint64_t mix_floats(uint64_t h, const float* f, int n) {
 
 uint64_t mix_ptr(uint64_t h, const void* p) { return mix(h, uint64_t(reinterpret_cast<uintptr_t>(p))); }
 
+}  // namespace
+
 // What a baked vertex takes from its material.
 uint64_t baked_hash(const Material& m) {
     uint64_t h = mix_floats(0, glm::value_ptr(m.albedo), 4);
@@ -47,6 +49,8 @@ uint64_t baked_hash(const Material& m) {
 bool bakeable(const Material& m) {
     return m.shader == Material::Shader::Standard && !m.transparent && !m.albedo_texture && !m.normal_texture;
 }
+
+namespace {
 
 // Leaves carry their sway in the vertex instead of their metal and glow, so only plain ones merge.
 bool bakeable_foliage(const Material& m) {

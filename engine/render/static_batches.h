@@ -7,6 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+// What a baked vertex takes from its material, and whether a material can live in vertices at all.
+uint64_t baked_hash(const Material& m);
+bool bakeable(const Material& m);
+
 class StaticBatches {
 public:
     StaticBatches();
