@@ -59,17 +59,20 @@ bool bakeable_foliage(const Material& m) {
 }
 
 bool mergeable(const Material& m) {
-    return bakeable_foliage(m) || (m.shader == Material::Shader::Standard && !m.transparent);
+    return bakeable_foliage(m) || (m.shader == Material::Shader::Standard && !m.transparent) || m.shader == Material::Shader::Sea;
 }
 
-int chunk_of(float v) { return int(std::floor(v / CHUNK_SIZE)); }
+int chunk_of(float v, float size = CHUNK_SIZE) { return int(std::floor(v / size)); }
+
+// The sea's plane is cut on a coarser grid: it culls in a few big pieces of a few hundred triangles.
+constexpr int SEA_CHUNK = int(CHUNK_SIZE) * 4;
 
 float channel_to_linear(float c) { return std::pow(std::max(c, 0.0f), 2.2f); }  // as the shader reads colours
 
 }  // namespace
 
 bool StaticBatches::Key::operator<(const Key& o) const {
-    return std::tie(kind, material, double_sided, cx, cz) < std::tie(o.kind, o.material, o.double_sided, o.cx, o.cz);
+    return std::tie(kind, material, double_sided, grid, cx, cz) < std::tie(o.kind, o.material, o.double_sided, o.grid, o.cx, o.cz);
 }
 
 StaticBatches::StaticBatches() {
@@ -119,12 +122,14 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
             continue;
         }
         const Material& mat = *item.material;
-        Key key{nullptr, TEXTURED, false, 0, 0};
-        if (bakeable_foliage(mat)) key.kind = BAKED_FOLIAGE;
-        else if (bakeable(mat)) key = {nullptr, BAKED, mat.double_sided, 0, 0};
+        const int chunk = int(CHUNK_SIZE);
+        Key key{nullptr, TEXTURED, false, chunk, 0, 0};
+        if (mat.shader == Material::Shader::Sea) key = {&mat, SEA, false, SEA_CHUNK, 0, 0};
+        else if (bakeable_foliage(mat)) key.kind = BAKED_FOLIAGE;
+        else if (bakeable(mat)) key = {nullptr, BAKED, mat.double_sided, chunk, 0, 0};
         else key.material = &mat;
-        Key shadow{nullptr, key.kind == BAKED_FOLIAGE ? SHADOW_FOLIAGE : SHADOW, false, 0, 0};
-        if (item.radius <= CHUNK_SIZE * 0.5f) {
+        Key shadow{nullptr, key.kind == BAKED_FOLIAGE ? SHADOW_FOLIAGE : SHADOW, false, chunk, 0, 0};
+        if (item.radius <= CHUNK_SIZE * 0.5f && key.kind != SEA) {
             key.cx = shadow.cx = chunk_of(item.centre.x);
             key.cz = shadow.cz = chunk_of(item.centre.z);
             entries_.push_back({key, &item, false});
@@ -140,8 +145,9 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
             lo = glm::min(lo, w);
             hi = glm::max(hi, w);
         }
-        for (int cz = chunk_of(lo.z); cz <= chunk_of(hi.z); cz++)
-            for (int cx = chunk_of(lo.x); cx <= chunk_of(hi.x); cx++) {
+        const float grid = float(key.grid);
+        for (int cz = chunk_of(lo.z, grid); cz <= chunk_of(hi.z, grid); cz++)
+            for (int cx = chunk_of(lo.x, grid); cx <= chunk_of(hi.x, grid); cx++) {
                 key.cx = shadow.cx = cx;
                 key.cz = shadow.cz = cz;
                 entries_.push_back({key, &item, true});
@@ -179,18 +185,20 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
             DrawBatch b;
             b.mesh = entries_[i].item->mesh;
             b.merged = &g->gpu;
-            b.baked = key.kind != TEXTURED;
+            b.baked = key.kind != TEXTURED && key.kind != SEA;
             b.instance_count = 1;
             b.centre = g->centre;
             b.radius = g->radius;
             b.cast_shadow = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE;
             switch (key.kind) {
-            case TEXTURED: b.material = key.material; break;
+            case TEXTURED:
+            case SEA: b.material = key.material; break;
             case BAKED: b.material = &baked_material(key.double_sided); break;
             case SHADOW: b.material = &baked_single_; break;
             default: b.material = &baked_foliage_; break;
             }
             if (b.cast_shadow) out.shadow_casters.push_back(b);
+            else if (key.kind == SEA) out.sea.push_back(b);
             else out.opaque.push_back(b);
         }
         i = j;
@@ -218,7 +226,8 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
 void StaticBatches::rebuild(Group& g, const Key& key, const Entry* first, const Entry* last) {
     vertices_.clear();
     indices_.clear();
-    const float lo_x = float(key.cx) * CHUNK_SIZE, lo_z = float(key.cz) * CHUNK_SIZE;
+    const float size = float(key.grid);
+    const float lo_x = float(key.cx) * size, lo_z = float(key.cz) * size;
     for (const Entry* e = first; e != last; e++) {
         const RenderList::MeshItem& it = *e->item;
         const bool shadow_only = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE;
@@ -241,7 +250,7 @@ void StaticBatches::rebuild(Group& g, const Key& key, const Entry* first, const 
                 glm::vec3 c(0.0f);
                 for (int k = 0; k < 3; k++) c += glm::make_vec3(&scratch_[size_t(tri[k]) * VERTEX_FLOATS]);
                 c = glm::vec3(w * glm::vec4(c / 3.0f, 1.0f));
-                if (c.x < lo_x || c.x >= lo_x + CHUNK_SIZE || c.z < lo_z || c.z >= lo_z + CHUNK_SIZE) continue;
+                if (c.x < lo_x || c.x >= lo_x + size || c.z < lo_z || c.z >= lo_z + size) continue;
                 for (int k = 0; k < 3; k++) {
                     if (remap[tri[k]] == UINT32_MAX) remap[tri[k]] = used++;
                     indices_.push_back(base + remap[tri[k]]);
@@ -276,7 +285,7 @@ void StaticBatches::rebuild(Group& g, const Key& key, const Entry* first, const 
             glm::vec3 nn = cof * glm::make_vec3(src + 3);
             nn *= det_sign / std::max(glm::length(nn), 1e-8f);
             std::memcpy(dst + 3, glm::value_ptr(nn), 12);
-            if (key.kind == TEXTURED) {
+            if (key.kind == TEXTURED || key.kind == SEA) {
                 std::memcpy(dst + 6, src + 6, 24);  // uv and colour as they are
                 glm::vec3 t = m3 * glm::make_vec3(src + 12);
                 t /= std::max(glm::length(t), 1e-8f);

@@ -36,11 +36,12 @@ private:
     };
     // What a chunk holds. Baked chunks carry each vertex's material; textured ones share one
     // material; shadow chunks hold every still caster of the chunk for the sun's depth pass.
-    enum Kind { BAKED, BAKED_FOLIAGE, TEXTURED, SHADOW, SHADOW_FOLIAGE };
+    enum Kind { BAKED, BAKED_FOLIAGE, TEXTURED, SHADOW, SHADOW_FOLIAGE, SEA };
     struct Key {
         const Material* material;  // TEXTURED only
         int kind;
         bool double_sided;
+        int grid;  // the chunk's size in metres: coarser for shares of large pieces and the sea
         int cx, cz;
         bool operator<(const Key& o) const;
     };
