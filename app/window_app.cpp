@@ -281,7 +281,8 @@ void WindowApp::handle_event(const SDL_Event& e) {
         InputEvent ev;
         ev.type = InputEvent::Type::MouseMotion;
         ev.pos = vp_.to_design(glm::vec2(float(e.motion.x), float(e.motion.y)) * pointer_scale_);
-        ev.relative = glm::vec2(float(e.motion.xrel), float(e.motion.yrel)) * pointer_scale_ / vp_.scale;
+        // The camera drag turns as fast whatever the player's interface size.
+        ev.relative = glm::vec2(float(e.motion.xrel), float(e.motion.yrel)) * pointer_scale_ * ui_scale() / vp_.scale;
         if (!console_has_mouse) UiDrawer::get().pointer_event(ev);
         Input::get().feed(ev);
         if (mouse_to_game_[3]) drag_ += ev.relative;  // the game turns the camera with it
