@@ -26,6 +26,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -129,9 +130,16 @@ bool WindowApp::open_window() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+#ifdef __EMSCRIPTEN__
+    // Without it SDL's drawable stays in CSS pixels while the page sizes the canvas in device
+    // pixels, and the game would fill a corner of it on a screen of more than one pixel per point.
+    const Uint32 density = SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+    const Uint32 density = 0;
+#endif
     window_ = SDL_CreateWindow("Pulau Kirau", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                opt_.window_width, opt_.window_height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN |
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | density |
                                    (opt_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         no_window(SDL_GetError());
@@ -281,7 +289,8 @@ void WindowApp::handle_event(const SDL_Event& e) {
         InputEvent ev;
         ev.type = InputEvent::Type::MouseMotion;
         ev.pos = vp_.to_design(glm::vec2(float(e.motion.x), float(e.motion.y)) * pointer_scale_);
-        ev.relative = glm::vec2(float(e.motion.xrel), float(e.motion.yrel)) * pointer_scale_ / vp_.scale;
+        // The camera drag turns as fast whatever the player's interface size.
+        ev.relative = glm::vec2(float(e.motion.xrel), float(e.motion.yrel)) * pointer_scale_ * ui_scale() / vp_.scale;
         if (!console_has_mouse) UiDrawer::get().pointer_event(ev);
         Input::get().feed(ev);
         if (mouse_to_game_[3]) drag_ += ev.relative;  // the game turns the camera with it
@@ -422,9 +431,14 @@ void WindowApp::render(double dt) {
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
     ImGui_ImplSDL2_NewFrame();
-    // The UI draws in drawable pixels, so ImGui's display is the drawable, whatever the window's units.
-    ImGui::GetIO().DisplaySize = ImVec2(float(w), float(h));
-    ImGui::GetIO().DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    // The UI draws in drawable pixels, so ImGui's display is the drawable, whatever the window's units;
+    // its backend reads the mouse in window units, which the pointer scale takes to drawable pixels
+    // as it does for the game's own pointer events.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(w), float(h));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    if (io.MousePos.x > -FLT_MAX * 0.5f && io.MousePos.y > -FLT_MAX * 0.5f)
+        io.MousePos = ImVec2(io.MousePos.x * pointer_scale_, io.MousePos.y * pointer_scale_);
     ImGui::NewFrame();
     UiDrawer::get().begin_frame(vp_);
     UiDrawer::get().draw(host_.root());

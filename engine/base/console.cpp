@@ -180,6 +180,11 @@ bool Console::get_value(const std::string& name, std::string& out, std::string& 
         out = property_json(n, name.substr(colon + 1));
         return true;
     }
+    if (name == "ui_scale") {
+        // The player's interface size (the settings' slider), 1 as designed.
+        out = dump(json(std::round(double(ui_scale()) * 1e4) / 1e4));
+        return true;
+    }
     if (name == "ui_focus") {
         // The control that holds the focus ring, by its path; null when no menu or panel is open.
         std::string path = UiFocus::get().root ? UiFocus::get().focused_path() : "";

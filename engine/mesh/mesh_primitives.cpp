@@ -2,8 +2,11 @@
 #include "engine/mesh/mesh.h"
 #include <glm/geometric.hpp>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -92,23 +95,44 @@ MeshPtr finish(Mesh&& m) {
     return mesh;
 }
 
-MeshPtr cached(const std::string& key, MeshPtr (*make)(const float*), const float* args) {
-    auto& c = cache();
-    auto it = c.find(key);
-    if (it != c.end()) return it->second;
-    MeshPtr mesh = make(args);
-    c[key] = mesh;
-    return mesh;
-}
-
-std::string key_of(const char* kind, std::initializer_list<float> values) {
+std::string key_of(const char* kind, const float* values, int count) {
     std::string key = kind;
     char buf[32];
-    for (float v : values) {
-        std::snprintf(buf, sizeof buf, ":%.5g", v);
+    for (int i = 0; i < count; i++) {
+        std::snprintf(buf, sizeof buf, ":%.5g", values[i]);
         key += buf;
     }
     return key;
+}
+
+// The exact arguments of every request already answered. Printing the key costs more than most
+// of a world's meshes take to find, and the same arguments always print the same key.
+struct ExactKey {
+    const char* kind;
+    std::array<uint32_t, 5> bits;
+    bool operator<(const ExactKey& o) const {
+        if (int c = std::strcmp(kind, o.kind); c != 0) return c < 0;
+        return bits < o.bits;
+    }
+};
+
+std::map<ExactKey, MeshPtr>& exact_cache() {
+    static std::map<ExactKey, MeshPtr> meshes;
+    return meshes;
+}
+
+MeshPtr cached(const char* kind, int count, MeshPtr (*make)(const float*), const float* args) {
+    ExactKey exact{kind, {}};
+    for (int i = 0; i < count; i++) std::memcpy(&exact.bits[size_t(i)], &args[i], sizeof(float));
+    auto& e = exact_cache();
+    if (auto it = e.find(exact); it != e.end()) return it->second;
+    auto& c = cache();
+    const std::string key = key_of(kind, args, count);
+    auto it = c.find(key);
+    MeshPtr mesh = it != c.end() ? it->second : make(args);
+    if (it == c.end()) c[key] = mesh;
+    e[exact] = mesh;
+    return mesh;
 }
 
 MeshPtr make_box(const float* a) {
@@ -243,17 +267,17 @@ MeshPtr make_prism(const float* a) {
 
 MeshPtr mesh_box(glm::vec3 size) {
     float args[] = {size.x, size.y, size.z};
-    return cached(key_of("box", {size.x, size.y, size.z}), make_box, args);
+    return cached("box", int(std::size(args)), make_box, args);
 }
 
 MeshPtr mesh_cylinder(float top_radius, float bottom_radius, float height, int radial_segments, int rings) {
     float args[] = {top_radius, bottom_radius, height, float(radial_segments), float(rings)};
-    return cached(key_of("cylinder", {args[0], args[1], args[2], args[3], args[4]}), make_cylinder, args);
+    return cached("cylinder", int(std::size(args)), make_cylinder, args);
 }
 
 MeshPtr mesh_sphere(float radius, float height, int radial_segments, int rings) {
     float args[] = {radius, height, float(radial_segments), float(rings)};
-    MeshPtr m = cached(key_of("sphere", {args[0], args[1], args[2], args[3]}), make_sphere, args);
+    MeshPtr m = cached("sphere", int(std::size(args)), make_sphere, args);
     // Half the facets: about a pixel off the true outline once the sphere is this many radii away.
     if (!m->lod && radial_segments >= 16 && rings >= 8) {
         m->lod = mesh_sphere(radius, height, radial_segments / 2, rings / 2);
@@ -264,22 +288,25 @@ MeshPtr mesh_sphere(float radius, float height, int radial_segments, int rings) 
 
 MeshPtr mesh_capsule(float radius, float height, int radial_segments, int rings) {
     float args[] = {radius, height, float(radial_segments), float(rings)};
-    return cached(key_of("capsule", {args[0], args[1], args[2], args[3]}), make_capsule, args);
+    return cached("capsule", int(std::size(args)), make_capsule, args);
 }
 
 MeshPtr mesh_plane(glm::vec2 size, int subdivide_w, int subdivide_d) {
     float args[] = {size.x, size.y, float(subdivide_w), float(subdivide_d)};
-    return cached(key_of("plane", {args[0], args[1], args[2], args[3]}), make_plane, args);
+    return cached("plane", int(std::size(args)), make_plane, args);
 }
 
 MeshPtr mesh_torus(float inner_radius, float outer_radius, int rings, int ring_segments) {
     float args[] = {inner_radius, outer_radius, float(rings), float(ring_segments)};
-    return cached(key_of("torus", {args[0], args[1], args[2], args[3]}), make_torus, args);
+    return cached("torus", int(std::size(args)), make_torus, args);
 }
 
 MeshPtr mesh_prism(glm::vec3 size, float left_to_right) {
     float args[] = {size.x, size.y, size.z, left_to_right};
-    return cached(key_of("prism", {args[0], args[1], args[2], args[3]}), make_prism, args);
+    return cached("prism", int(std::size(args)), make_prism, args);
 }
 
-void mesh_cache_clear() { cache().clear(); }
+void mesh_cache_clear() {
+    cache().clear();
+    exact_cache().clear();
+}

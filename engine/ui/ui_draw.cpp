@@ -20,10 +20,15 @@
 #include <memory>
 #include <unordered_map>
 
+static float g_ui_scale = 1.0f;
+
+void set_ui_scale(float s) { g_ui_scale = std::isfinite(s) ? std::clamp(s, UI_SCALE_MIN, UI_SCALE_MAX) : 1.0f; }
+float ui_scale() { return g_ui_scale; }
+
 UiViewport UiViewport::fit(int width, int height) {
     UiViewport vp;
     vp.window = glm::vec2(float(std::max(width, 1)), float(std::max(height, 1)));
-    vp.scale = std::min(vp.window.x / UiViewport::MIN_WIDTH, vp.window.y / DESIGN_HEIGHT);
+    vp.scale = std::min(vp.window.x / UiViewport::MIN_WIDTH, vp.window.y / DESIGN_HEIGHT) * g_ui_scale;
     vp.size = vp.window / vp.scale;
     return vp;
 }

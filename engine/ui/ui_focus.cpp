@@ -164,6 +164,15 @@ bool UiFocus::handle(const InputEvent& ev) {
         fn(ev.key);
         return true;
     }
+    if (capture_key && (ev.type == T::PadButton || ev.type == T::PadAxis)) {
+        // The pad has nothing to bind: B gives up as Esc does, the rest waits with the row.
+        if (ev.type == T::PadButton && ev.pressed && ev.key == "b") {
+            auto fn = std::move(capture_key);
+            capture_key = nullptr;
+            fn("Escape");
+        }
+        return true;
+    }
     sync();
     Control* s = scope();
     if (!s) return false;

@@ -28,7 +28,8 @@ public:
     void focus(Control* c);
     std::string focused_path();  // from the root, "" when nothing holds the focus
 
-    // Set while a control waits for a key (rebinding): the next key press goes there instead.
+    // Set while a control waits for a key (rebinding): the next key press goes there instead. The
+    // pad's B gives it "Escape"; the pad's other buttons and sticks do nothing meanwhile.
     std::function<void(const std::string& key)> capture_key;
 
 private:

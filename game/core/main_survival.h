@@ -586,6 +586,15 @@ public:
     void _on_btn_close_howto_pressed();
     void _on_btn_gfx_pressed();
     void _setup_focus_scopes();  // which panels the pad and keyboard walk, and what backs out of each
+    // Run-only settings of the menu (game/ui/run_settings.cpp): the interface size and the keys of
+    // the named actions. Nothing of them is saved.
+    void _on_slider_ui_scale_changed(double val);
+    void _on_btn_keys_pressed();
+    void _on_btn_close_keys_pressed();
+    void _on_btn_key_row_pressed(const std::string& action);  // the row waits for the next key
+    void _on_key_captured(const std::string& action, const std::string& key);
+    void _refresh_key_rows();
+    void _end_key_wait();  // a row that waits for a key gives up (the panel closed)
 
     // ---- ui: player avatar, sky and effects ----------------------------------------------------
     Node3D* player_visual = nullptr;

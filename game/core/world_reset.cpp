@@ -127,11 +127,12 @@ void MainSurvival::start_fresh_world() {
     if (!bgm_player->is_playing()) bgm_player->play();
 
     // 23: every panel away, the HUD up
-    for (const char* path : {"UI/StartPanel", "UI/MenuBg", "UI/SettingsPanel", "UI/HowToPanel", "UI/ConfirmNewPanel", "UI/DeathPanel",
+    for (const char* path : {"UI/StartPanel", "UI/MenuBg", "UI/SettingsPanel", "UI/KeysPanel", "UI/HowToPanel", "UI/ConfirmNewPanel", "UI/DeathPanel",
                              "UI/VictoryPanel", "UI/HUD/CraftPanel", "UI/HUD/BagPanel", "UI/HUD/ChestPanel",
                              "UI/HUD/MerchantPanel", "UI/HUD/WorldMapPanel", "UI/HUD/CodexPanel", "UI/HUD/PausePanel",
                              "UI/HUD/FishingPanel"})
         hide_path(this, path);
+    _end_key_wait();
     if (cook_panel) cook_panel->hide();
     if (recipe_book_panel) recipe_book_panel->hide();
     hud->show();

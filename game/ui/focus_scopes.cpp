@@ -17,6 +17,7 @@ void MainSurvival::_setup_focus_scopes() {
         {"UI/StartPanel", nullptr},
         {"UI/ConfirmNewPanel", [this] { _on_btn_cancel_new_pressed(); }},
         {"UI/SettingsPanel", [this] { _on_btn_close_settings_pressed(); }},
+        {"UI/KeysPanel", [this] { _on_btn_close_keys_pressed(); }},
         {"UI/HowToPanel", [this] { _on_btn_close_howto_pressed(); }},
         {"UI/DeathPanel", nullptr},
         {"UI/VictoryPanel", nullptr},

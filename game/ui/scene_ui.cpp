@@ -1,6 +1,8 @@
 // The interface tree, built once by code: HUD, modal panels, menus, fade and toast layers.
 #include "engine/ui/controls.h"
+#include "engine/ui/ui_draw.h"
 #include "game/core/main_survival.h"
+#include "game/ui/run_settings.h"
 #include <algorithm>
 #include <cmath>
 
@@ -344,9 +346,38 @@ void MainSurvival::_build_menu_panels() {
     add_button(confirm_box, "BtnCancelNew", "⬅️ BATAL", 18, [this] { _on_btn_cancel_new_pressed(); });
 
     VBox* settings_box = add_menu_panel(ui_root, "SettingsPanel", 480.0f, "⚙️ PENGATURAN", 10.0f);
+    // The interface size comes first and the keys last: the panel still opens on KEMBALI, with
+    // the volumes right above it.
+    add_label(settings_box, "LblUiScale", "🔠 Ukuran Teks: 100%", 15, TEXT_SOFT);
+    HSlider* ui_scale_slider = add_slider(settings_box, "SliderUiScale", 1.0);
+    ui_scale_slider->min_value = UI_SCALE_MIN;
+    ui_scale_slider->max_value = UI_SCALE_MAX;
+    ui_scale_slider->step = 0.05;
+    ui_scale_slider->set_value_no_signal(1.0);
+    ui_scale_slider->on_changed = [this](double v) { _on_slider_ui_scale_changed(v); };
     add_volume_sliders(this, settings_box, "SliderBgmMenu", "SliderSfxMenu");
-    add_label(settings_box, "LblNote", "Kualitas grafis diatur dari menu jeda (Esc) saat bermain.", 13, TEXT_SOFT, HAlign::Center);
+    add_label(settings_box, "LblNote", "Kualitas grafis diatur dari menu jeda (Esc) saat bermain.\nUkuran teks dan tombol berlaku sampai game ditutup.",
+              13, TEXT_SOFT, HAlign::Center);
     add_button(settings_box, "BtnCloseSettings", "⬅️ KEMBALI", 18, [this] { _on_btn_close_settings_pressed(); });
+    add_button(settings_box, "BtnKeys", "⌨️ ATUR TOMBOL", 18, [this] { _on_btn_keys_pressed(); });
+
+    // The keys of the named actions, two columns of rows: press one, then the new key.
+    VBox* keys_box = add_menu_panel(ui_root, "KeysPanel", 640.0f, "⌨️ ATUR TOMBOL", 10.0f);
+    Label* keys_hint = add_label(keys_box, "LblKeysHint", "", 14, TEXT_SOFT, HAlign::Center);
+    keys_hint->autowrap = true;
+    keys_hint->min_size = glm::vec2(640.0f - 48.0f, 40.0f);
+    GridContainer* key_grid = keys_box->make_child<GridContainer>("KeyGrid");
+    key_grid->columns = 2;
+    key_grid->h_separation = key_grid->v_separation = 8.0f;
+    for (const KeyRow& row : KEY_ROWS) {
+        const std::string action = row.action;
+        Button* b = add_button(key_grid, ("BtnKey_" + action).c_str(), row.name, 15, [this, action] { _on_btn_key_row_pressed(action); });
+        b->min_size = glm::vec2(292.0f, 36.0f);
+    }
+    add_label(keys_box, "LblKeysFixed", "Tetap: 1–6 hotbar, M masak, Esc jeda. Teks petunjuk di layar tetap menyebut tombol asal.", 13,
+              TEXT_SOFT, HAlign::Center);
+    add_button(keys_box, "BtnCloseKeys", "⬅️ KEMBALI", 18, [this] { _on_btn_close_keys_pressed(); });
+    _refresh_key_rows();
 
     VBox* howto_box = add_menu_panel(ui_root, "HowToPanel", 760.0f, "❓ CARA BERMAIN", 12.0f);
     Label* howto_text = add_label(howto_box, "LblHowTo", HOWTO_TEXT, 16, TEXT_MAIN);

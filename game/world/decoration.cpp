@@ -100,42 +100,48 @@ void IslandTerrain::_build_scatter_grass(MeshPtr tuft_mesh, const std::vector<Ma
         tmpl->hide();
     }
 
-    Rng rng(WORLD_SEED);
-    const std::vector<Vector3> points = scatter_poisson_disc(rng, box, 2.4f);
-    // The ray meets the terrain's own surface only, so rocks, trees and last game's buildings
-    // never lift a tuft, and every world gets the same carpet.
-    const ScatterRay onto_terrain = [](float x, float z, float y_from, float y_to, float* out) {
-        const float h = _mesh_height_at(x, z);
-        if (h > y_from || h < y_to) return false;
-        *out = h;
-        return true;
-    };
-    std::vector<Vector3> grounded;
-    for (const Vector3& p : scatter_project_down(points, onto_terrain, 8.0f, 16.0f))
-        if (get_height_at(p.x, p.z) >= GRASS_MIN_GROUND) grounded.push_back(p);
-    const std::vector<float> weights(size_t(items), 100.0f);
-    const std::vector<ScatterInstance> placed =
-        scatter_random_transforms(rng, grounded, {0.0f, 360.0f, 0.0f}, GRASS_MIN_SCALE, GRASS_SCALE_SPREAD, weights);
-
-    // One instanced mesh per item and chunk that holds any tuft.
+    // Every world gets the same carpet, so it is scattered once per run.
     struct Chunk { std::vector<glm::mat4> transforms; std::vector<glm::vec4> colors; };
     const int chunk_count = GRASS_CHUNKS * GRASS_CHUNKS;
-    std::vector<Chunk> chunks(size_t(items * chunk_count));
-    for (const ScatterInstance& inst : placed) {
-        Chunk& c = chunks[size_t(inst.item * chunk_count + scatter_chunk_of(box, GRASS_CHUNKS, inst.position.x, inst.position.z))];
-        c.transforms.push_back(instance_transform(inst.position, inst.yaw, inst.scale));
-        const float tint = 0.88f + 0.24f * float(_hash01(inst.position.x * 0.37, inst.position.z * 0.41));
-        c.colors.push_back(glm::vec4(tint, tint, tint * 0.92f, 1.0f));
+    static std::vector<Chunk> carpet;
+    static int carpet_items = 0;
+    if (carpet_items != items) {
+        carpet_items = items;
+        carpet.assign(size_t(items * chunk_count), Chunk{});
+        Rng rng(WORLD_SEED);
+        const std::vector<Vector3> points = scatter_poisson_disc(rng, box, 2.4f);
+        // The ray meets the terrain's own surface only, so rocks, trees and last game's buildings
+        // never lift a tuft.
+        const ScatterRay onto_terrain = [](float x, float z, float y_from, float y_to, float* out) {
+            const float h = _mesh_height_at(x, z);
+            if (h > y_from || h < y_to) return false;
+            *out = h;
+            return true;
+        };
+        std::vector<Vector3> grounded;
+        for (const Vector3& p : scatter_project_down(points, onto_terrain, 8.0f, 16.0f))
+            if (get_height_at(p.x, p.z) >= GRASS_MIN_GROUND) grounded.push_back(p);
+        const std::vector<float> weights(size_t(items), 100.0f);
+        const std::vector<ScatterInstance> placed =
+            scatter_random_transforms(rng, grounded, {0.0f, 360.0f, 0.0f}, GRASS_MIN_SCALE, GRASS_SCALE_SPREAD, weights);
+
+        // One instanced mesh per item and chunk that holds any tuft.
+        for (const ScatterInstance& inst : placed) {
+            Chunk& c = carpet[size_t(inst.item * chunk_count + scatter_chunk_of(box, GRASS_CHUNKS, inst.position.x, inst.position.z))];
+            c.transforms.push_back(instance_transform(inst.position, inst.yaw, inst.scale));
+            const float tint = 0.88f + 0.24f * float(_hash01(inst.position.x * 0.37, inst.position.z * 0.41));
+            c.colors.push_back(glm::vec4(tint, tint, tint * 0.92f, 1.0f));
+        }
     }
     for (int i = 0; i < items; i++) {
         auto* item = group->make_child<Node3D>("GrassItem" + std::to_string(i));
         item->set_prop("proportion", 100);
         for (int k = 0; k < chunk_count; k++) {
-            Chunk& c = chunks[size_t(i * chunk_count + k)];
+            const Chunk& c = carpet[size_t(i * chunk_count + k)];
             if (c.transforms.empty()) continue;
             auto* mm = add_multimesh(item, "Chunk" + std::to_string(k), tuft_mesh, wind_mats[size_t(i)]);
-            mm->transforms = std::move(c.transforms);
-            mm->colors = std::move(c.colors);
+            mm->transforms = c.transforms;
+            mm->colors = c.colors;
             mm->revision++;
         }
     }

@@ -112,7 +112,8 @@ MaterialPtr IslandTerrain::_make_terrain_material() {
 }
 
 void IslandTerrain::_build_terrain_body() {
-    MeshPtr mesh = _build_terrain_mesh();
+    // The island is the same in every game: its mesh and corner heights are made once per run.
+    static const MeshPtr mesh = _build_terrain_mesh();
     auto* visual = make_child<MeshInstance3D>("TerrainMesh");
     visual->mesh = mesh;
     visual->material = _make_terrain_material();
@@ -127,10 +128,14 @@ void IslandTerrain::_build_terrain_body() {
     body->cell = 1.0f;
     body->position = Vector3(GRID_MIN_X, 0.0f, GRID_MIN_Z);
     body->scale = Vector3(cell_x, 1.0f, cell_z);
-    body->heights.resize(size_t(body->grid_w) * size_t(body->grid_d));
-    for (int j = 0; j <= MESH_RES; j++)
-        for (int i = 0; i <= MESH_RES; i++)
-            body->heights[size_t(j * body->grid_w + i)] = get_height_at(GRID_MIN_X + i * cell_x, GRID_MIN_Z + j * cell_z);
+    static const std::vector<float> corners = [&] {
+        std::vector<float> h(size_t(MESH_RES + 1) * size_t(MESH_RES + 1));
+        for (int j = 0; j <= MESH_RES; j++)
+            for (int i = 0; i <= MESH_RES; i++)
+                h[size_t(j * (MESH_RES + 1) + i)] = get_height_at(GRID_MIN_X + i * cell_x, GRID_MIN_Z + j * cell_z);
+        return h;
+    }();
+    body->heights = corners;
     body->mark_dirty();
 }
 

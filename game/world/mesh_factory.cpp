@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -12,6 +13,14 @@ constexpr int N = MeshFactory3D::TEXTURE_SIZE;
 
 std::map<std::string, MaterialPtr>& material_cache() {
     static std::map<std::string, MaterialPtr> cache;
+    return cache;
+}
+
+// Generated textures by what makes them: (kind, mode, seed, size, two shaping numbers). Worlds built
+// after the first one reuse them instead of computing 16,384 noisy pixels again.
+using TextureKey = std::tuple<int, std::string, uint32_t, int, float, float>;
+std::map<TextureKey, std::shared_ptr<Texture>>& texture_cache() {
+    static std::map<TextureKey, std::shared_ptr<Texture>> cache;
     return cache;
 }
 
@@ -93,10 +102,12 @@ std::shared_ptr<Texture> MeshFactory3D::normal_map_from_heights(const std::vecto
 }
 
 std::shared_ptr<Texture> MeshFactory3D::create_normal_map(uint32_t seed_val, float freq, float strength, const std::string& mode) {
-    return normal_map_from_heights(normal_map_heights(seed_val, freq, mode), strength);
+    auto& slot = texture_cache()[TextureKey{0, mode, seed_val, N, freq, strength}];
+    if (!slot) slot = normal_map_from_heights(normal_map_heights(seed_val, freq, mode), strength);
+    return slot;
 }
 
-std::shared_ptr<Texture> MeshFactory3D::create_albedo_noise(uint32_t seed_val, float freq, float contrast) {
+static std::shared_ptr<Texture> make_albedo_noise(uint32_t seed_val, float contrast) {
     Rng rng(seed_val);
     const float o1 = float(rng.randf_range(0.0, 40.0));
     const float o2 = float(rng.randf_range(0.0, 40.0));
@@ -116,6 +127,12 @@ std::shared_ptr<Texture> MeshFactory3D::create_albedo_noise(uint32_t seed_val, f
         }
     }
     return Texture::from_rgba(N, N, std::move(px));
+}
+
+std::shared_ptr<Texture> MeshFactory3D::create_albedo_noise(uint32_t seed_val, float /*freq*/, float contrast) {
+    auto& slot = texture_cache()[TextureKey{1, std::string(), seed_val, N, contrast, 0.0f}];
+    if (!slot) slot = make_albedo_noise(seed_val, contrast);
+    return slot;
 }
 
 MaterialPtr MeshFactory3D::get_pbr_material(const std::string& key, glm::vec4 albedo, float roughness, float metallic,

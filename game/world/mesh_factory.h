@@ -7,15 +7,18 @@
 #include <string>
 #include <vector>
 
-// Stateless apart from its two caches, which live for the whole run and are never cleared.
+// Stateless apart from its caches (materials, meshes, generated textures), which live for the whole
+// run and are never cleared.
 class MeshFactory3D {
 public:
     static constexpr int TEXTURE_SIZE = 128;
 
     // A 128 x 128 tangent-space normal map; mode "bark", "planks" or anything else for "noise".
+    // Made once per set of arguments and shared after that: nobody may change its pixels.
     static std::shared_ptr<Texture> create_normal_map(uint32_t seed_val, float freq = 0.25f, float strength = 2.4f,
                                                       const std::string& mode = "noise");
     // A 128 x 128 grey texture near 0.84 that modulates vertex colours. freq does not enter it.
+    // Shared like the normal maps.
     static std::shared_ptr<Texture> create_albedo_noise(uint32_t seed_val, float freq = 0.06f, float contrast = 0.1f);
 
     // The first request for a key decides its look for the whole run; later arguments are ignored.

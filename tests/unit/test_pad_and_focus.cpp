@@ -278,6 +278,28 @@ TEST_F(FocusTest, KeysTheScopeKeepsAndKeysItLeavesToTheGame) {
     EXPECT_EQ(backs, 1);
 }
 
+TEST_F(FocusTest, APadGivesUpAWaitingKeyWithBAndLeavesTheRingAlone) {
+    std::vector<std::string> got;
+    UiFocus::get().capture_key = [&got](const std::string& k) { got.push_back(k); };
+    // while a row waits, the pad moves nothing and presses nothing
+    tap("dpdown");
+    tap("a");
+    Input::get().feed(pad_axis("lefty", 1.0f));
+    EXPECT_EQ(at(), "Menu/VBox/BtnOne");
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_TRUE(got.empty());
+    EXPECT_TRUE(UiFocus::get().capture_key != nullptr);
+    // B answers it as Esc does, once, and does not back out of the menu
+    tap("b");
+    EXPECT_EQ(got, std::vector<std::string>{"Escape"});
+    EXPECT_EQ(backs, 0);
+    EXPECT_TRUE(UiFocus::get().capture_key == nullptr);
+    // nothing waits any more: B backs out again
+    Input::get().feed(pad_axis("lefty", 0.0f));
+    tap("b");
+    EXPECT_EQ(backs, 1);
+}
+
 TEST_F(FocusTest, TheRingScrollsItsButtonIntoView) {
     menu->hide();
     Panel* list_panel = host.tree.make_child<Panel>("List");

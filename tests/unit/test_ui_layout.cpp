@@ -2,6 +2,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/ui_draw.h"
 #include <gtest/gtest.h>
+#include <cmath>
 
 TEST(UiLayout, VBoxStacksAndExpands) {
     Control root("UI");
@@ -192,6 +193,30 @@ TEST(UiLayout, AnchorsCentringAndTheDesignFrameFollowTheScreen) {
 }
 
 // A window of any shape is covered whole: 720 design pixels high, at least 960 wide, no bars.
+TEST(UiViewport, ThePlayersSizeScalesTheWholeInterface) {
+    const struct { float asked, kept; int w, h; glm::vec2 size; } cases[] = {
+        {1.0f, 1.0f, 1280, 720, {1280, 720}},
+        {1.25f, 1.25f, 1280, 720, {1024, 576}},   // larger: less design room, as a smaller window
+        {0.8f, 0.8f, 1280, 720, {1600, 900}},
+        {2.0f, UI_SCALE_MAX, 1280, 720, {1024, 576}},  // held to the slider's range
+        {0.1f, UI_SCALE_MIN, 2560, 1440, {1600, 900}},
+        {std::nanf(""), 1.0f, 800, 600, {960, 720}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.asked << " at " << c.w << "x" << c.h);
+        set_ui_scale(c.asked);
+        EXPECT_FLOAT_EQ(ui_scale(), c.kept);
+        UiViewport vp = UiViewport::fit(c.w, c.h);
+        EXPECT_NEAR(vp.size.x, c.size.x, 1e-2);
+        EXPECT_NEAR(vp.size.y, c.size.y, 1e-2);
+        // the pointer maps back to the same design point the drawer used
+        glm::vec2 p = vp.to_design(glm::vec2(float(c.w) * 0.5f, float(c.h)));
+        EXPECT_NEAR(p.x, c.size.x * 0.5f, 1e-2);
+        EXPECT_NEAR(p.y, c.size.y, 1e-2);
+    }
+    set_ui_scale(1.0f);
+}
+
 TEST(UiViewport, FillsWindowsOfEveryShape) {
     const struct { int w, h; float scale; glm::vec2 size; } cases[] = {
         {1280, 720, 1.0f, {1280, 720}},    {2560, 1440, 2.0f, {1280, 720}},
