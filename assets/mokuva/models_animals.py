@@ -32,7 +32,7 @@ class Quad:
         self.body = Mesh()
         half = length * 0.5
         self.half = half
-        col = back_and_belly(back, belly, -0.25, saddle)
+        col = back_and_belly(back, belly, -0.25, saddle, saddle_above=0.8)
         by = self.body_y
         self.body.loft([(-half - 0.02, 0, by + 0.02, body_w * 0.35, body_h * 0.35), (-half + 0.08, 0, by, body_w * 0.85, body_h * 0.85),
                         (-half * 0.3, 0, by, body_w, body_h * 0.95), (half * 0.35, 0, by + body_h * 0.05, body_w * 1.02, body_h),
@@ -163,9 +163,12 @@ def canine(name, length, leg_len, body_w, body_h, fur, pale, legs, saddle, ear, 
     for side in (-1, 1):
         h.add(ball(head_r * 0.14, 5, 3, "#0c0a09"), at=(side * head_r * 0.5, hy + head_r * 0.25, hz + head_r * 0.75))
         # tall pointed ears, turned a little out: the clearest mark from above
-        h.add(cyl(0.0, head_r * 0.42, head_r * 1.25, 4, ear, centred=False, turn=math.pi * 0.25),
-              at=(side * head_r * 0.55, hy + head_r * 0.55, hz - head_r * 0.15), rot=(-0.15, 0, -side * 0.3),
+        h.add(cyl(0.0, head_r * 0.5, head_r * 1.4, 4, ear, centred=False, turn=math.pi * 0.25),
+              at=(side * head_r * 0.58, hy + head_r * 0.5, hz - head_r * 0.15), rot=(-0.15, 0, -side * 0.38),
               scale=(1.0, 1.0, 0.55))
+        h.add(cyl(0.0, head_r * 0.3, head_r * 1.0, 3, pale, centred=False, turn=math.pi * 0.5),
+              at=(side * head_r * 0.6, hy + head_r * 0.56, hz - head_r * 0.08), rot=(-0.15, 0, -side * 0.38),
+              scale=(1.0, 1.0, 0.4))
     t = q.tail
     fur_c, tip_c = hex_rgb(fur), hex_rgb(tail_tip)
     if curled_tail:
@@ -181,8 +184,8 @@ def canine(name, length, leg_len, body_w, body_h, fur, pale, legs, saddle, ear, 
 
 
 def wolf():
-    q, root = canine("Wolf", 1.05, 0.48, 0.21, 0.2, "#57534e", "#d6d3d1", "#44403c", "#3a3633", "#44403c", "#1c1917",
-                     "#a8a29e", tail_len=0.55)
+    q, root = canine("Wolf", 1.05, 0.46, 0.26, 0.19, "#57534e", "#d6d3d1", "#44403c", "#3a3633", "#44403c", "#1c1917",
+                     "#a8a29e", tail_len=0.6)
     return root, standard_anims(q, 0.75, 0.45, gallop_period=0.5, tail_amp=0.3)
 
 
@@ -193,8 +196,8 @@ def fox():
 
 
 def shiba():
-    q, root = canine("ShibaInu", 0.72, 0.32, 0.17, 0.16, "#92400e", "#fef3c7", "#92400e", "#7c3a0c", "#292524", "#fef3c7",
-                     "#292524", curled_tail=True, head_r=0.13)
+    q, root = canine("ShibaInu", 0.74, 0.3, 0.21, 0.15, "#92400e", "#fef3c7", "#92400e", "#7c3a0c", "#292524", "#fef3c7",
+                     "#292524", curled_tail=True, head_r=0.14)
     anims = standard_anims(q, 0.6, 0.45, gallop_period=0.42, tail_amp=0.45)
     anims["Idle_2"] = [("Tail", "rotation", swing(Y, 0.6, 0.6)), ("Head", "rotation", swing(Z, 0.15, 2.0))]
     anims["Idle_2_HeadLow"] = [("Head", "rotation", hold(X, 0.45, 2.0)), ("Tail", "rotation", swing(Y, 0.2, 2.5))]
