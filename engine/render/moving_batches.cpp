@@ -50,8 +50,9 @@ bool MovingBatches::steady(const RenderList::MeshItem& item, uint32_t frame, Key
     Track& t = tracks_[item.node];
     const uint64_t mh = baked_hash(*item.material);
     const bool fresh = t.seen == 0;
-    if (!fresh && (t.mesh != item.mesh || t.mesh_revision != item.mesh->revision || t.material != item.material ||
-                   t.material_hash != mh)) {
+    if (!fresh &&
+        (t.mesh != item.mesh || t.mesh_revision != item.mesh->revision || t.material != item.material ||
+         t.material_hash != mh)) {
         t.ever_changed = true;
         t.changed_at = frame;
     }
@@ -63,7 +64,8 @@ bool MovingBatches::steady(const RenderList::MeshItem& item, uint32_t frame, Key
     // The group follows the part, but only once it is well past the old group's edge.
     const float lo_x = float(t.cx) * GROUP_SIZE - GROUP_SLACK, lo_z = float(t.cz) * GROUP_SIZE - GROUP_SLACK;
     const float reach = GROUP_SIZE + 2.0f * GROUP_SLACK;
-    if (fresh || item.centre.x < lo_x || item.centre.x >= lo_x + reach || item.centre.z < lo_z || item.centre.z >= lo_z + reach) {
+    if (fresh || item.centre.x < lo_x || item.centre.x >= lo_x + reach || item.centre.z < lo_z ||
+        item.centre.z >= lo_z + reach) {
         t.cx = cell_of(item.centre.x);
         t.cz = cell_of(item.centre.z);
     }
@@ -116,7 +118,9 @@ void MovingBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
         }
         g->used = frame;
         const int base = int(table_.size() / 16);
-        for (size_t k = i; k < j; k++) table_.insert(table_.end(), glm::value_ptr(entries_[k].item->world), glm::value_ptr(entries_[k].item->world) + 16);
+        for (size_t k = i; k < j; k++)
+            table_.insert(table_.end(), glm::value_ptr(entries_[k].item->world),
+                          glm::value_ptr(entries_[k].item->world) + 16);
         if (g->full_count > 0) {
             const Key& key = entries_[i].key;
             DrawBatch b;
@@ -195,7 +199,8 @@ void MovingBatches::rebuild(Group& g, const Entry* first, const Entry* last) {
                 dst[7] = mat.metallic;
                 glm::vec4 c = albedo;
                 if (mat.vertex_color_albedo)
-                    c *= glm::vec4(channel_to_linear(src[8]), channel_to_linear(src[9]), channel_to_linear(src[10]), src[11]);
+                    c *= glm::vec4(channel_to_linear(src[8]), channel_to_linear(src[9]), channel_to_linear(src[10]),
+                                   src[11]);
                 std::memcpy(dst + 8, glm::value_ptr(c), 16);
                 std::memcpy(dst + 12, glm::value_ptr(emission), 12);
                 dst[15] = tag;
