@@ -26,6 +26,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -129,9 +130,16 @@ bool WindowApp::open_window() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+#ifdef __EMSCRIPTEN__
+    // Without it SDL's drawable stays in CSS pixels while the page sizes the canvas in device
+    // pixels, and the game would fill a corner of it on a screen of more than one pixel per point.
+    const Uint32 density = SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+    const Uint32 density = 0;
+#endif
     window_ = SDL_CreateWindow("Pulau Kirau", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                opt_.window_width, opt_.window_height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN |
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | density |
                                    (opt_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         no_window(SDL_GetError());
@@ -423,9 +431,14 @@ void WindowApp::render(double dt) {
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
     ImGui_ImplSDL2_NewFrame();
-    // The UI draws in drawable pixels, so ImGui's display is the drawable, whatever the window's units.
-    ImGui::GetIO().DisplaySize = ImVec2(float(w), float(h));
-    ImGui::GetIO().DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    // The UI draws in drawable pixels, so ImGui's display is the drawable, whatever the window's units;
+    // its backend reads the mouse in window units, which the pointer scale takes to drawable pixels
+    // as it does for the game's own pointer events.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(w), float(h));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    if (io.MousePos.x > -FLT_MAX * 0.5f && io.MousePos.y > -FLT_MAX * 0.5f)
+        io.MousePos = ImVec2(io.MousePos.x * pointer_scale_, io.MousePos.y * pointer_scale_);
     ImGui::NewFrame();
     UiDrawer::get().begin_frame(vp_);
     UiDrawer::get().draw(host_.root());

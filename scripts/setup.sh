@@ -11,7 +11,7 @@ PACKAGES=(
   python3
   xdotool x11-utils libx11-dev
   clang-14 libclang-rt-14-dev llvm-14
-  emscripten chromium nodejs dpkg-dev
+  emscripten chromium nodejs dpkg-dev python3-fonttools
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -15,4 +15,10 @@ if ! bash "$root/scripts/web.sh" >"$out/web_build.log" 2>&1; then
   echo "FAIL: the browser build failed (whole log: $out/web_build.log)"
   exit 1
 fi
+# The package carries a subset of the emoji font: each emoji of the game's texts must be in it.
+if ! /usr/bin/python3 "$here/emoji_subset_check.py" /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf \
+    "$root/build-web/cmake/fonts/NotoColorEmoji.ttf" "$root/build-web/cmake/generated/package_unicodes.txt"; then
+  echo "FAIL: the browser package's emoji font"
+  exit 1
+fi
 cd "$here" && exec node --experimental-websocket web_test.mjs "$root/build-web" "$native" "$here/compare.txt" "$out/run"

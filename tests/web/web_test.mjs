@@ -211,6 +211,40 @@ try {
       document.dispatchEvent(new Event('visibilitychange')); true`);
     await page.waitFor(`pulau_console('get visible:UI/HUD/PausePanel').includes('true')`, 'the pause panel', 60000);
   });
+  // The F1 console (?dev) on a screen of two device pixels per CSS pixel: it takes the pointer over
+  // itself and only there, so a click below it reaches the menu's button and one over it does not.
+  await check('dev_console_pointer_at_dpr2', async () => {
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 2, mobile: true });
+    await page.goto(base + '?seed=3&dev');
+    await page.waitFor('window.pulauReady === true || !!window.pulauFailed', 'the game to start at DPR 2', 120000);
+    await page.waitFor(`(() => { const c = document.getElementById('canvas'); return devicePixelRatio === 2 && c.width === 2560 && c.height === 1440; })()`,
+      'a canvas of 2560 x 1440', 60000);
+    await page.key('keyDown', { key: ' ', code: 'Space', keyCode: 32 });
+    await page.key('keyUp', { key: ' ', code: 'Space', keyCode: 32 });
+    await waitState(page, 'MENU');
+    await page.waitFor(`pulau_console('get visible:UI/StartPanel').includes('true')`, 'the start panel', 60000);
+    await sleep(500);
+    // the game fills the whole canvas, not the corner of it that CSS pixels would give
+    const [px, py, pw, ph] = await get(page, 'screen_rect:UI/StartPanel');
+    assert(Math.abs(px + pw / 2 - 1280) < 4 && Math.abs(py + ph / 2 - 720) < 4,
+      `the menu is not centred on the 2560 x 1440 canvas: ${[px, py, pw, ph]}`);
+    writeFileSync(join(outDir, 'menu_dpr2.png'), await page.screenshot());
+    // the console covers the top 45 % of the canvas: New Game lies under it, How to play below it
+    const covered = 1440 * 0.45;
+    const [, ny, , nh] = await get(page, 'screen_rect:UI/StartPanel/VBox/BtnNew');
+    const [, hy, , hh] = await get(page, 'screen_rect:UI/StartPanel/VBox/BtnHowTo');
+    assert(ny + nh / 2 < covered - 20 && hy + hh / 2 > covered + 20, `the buttons are not where this check needs them: ${ny}, ${hy}`);
+    await page.key('keyDown', { key: 'F1', code: 'F1', keyCode: 112 });
+    await page.key('keyUp', { key: 'F1', code: 'F1', keyCode: 112 });
+    await sleep(800);  // a drawn frame with the console open
+    await clickControl('UI/StartPanel/VBox/BtnNew');
+    await sleep(800);
+    assert((await get(page, 'state')) === 'MENU' && !(await get(page, 'visible:UI/ConfirmNewPanel')),
+      'a click over the open console reached the menu (or the console never opened)');
+    await clickControl('UI/StartPanel/VBox/BtnHowTo');
+    await page.waitFor(`pulau_console('get visible:UI/HowToPanel').includes('true')`,
+      'a click below the console to reach How to play', 30000);
+  });
 } finally {
   if (page) writeFileSync(join(outDir, 'page_log.txt'), page.log.join('\n'));
   await browser.close();
