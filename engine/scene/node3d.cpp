@@ -1,9 +1,9 @@
 // Node3D transforms and the camera's projection.
 #include "engine/scene/camera3d.h"
 #include "engine/scene/node3d.h"
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 glm::mat4 Node3D::local_transform() const {
@@ -16,7 +16,11 @@ glm::mat4 Node3D::local_transform() const {
 
 namespace {
 
-bool positive_zero(float v) { return std::bit_cast<uint32_t>(v) == 0u; }
+bool positive_zero(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits == 0u;
+}
 
 // At the origin, unturned, at scale 1: its local transform is then exactly the identity.
 bool stands_at_identity(const Node3D& n) {
