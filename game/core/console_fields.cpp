@@ -1,5 +1,6 @@
 // The controller's fields as the console sees them: one table of names, each read and written as JSON.
-// The one place of the game that speaks JSON to the console; a subsystem that adds fields adds rows here.
+// The one place of the game that speaks JSON to the console. The plain fields come from their groups'
+// tables (game/core/field_groups.h); a subsystem that adds another kind of field adds its row here.
 #include "engine/audio/audio.h"
 #include "engine/base/console.h"
 #include "engine/scene/camera3d.h"
@@ -30,9 +31,8 @@ struct FieldBinding {
 
 // ---- kinds of field ----------------------------------------------------------------------------
 
-// Far beyond any value of play, and far from where sums of two overflow or lose their meaning.
-constexpr double REAL_LIMIT = 1e9;
-constexpr int WHOLE_LIMIT = 1000000000;
+using field_table::REAL_LIMIT;
+using field_table::WHOLE_LIMIT;
 // A console value nests no deeper than this; the printer and the comparer recurse on depth.
 constexpr int MAX_VALUE_DEPTH = 32;
 
@@ -250,9 +250,22 @@ static ojson chickens_json(const MainSurvival& g) {
 
 // ---- the table -----------------------------------------------------------------------------------
 
-static std::vector<FieldBinding> build_fields() {
-    using G = MainSurvival;
-    std::vector<FieldBinding> f = {
+using G = MainSurvival;
+using Fields = std::vector<FieldBinding>;
+
+// A row of the field tables, with the range and messages of its kind.
+template <class S> static FieldBinding table_field(const field_table::Row<S>& row) {
+    switch (row.kind) {
+    case field_table::Kind::Real: return real_field(row.name, row.real, row.lo, row.hi, row.hi_open);
+    case field_table::Kind::Whole: return int_field(row.name, row.whole, int(row.lo), int(row.hi));
+    case field_table::Kind::Flag: return bool_field(row.name, row.flag);
+    }
+    return read_only(row.name, [](G&) { return ojson(); });
+}
+
+// The game flow: its state, the player, the camera, what a step derives, what the player was told.
+static void add_flow_fields(Fields& f) {
+    f.insert(f.end(), {
         {"state", [](G& g) { return ojson(G::state_name(g.state)); }, {}},
         {"player_pos", [](G& g) { return vec_json(g._player_pos()); },
          [](G& g, const ojson& v, std::string& err) {
@@ -262,75 +275,51 @@ static std::vector<FieldBinding> build_fields() {
              return true;
          }},
         read_only("camera_pos", [](G& g) { return vec_json(g.camera->position); }),
-
-        // vitals, clock, weather
-        real_field("hp", &G::hp, 0, 100),
-        real_field("hunger", &G::hunger, 0, 100),
-        real_field("thirst", &G::thirst, 0, 100),
-        real_field("stamina", &G::stamina, 0, 100),
-        real_field("suhu", &G::suhu, 0, 100),
-        real_field("higienitas", &G::higienitas, 0, 100),
-        bool_field("fever_active", &G::fever_active),
-        bool_field("cold_active", &G::cold_active),
-        real_field("stamina_regen_mult", &G::stamina_regen_mult, 0),
-        real_field("stamina_bonus_pool", &G::stamina_bonus_pool, 0),
-        real_field("poison_remaining", &G::poison_remaining, 0),
-        real_field("poison_dps", &G::poison_dps, 0),
-        real_field("poison_popup_timer", &G::poison_popup_timer, 0),
-        int_field("day_count", &G::day_count, 1),
-        real_field("time_of_day", &G::time_of_day, 0, 24, true),
-        bool_field("was_night", &G::was_night),
-        bool_field("is_blood_moon", &G::is_blood_moon),
-        bool_field("blood_skeletons_spawned_tonight", &G::blood_skeletons_spawned_tonight),
-        bool_field("is_raining", &G::is_raining),
-        real_field("weather_timer", &G::weather_timer),
-        real_field("lightning_flash", &G::lightning_flash, 0, 0.85),
-        bool_field("auto_saved_today", &G::auto_saved_today),
+        read_only("player_velocity", [](G& g) { return vec_json(g.player->velocity); }),
+        read_only("player_on_floor", [](G& g) { return ojson(g.player->is_on_floor()); }),
+        read_only("stick_id", [](G& g) { return ojson(g.stick_id); }),
+        read_only("touch_vec", [](G& g) { return ojson::array({g.touch_vec.x, g.touch_vec.y}); }),
         read_only("smell_mult", [](G& g) { return ojson(g.smell_mult); }),
         read_only("music", [](G& g) {
             if (g.night_bgm_player->is_playing()) return ojson("night");
             return ojson(g.bgm_player->is_playing() ? "day" : "none");
         }),
+        read_only("last_toast", [](G& g) { return note_json(g.last_toast); }),
+        read_only("last_popup", [](G& g) { return note_json(g.last_popup); }),
+        int_field("toast_count", &G::toast_count, 0),
+        int_field("popup_count", &G::popup_count, 0),
+    });
+}
 
-        // quests and victory
-        int_field("quest_step", &G::quest_step, 0, 6),
-        bool_field("endless_mode", &G::endless_mode),
-        bool_field("rescue_pending", &G::rescue_pending),
-        bool_field("day100_toast_done", &G::day100_toast_done),
-        bool_field("cooked_once", &G::cooked_once),
-        bool_field("slept_once", &G::slept_once),
-        int_field("monsters_killed", &G::monsters_killed, 0),
-        read_only("rescue_ship", [](G& g) { return node_json(g.rescue_ship); }),
-
-        // items
+// The bag, the chest, the hotbar, equipment, food ages, the cooking picks and the story's lists.
+static void add_list_fields(Fields& f) {
+    f.insert(f.end(), {
         counts_field("inventory", &G::inventory),
         counts_field("chest_storage", &G::chest_storage),
         {"hotbar", [](G& g) { return string_list_json(g.hotbar); }, set_hotbar},
-        int_field("selected_slot", &G::selected_slot, 0, 5),
         {"equipped", [](G& g) { return ojson(g.equipped); }, set_equipped},
         int_map_field("food_age", &G::food_age),
-        bool_field("premium_skin_gold", &G::premium_skin_gold),
-        bool_field("premium_skin_granted", &G::premium_skin_granted),
-
-        // cooking
         string_list_field("unlocked_recipes", &G::unlocked_recipes),
         counts_field("cook_selected", &G::cook_selected),
+        string_list_field("traces_found", &G::traces_found),
+        string_list_field("titles", &G::titles),
+    });
+}
 
-        // camp
+// The world's objects: buildings, the fixed sites, the vessel ridden, arrows, the rescue ship.
+static void add_world_object_fields(Fields& f) {
+    f.insert(f.end(), {
         read_only("placed_buildings", [](G& g) { return buildings_json(g.placed_buildings); }),
-        int_field("shelter_level", &G::shelter_level, 1, 4),
-        int_field("lighthouse_stage", &G::lighthouse_stage, 0, 3),
-        bool_field("signal_fire_lit", &G::signal_fire_lit),
-        bool_field("friction_pending", &G::friction_pending),
         read_only("lighthouse_site", [](G& g) { return node_json(g.lighthouse_site); }),
-
-        // world
         read_only("shipwreck_node", [](G& g) { return node_json(g.shipwreck_node); }),
-        int_field("wreck_loot_day", &G::wreck_loot_day, 0),
-        bool_field("wreck_papers_claimed", &G::wreck_papers_claimed),
-        bool_field("jubah_darma_claimed", &G::jubah_darma_claimed),
+        read_only("active_raft", [](G& g) { return node_json(g.active_raft); }),
+        read_only("arrows", [](G& g) { return arrows_json(g.arrows); }),
+        read_only("rescue_ship", [](G& g) { return node_json(g.rescue_ship); }),
+    });
+}
 
-        // creatures
+static void add_creature_fields(Fields& f) {
+    f.insert(f.end(), {
         read_only("tamed_pet", [](G& g) { return animal_json(g.tamed_pet); }),
         read_only("animals", [](G& g) { return animals_json(g); }),
         read_only("dog", [](G& g) { return dog_json(g.dog); }),
@@ -342,7 +331,6 @@ static std::vector<FieldBinding> build_fields() {
              return true;
          }},
         read_only("chickens", [](G& g) { return chickens_json(g); }),
-        int_field("dog_last_fed_day", &G::dog_last_fed_day),
         read_only("dragon", [](G& g) { return dragon_json(g.dragon); }),
         // the dragon's state one value at a time, for expect lines
         read_only("dragon_alerted", [](G& g) { return g.dragon ? ojson(g.dragon->alerted) : ojson(nullptr); }),
@@ -351,49 +339,13 @@ static std::vector<FieldBinding> build_fields() {
         }),
         read_only("dragon_breath_windup", [](G& g) { return g.dragon ? ojson(g.dragon->breath_windup) : ojson(nullptr); }),
         read_only("dragon_breath_cooldown", [](G& g) { return g.dragon ? ojson(g.dragon->breath_cooldown) : ojson(nullptr); }),
-        bool_field("dragon_dead", &G::dragon_dead),
         read_only("sharks", [](G& g) { return ojson(std::count_if(g.sharks.begin(), g.sharks.end(), [](Shark3D* s) { return s != nullptr; })); }),
+    });
+}
 
-        // movement and camera
-        bool_field("is_crouching", &G::is_crouching),
-        bool_field("crouch_toggle", &G::crouch_toggle),
-        real_field("cam_yaw", &G::cam_yaw),
-        real_field("cam_dist", &G::cam_dist, 6.5, 22.0),
-        real_field("walk_cycle", &G::walk_cycle),
-        read_only("player_velocity", [](G& g) { return vec_json(g.player->velocity); }),
-        read_only("player_on_floor", [](G& g) { return ojson(g.player->is_on_floor()); }),
-        read_only("stick_id", [](G& g) { return ojson(g.stick_id); }),
-        read_only("touch_vec", [](G& g) { return ojson::array({g.touch_vec.x, g.touch_vec.y}); }),
-        read_only("active_raft", [](G& g) { return node_json(g.active_raft); }),
-        bool_field("active_vessel_is_sailboat", &G::active_vessel_is_sailboat),
-        bool_field("vessel_warn_done", &G::vessel_warn_done),
-        real_field("action_cooldown", &G::action_cooldown, 0),
-        real_field("swing_timer", &G::swing_timer, 0),
-        real_field("hitstop_timer", &G::hitstop_timer, 0),
-        real_field("screen_shake", &G::screen_shake, 0),
-
-        // interaction
-        read_only("arrows", [](G& g) { return arrows_json(g.arrows); }),
-        bool_field("is_fishing", &G::is_fishing),
-        real_field("fish_progress", &G::fish_progress, 0, 100),
-        real_field("fish_dir", &G::fish_dir, -1, 1),
-        bool_field("is_fishing_baited", &G::is_fishing_baited),
-        real_field("last_relief_time", &G::last_relief_time),
-
-        // story
-        string_list_field("traces_found", &G::traces_found),
-        string_list_field("titles", &G::titles),
-        bool_field("gold_claimed", &G::gold_claimed),
-
-        // what the player was told
-        read_only("last_toast", [](G& g) { return note_json(g.last_toast); }),
-        read_only("last_popup", [](G& g) { return note_json(g.last_popup); }),
-        int_field("toast_count", &G::toast_count, 0),
-        int_field("popup_count", &G::popup_count, 0),
-
-        // flow and settings
-        bool_field("revive_used", &G::revive_used),
-        bool_field("high_gfx", &G::high_gfx),
+// Sound and graphics settings, and what the light schedule last handed the scene (colours as "#rrggbb").
+static void add_scene_fields(Fields& f) {
+    f.insert(f.end(), {
         read_only("music_volume_db", [](G& g) { return ojson::array({g.bgm_player->volume_db, g.night_bgm_player->volume_db}); }),
         read_only("sfx_volume_db", [](G& g) {
             ojson a = ojson::array();
@@ -407,8 +359,6 @@ static std::vector<FieldBinding> build_fields() {
                          {"ambient_fx", g.ambient_fx && g.ambient_fx->visible}};
         }),
         read_only("rain_amount", [](G& g) { return g.rain_particles_3d ? ojson(g.rain_particles_3d->amount) : ojson(); }),
-
-        // what the light schedule last handed the scene (colours as "#rrggbb")
         read_only("sun_energy", [](G& g) { return g.sun_light ? ojson(g.sun_light->energy) : ojson(); }),
         read_only("sun_color", [](G& g) { return g.sun_light ? hex_json(g.sun_light->color) : ojson(); }),
         read_only("ambient_energy", [](G& g) { return g.world_env ? ojson(g.world_env->ambient_energy) : ojson(); }),
@@ -420,7 +370,18 @@ static std::vector<FieldBinding> build_fields() {
         read_only("moon_visible", [](G& g) { return ojson(g.moon_mesh && g.moon_mesh->visible); }),
         read_only("sun_shadow_blur", [](G& g) { return g.sun_light ? ojson(g.sun_light->shadow_blur) : ojson(); }),
         read_only("ground_wetness", [](G& g) { return g.world_env ? ojson(g.world_env->wetness) : ojson(); }),
-    };
+    });
+}
+
+// The plain fields come from their groups' tables; the rest are read (and a few set) here.
+static Fields build_fields() {
+    Fields f;
+    for_each_field([&f](const auto& row) { f.push_back(table_field(row)); });
+    add_flow_fields(f);
+    add_list_fields(f);
+    add_world_object_fields(f);
+    add_creature_fields(f);
+    add_scene_fields(f);
     std::sort(f.begin(), f.end(), [](const FieldBinding& a, const FieldBinding& b) { return a.name < b.name; });
     return f;
 }

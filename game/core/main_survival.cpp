@@ -8,6 +8,7 @@
 #include "game/core/save_tables.h"
 
 MainSurvival::MainSurvival() : Node3D("MainSurvival") {
+    for_each_field([this](const auto& row) { field_table::set(*this, row, row.value); });
     for (const char* slot : {"head", "body", "weapon", "tool", "bag", "feet"}) equipped[slot] = "";
     _build_scene();
     _ready();

@@ -8,6 +8,7 @@
 #include "engine/scene/node3d.h"
 #include "engine/scene/node_ref.h"
 #include "game/camp/building_types.h"
+#include "game/core/field_groups.h"
 #include "game/core/item_counts.h"
 #include "game/creatures/creature_grid.h"
 #include <array>
@@ -72,7 +73,22 @@ enum SoundCue {
     SFX_PICKUP, SFX_NIGHT, SFX_THUNDER, SFX_FANFARE, SFX_COUNT
 };
 
-class MainSurvival : public Node3D, public GameHost {
+// The plain fields live in groups, each with its table (game/core/field_groups.h lists them); the
+// controller holds them as bases so every field keeps its own name.
+class MainSurvival : public Node3D,
+                     public GameHost,
+                     public VitalsState,
+                     public ClockState,
+                     public QuestState,
+                     public MovementState,
+                     public StepTimers,
+                     public CampState,
+                     public WreckState,
+                     public CreatureState,
+                     public StoryState,
+                     public InteractionState,
+                     public ItemsState,
+                     public SettingsState {
 public:
     enum State { MENU = 0, PLAYING = 1, DEAD = 2, VICTORY = 3 };
 
@@ -101,9 +117,18 @@ public:
 
     // ---- state machine and world life (core) ---------------------------------------------------
     int state = MENU;
-    bool revive_used = false;
     void _ready();  // start-up, once: builds the panels and shows the menu
     void start_fresh_world();
+    void _reset_fields(field_table::Fresh when);  // the rows of the field tables that a fresh world sets then
+    // the fresh world's steps (core/world_reset.cpp)
+    void _clear_world_objects();
+    void _clear_carried_things();
+    void _give_starting_items();
+    void _place_player_at_start();
+    void _spawn_world_inhabitants();
+    void _reset_story();
+    void _start_day_music();
+    void _hide_panels_for_play();
     void _show_menu();
     void _ensure_premium_skin();
     void _play_fade_transition(std::function<void()> mid_callback);
@@ -152,27 +177,14 @@ public:
     Vector3 _player_pos() const;
 
     // ---- vitals, clock and weather (core) ------------------------------------------------------
-    double hp = 100, hunger = 100, thirst = 100, stamina = 100;
-    double suhu = 70, higienitas = 100;
-    bool fever_active = false, cold_active = false;
-    double stamina_regen_mult = 1.0;
-    double stamina_bonus_pool = 0.0;
-    double poison_remaining = 0, poison_dps = 0, poison_popup_timer = 0;
-    int day_count = 1;
-    double time_of_day = 8.0;
-    bool was_night = false, is_blood_moon = false;
-    bool blood_skeletons_spawned_tonight = false;
-    bool is_raining = false;
-    double weather_timer = 50.0;
-    double lightning_flash = 0.0;
-    bool auto_saved_today = false;
+    // fields: VitalsState, ClockState
     void _update_weather(double delta);
     void _update_day_night_and_vitals(double delta, bool is_night, bool in_cave);
     static bool is_night_time(double time_of_day);
     double _body_warmth() const;  // the body item's warmth, 0 when none or unknown
 
     // ---- the fixed update's per-step values (core) ---------------------------------------------
-    double action_cooldown = 0, swing_timer = 0, hitstop_timer = 0, screen_shake = 0;
+    // the timers that run down by themselves: StepTimers
     bool step_is_night = false, step_in_cave = false;
     double smell_mult = 1.0;
     std::vector<Vector3> lit_campfire_positions;
@@ -203,10 +215,8 @@ public:
     std::string last_save_error;
 
     // ---- movement, camera and controls (core) ----------------------------------
-    bool is_crouching = false, crouch_toggle = false;
-    double cam_yaw = 0.0, cam_dist = 11.5;
+    // fields: MovementState
     NodeRef<Node3D> active_raft;
-    bool active_vessel_is_sailboat = false, vessel_warn_done = false;
     void _update_camera_orbit(double delta);   // stage 3
     void _update_player_movement(double delta);  // stage 7
     void _update_camera_follow(double delta);  // stage 19
@@ -214,7 +224,7 @@ public:
     void _on_stick_draw(Canvas& canvas);
     void _on_btn_crouch_pressed();
     void _on_btn_cam_rot_pressed();
-    double walk_cycle = 0.0, breath_phase = 0.0;  // animation phases, radians
+    double breath_phase = 0.0;  // the torso's phase, radians
     // The thumb-stick: the touch that owns it (-1 none), where it went down and where it is now
     // (design pixels), and its input vector (length at most 1).
     int stick_id = -1;
@@ -229,10 +239,7 @@ public:
     bool cam_dragging = false;                           // the right mouse button turns the camera
 
     // ---- quests, rescue and victory (core) ----------------------------------------
-    int quest_step = 0;
-    bool endless_mode = false, rescue_pending = false, day100_toast_done = false;
-    bool cooked_once = false, slept_once = false;
-    int monsters_killed = 0;
+    // fields: QuestState
     NodeRef<Node3D> rescue_ship;
     void _update_quest_progression();  // stage 23
     void _check_victory_conditions();
@@ -257,10 +264,9 @@ public:
     static constexpr int HOTBAR_SLOTS = 6;
     ItemCounts inventory;
     std::vector<std::string> hotbar = std::vector<std::string>(HOTBAR_SLOTS, "");
-    int selected_slot = 0;
+    // the selected slot and the gold skin's flags: ItemsState
     std::map<std::string, std::string> equipped;  // "head", "body", "weapon", "tool", "bag", "feet"
     std::map<std::string, int> food_age;          // item id -> day it entered the bag
-    bool premium_skin_gold = false, premium_skin_granted = false;
     int _bag_capacity() const;
     double _get_speed_multiplier() const;  // the head and feet items' speed bonus
     bool _can_fit(const std::string& item_id) const;
@@ -336,10 +342,7 @@ public:
 
     // ---- camp: buildings, campfires, shelter, lighthouse, garden -------------------------------
     std::vector<BuildingRecord> placed_buildings;
-    int shelter_level = 1;
-    int lighthouse_stage = 0;
-    bool signal_fire_lit = false;
-    bool friction_pending = false;
+    // fields: CampState
     NodeRef<Node3D> lighthouse_site;
     void _spawn_camp_fixtures();
     void _build_lighthouse_site();
@@ -413,8 +416,7 @@ public:
 
     // ---- world: terrain, landmarks, harvest nodes, shipwreck, sea ------------------------------
     NodeRef<Node3D> shipwreck_node;
-    int wreck_loot_day = 0;
-    bool wreck_papers_claimed = false, jubah_darma_claimed = false;
+    // fields: WreckState
     void _build_shipwreck();
     void _spawn_east_beach_dock();
     void _update_open_sea_danger();  // while riding: the open-sea warning and the tentacle
@@ -426,9 +428,8 @@ public:
     // ---- creatures: wildlife, dragon, chickens, dog, sharks, populations -----------------------
     NodeRef<Animal3D> tamed_pet;
     NodeRef<Dog3D> dog;
-    int dog_last_fed_day = 1;
     NodeRef<Dragon3D> dragon;
-    bool dragon_dead = false;
+    // fields: CreatureState
     std::vector<NodeRef<Shark3D>> sharks;
     void _spawn_wildlife(int count, const std::string& species = "");
     void _spawn_v2_wildlife();
@@ -476,9 +477,7 @@ public:
 
     // ---- interaction: context action, prompt, combat, fishing ----------------------------------
     std::vector<Arrow> arrows;
-    bool is_fishing = false, is_fishing_baited = false;
-    double fish_progress = 0.0, fish_dir = 1.0;
-    double last_relief_time = -999999.0;
+    // fields: InteractionState
     // fishing and the prompt line (interaction/fishing.cpp, context_prompt.cpp); the controls are
     // looked up once, the first time they are needed
     Control* fishing_panel = nullptr;  // "UI/HUD/FishingPanel"
@@ -543,7 +542,7 @@ public:
 
     // ---- story: traces, titles, codex ----------------------------------------------------------
     std::vector<std::string> traces_found, titles;
-    bool gold_claimed = false;
+    // fields: StoryState
     void _spawn_m4_world();
     void _refresh_codex_m4();
     // traces (story/traces.cpp, trace_looks.cpp), titles and the codex (story/codex.cpp)
@@ -554,7 +553,7 @@ public:
     void _grant_title(const std::string& title);  // nothing when already held
 
     // ---- ui: HUD, toasts, panels, settings ------------------------------------------------------
-    bool high_gfx = true;
+    // fields: SettingsState
     ProgressBar* temp_bar = nullptr;
     ProgressBar* hygiene_bar = nullptr;
     Button* btn_crouch = nullptr;

@@ -29,7 +29,6 @@ static_assert(WHOLE_LIMIT == ItemCounts::MAX_COUNT, "a saved count is capped whe
 // A real save nests three levels (the buildings' records in their list); a few more leave room for
 // a hand-edited stray list, and nothing deeper ever reaches the parser or the correction lines.
 constexpr int MAX_SAVE_DEPTH = 8;
-const char* const EQUIP_SLOTS[] = {"head", "body", "weapon", "tool", "bag", "feet"};
 
 void correction(const std::string& what) { log_line("Save", what); }
 
@@ -126,6 +125,19 @@ public:
     int whole(const char* key, int def, int lo, int hi = WHOLE_LIMIT) const {
         const ojson* v = find(key);
         return v ? read_whole(*v, label(key), def, lo, hi) : def;
+    }
+    // A field of the tables: its default when absent, its range when present.
+    template <class S> void field(MainSurvival& g, const field_table::Row<S>& row) const {
+        const char* key = row.save_key;
+        switch (row.kind) {
+        case field_table::Kind::Real:
+            g.*row.real = real(key, row.load_default, row.load_lo, row.load_hi, row.hi_open);
+            break;
+        case field_table::Kind::Whole:
+            g.*row.whole = whole(key, int(row.load_default), int(row.load_lo), int(row.load_hi));
+            break;
+        case field_table::Kind::Flag: g.*row.flag = flag(key, row.load_default != 0); break;
+        }
     }
     Vector3 position(const char* key, Vector3 def) const {
         const ojson* v = find(key);
@@ -303,6 +315,115 @@ void hide_node(Node* n) {
     if (n) n->hide();
 }
 
+// The rows of the field tables that this step of loading reads.
+void read_fields(MainSurvival& g, const SaveReader& save, field_table::Load step) {
+    for_each_field([&](const auto& row) {
+        if (row.save_key && row.load == step) save.field(g, row);
+    });
+}
+
+// The camera comes along, as a teleport brings it.
+void place_saved_player(MainSurvival& g, const SaveReader& save) {
+    const Vector3 to = save.position("pos", NO_PLAYER_POS);
+    const Vector3 moved = to - g.player->position;
+    g._place_player(to);
+    g.camera->position += moved;
+    g.camera->look_at_from(g.camera->position, to + Vector3(0.0f, 0.9f, 0.0f));
+}
+
+// The bag, the chest and the bag's food ages; a perishable without an age takes the loaded day.
+void read_carried(MainSurvival& g, const SaveReader& save) {
+    g.inventory.clear();
+    g.chest_storage.clear();
+    g.food_age.clear();
+    save.item_numbers("inventory", [&g](const std::string& id, int n) { g.inventory.set(id, n); });
+    save.item_numbers("chest_storage", [&g](const std::string& id, int n) { g.chest_storage.set(id, n); });
+    save.item_numbers("food_age", [&g](const std::string& id, int day) { g.food_age[id] = day; });
+    for (const auto& [id, n] : g.inventory)
+        if (V2Cooking::shelf_days_for(id) >= 0 && !g.food_age.count(id)) g.food_age[id] = g.day_count;
+}
+
+void read_id_lists(MainSurvival& g, const SaveReader& save) {
+    g.unlocked_recipes = save.id_list("unlocked_recipes", COOK_RECIPE_IDS);
+    g.traces_found = save.id_list("traces_found", TRACE_IDS);
+    g.titles = save.id_list("titles", TITLES);
+}
+
+// A slain dragon stays slain; the opened gold chest and the beacons of found traces stay hidden.
+void apply_story_world(MainSurvival& g) {
+    if (g.dragon_dead && g.animals_root) {
+        for (Node* n : g.animals_root->children()) {
+            Animal3D* a = dynamic_cast<Animal3D*>(n);
+            if (a && a->species == "DRAGON") g.animals_root->remove_child(n);
+        }
+        g.dragon = nullptr;
+    }
+    if (!g.m4_root) return;
+    for (Node* n : g.m4_root->children()) {
+        const std::string id = variant_string(n->get_prop("trace_id"));
+        if (id.empty()) continue;
+        if (g.gold_claimed && id == "peti_emas") n->hide();
+        if (std::find(g.traces_found.begin(), g.traces_found.end(), id) != g.traces_found.end()) hide_node(n->find_child("Beacon"));
+    }
+}
+
+void spawn_saved_pet(MainSurvival& g, const SaveReader& save) {
+    if (!save.flag("has_pet", false) || !g.animals_root) return;
+    Animal3D* pet = g.animals_root->make_child<Animal3D>();
+    pet->setup("DEER", g.player->position + Vector3(1.5f, 0.2f, 1.5f), g.terrain);
+    pet->tame_companion();
+    g.tamed_pet = pet;
+}
+
+// The saved buildings replace everything in the container, the fresh world's fixtures included.
+void rebuild_saved_buildings(MainSurvival& g, const SaveReader& save) {
+    g.buildings_root->free_children();
+    g.lighthouse_site = nullptr;
+    g.shipwreck_node = nullptr;
+    g.active_raft = nullptr;
+    g.placed_buildings.clear();
+    for (const SaveReader::SavedBuilding& b : save.buildings()) {
+        g.placed_buildings.push_back(b.record);
+        const BuildingRecord& r = b.record;
+        const Node3D* made = g._spawn_building_node(r.type, Vector3(float(r.x), float(r.y), float(r.z)), r.rot, b.state);
+        g.placed_buildings.back().node_id = made->id();
+    }
+}
+
+// The fixed world objects that went with the fresh world's buildings.
+void rebuild_fixed_objects(MainSurvival& g) {
+    g._build_lighthouse_site();
+    g._build_shipwreck();
+    g._spawn_camp_props();
+    g._spawn_east_beach_dock();
+}
+
+void place_saved_dog(MainSurvival& g, const SaveReader& save) {
+    const Vector3 dog_pos = save.position("dog_pos", NO_DOG_POS);
+    const bool dog_following = save.flag("dog_following", true);
+    if (!g.dog) return;
+    g.dog->position = dog_pos;
+    g.dog->velocity = Vector3(0.0f);
+    g.dog->last_fed_day = g.dog_last_fed_day;
+    g.dog->mode = dog_following ? "follow" : "home";
+    g.dog->lying = !dog_following;
+}
+
+// A text that is not a JSON object, or one nested past any real save, gives nothing (and says why).
+bool parse_save(const std::string& text, ojson& root, std::string& error) {
+    if (!json_depth_within(text, MAX_SAVE_DEPTH)) {
+        error = "the save nests deeper than " + std::to_string(MAX_SAVE_DEPTH) + " levels; nothing loaded";
+        return false;
+    }
+    root = ojson::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        error = std::string("the save ") + (root.is_discarded() ? "does not parse as JSON" : "is not a JSON object") +
+                "; nothing loaded";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool MainSurvival::load_world() {
@@ -320,144 +441,34 @@ bool MainSurvival::load_world() {
     return _apply_save_text(text);
 }
 
+// The steps in their fixed order over a complete new world.
 bool MainSurvival::_apply_save_text(const std::string& text) {
-    // 1: a text that is not a JSON object changes nothing; nor does one nested past any real save
-    if (!json_depth_within(text, MAX_SAVE_DEPTH)) {
-        last_save_error = "the save nests deeper than " + std::to_string(MAX_SAVE_DEPTH) + " levels; nothing loaded";
-        log_line("Save", last_save_error);
-        return false;
-    }
-    const ojson root = ojson::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        last_save_error = std::string("the save ") + (root.is_discarded() ? "does not parse as JSON" : "is not a JSON object") +
-                          "; nothing loaded";
+    ojson root;
+    if (!parse_save(text, root, last_save_error)) {
         log_line("Save", last_save_error);
         return false;
     }
     last_save_error.clear();
     const SaveReader save(root);
 
-    // 2: a complete new world to apply the save over
     start_fresh_world();
-
-    // 3: scalars
-    day_count = save.whole("day", 1, 1);
-    time_of_day = save.real("time", 8.0, 0.0, 24.0, true);
-    quest_step = save.whole("quest_step", 0, 0, 6);
-    endless_mode = save.flag("endless", false);
-    hp = save.real("hp", 100.0, 0.0, 100.0);
-    hunger = save.real("hunger", 100.0, 0.0, 100.0);
-    thirst = save.real("thirst", 100.0, 0.0, 100.0);
-    suhu = save.real("suhu", 70.0, 0.0, 100.0);
-    higienitas = save.real("higienitas", 100.0, 0.0, 100.0);
-    shelter_level = save.whole("shelter_level", 1, 1, 4);
-    lighthouse_stage = save.whole("lighthouse_stage", 0, 0, 3);
-    signal_fire_lit = save.flag("signal_fire_lit", false);
-    rescue_pending = save.flag("rescue_pending", false);
-    cooked_once = save.flag("cooked_once", false);
-    slept_once = save.flag("slept_once", false);
-    stamina_bonus_pool = save.real("stamina_bonus_pool", 0.0, 0.0, NO_LIMIT);
-
-    // 4: the player, with the camera brought along as a teleport does
-    const Vector3 to = save.position("pos", Vector3(0.0f, 2.0f, 0.0f));
-    const Vector3 moved = to - player->position;
-    _place_player(to);
-    camera->position += moved;
-    camera->look_at_from(camera->position, to + Vector3(0.0f, 0.9f, 0.0f));
-
-    // 5: bag, chest and the bag's food ages
-    inventory.clear();
-    chest_storage.clear();
-    food_age.clear();
-    save.item_numbers("inventory", [this](const std::string& id, int n) { inventory.set(id, n); });
-    save.item_numbers("chest_storage", [this](const std::string& id, int n) { chest_storage.set(id, n); });
-    save.item_numbers("food_age", [this](const std::string& id, int day) { food_age[id] = day; });
-    for (const auto& [id, n] : inventory)
-        if (V2Cooking::shelf_days_for(id) >= 0 && !food_age.count(id)) food_age[id] = day_count;
-
-    // 6-7: recipes, story and counters
-    unlocked_recipes = save.id_list("unlocked_recipes", COOK_RECIPE_IDS);
-    wreck_papers_claimed = save.flag("wreck_papers_claimed", false);
-    traces_found = save.id_list("traces_found", TRACE_IDS);
-    titles = save.id_list("titles", TITLES);
-    dragon_dead = save.flag("dragon_dead", false);
-    gold_claimed = save.flag("gold_claimed", false);
-    monsters_killed = save.whole("monsters_killed", 0, 0);
-    revive_used = save.flag("revive_used", false);
-    premium_skin_gold = save.flag("premium_skin_gold", false);
-    premium_skin_granted = save.flag("premium_skin_granted", false);
-
-    // 8: a slain dragon stays slain
-    if (dragon_dead && animals_root) {
-        for (Node* n : animals_root->children()) {
-            Animal3D* a = dynamic_cast<Animal3D*>(n);
-            if (a && a->species == "DRAGON") animals_root->remove_child(n);
-        }
-        dragon = nullptr;
-    }
-
-    // 9-10: the opened gold chest and the beacons of found traces
-    if (m4_root) {
-        for (Node* n : m4_root->children()) {
-            const std::string id = variant_string(n->get_prop("trace_id"));
-            if (id.empty()) continue;
-            if (gold_claimed && id == "peti_emas") n->hide();
-            if (std::find(traces_found.begin(), traces_found.end(), id) != traces_found.end()) hide_node(n->find_child("Beacon"));
-        }
-    }
-
-    // 11-12
+    read_fields(*this, save, field_table::Load::Scalars);
+    place_saved_player(*this, save);
+    read_carried(*this, save);
+    read_id_lists(*this, save);
+    read_fields(*this, save, field_table::Load::Story);
+    apply_story_world(*this);
     if (rescue_pending) _spawn_rescue_ship();
     _refresh_codex_m4();
     _ensure_premium_skin();
-
-    // 13: hotbar and equipment
     hotbar = save.hotbar();
     equipped = save.equipment();
     _update_player_equipment_visuals();
-
-    // 14: the companion deer
-    if (save.flag("has_pet", false) && animals_root) {
-        Animal3D* pet = animals_root->make_child<Animal3D>();
-        pet->setup("DEER", player->position + Vector3(1.5f, 0.2f, 1.5f), terrain);
-        pet->tame_companion();
-        tamed_pet = pet;
-    }
-
-    // 15: the saved buildings replace everything in the container
-    buildings_root->free_children();
-    lighthouse_site = nullptr;
-    shipwreck_node = nullptr;
-    active_raft = nullptr;
-    placed_buildings.clear();
-    for (const SaveReader::SavedBuilding& b : save.buildings()) {
-        placed_buildings.push_back(b.record);
-        const BuildingRecord& r = b.record;
-        const Node3D* made = _spawn_building_node(r.type, Vector3(float(r.x), float(r.y), float(r.z)), r.rot, b.state);
-        placed_buildings.back().node_id = made->id();
-    }
-
-    // 16: the fixed world objects that went with them
-    _build_lighthouse_site();
-    _build_shipwreck();
-    _spawn_camp_props();
-    _spawn_east_beach_dock();
-
-    // 17: the shipwreck's and the dog's state
-    dog_last_fed_day = save.whole("dog_last_fed_day", 1, 1);
-    wreck_loot_day = save.whole("wreck_loot_day", 0, 0);
-    jubah_darma_claimed = save.flag("jubah_darma_claimed", false);
-    const Vector3 dog_pos = save.position("dog_pos", Vector3(22.0f, 2.0f, 26.0f));
-    const bool dog_following = save.flag("dog_following", true);
-    if (dog) {
-        dog->position = dog_pos;
-        dog->velocity = Vector3(0.0f);
-        dog->last_fed_day = dog_last_fed_day;
-        dog->mode = dog_following ? "follow" : "home";
-        dog->lying = !dog_following;
-    }
-
-    // 18-20
+    spawn_saved_pet(*this, save);
+    rebuild_saved_buildings(*this, save);
+    rebuild_fixed_objects(*this);
+    read_fields(*this, save, field_table::Load::Companions);
+    place_saved_dog(*this, save);
     _sync_all_coop_chickens();
     _mark_changed(CHANGED_ITEMS);
     _spawn_toast("Save game v2.1.3 berhasil dimuat!", "#34d399");

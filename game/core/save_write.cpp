@@ -77,50 +77,37 @@ json buildings_json(const MainSurvival& g) {
 
 }  // namespace
 
+// A field as the save writes it: counts and days as whole numbers, flags as true or false.
+template <class S> json field_json(const MainSurvival& g, const field_table::Row<S>& row) {
+    switch (row.kind) {
+    case field_table::Kind::Real: return g.*row.real;
+    case field_table::Kind::Whole: return g.*row.whole;
+    case field_table::Kind::Flag: return g.*row.flag;
+    }
+    return nullptr;
+}
+
 std::string MainSurvival::_save_text() const {
     json j;
-    j["day"] = day_count;
-    j["time"] = time_of_day;
-    j["quest_step"] = quest_step;
-    j["endless"] = endless_mode;
-    j["hp"] = hp;
-    j["hunger"] = hunger;
-    j["thirst"] = thirst;
-    j["suhu"] = suhu;
-    j["higienitas"] = higienitas;
-    j["shelter_level"] = shelter_level;
-    j["lighthouse_stage"] = lighthouse_stage;
-    j["signal_fire_lit"] = signal_fire_lit;
-    j["rescue_pending"] = rescue_pending;
-    j["cooked_once"] = cooked_once;
-    j["slept_once"] = slept_once;
-    j["stamina_bonus_pool"] = stamina_bonus_pool;
+    for_each_field([&](const auto& row) {
+        if (row.save_key) j[row.save_key] = field_json(*this, row);
+    });
     j["dog_following"] = dog != nullptr && dog->mode == "follow";
-    j["dog_pos"] = vec_json(dog ? dog->position : Vector3(22.0f, 2.0f, 26.0f));
-    j["dog_last_fed_day"] = dog_last_fed_day;
-    j["wreck_loot_day"] = wreck_loot_day;
-    j["jubah_darma_claimed"] = jubah_darma_claimed;
+    j["dog_pos"] = vec_json(dog ? dog->position : NO_DOG_POS);
     json ages = json::object();
     for (const auto& [id, day] : food_age) ages[id] = day;
     j["food_age"] = ages;
     j["unlocked_recipes"] = strings_json(unlocked_recipes);
-    j["wreck_papers_claimed"] = wreck_papers_claimed;
     j["traces_found"] = strings_json(traces_found);
-    j["dragon_dead"] = dragon_dead;
-    j["gold_claimed"] = gold_claimed;
     j["titles"] = strings_json(titles);
-    j["monsters_killed"] = monsters_killed;
-    j["revive_used"] = revive_used;
-    j["premium_skin_gold"] = premium_skin_gold;
-    j["premium_skin_granted"] = premium_skin_granted;
-    j["pos"] = vec_json(player ? player->position : Vector3(0.0f, 2.0f, 0.0f));
+    j["pos"] = vec_json(player ? player->position : NO_PLAYER_POS);
     j["inventory"] = counts_json(inventory);
     j["chest_storage"] = counts_json(chest_storage);
     json bar = json::array();
     for (size_t i = 0; i < size_t(HOTBAR_SLOTS); i++) bar.push_back(i < hotbar.size() ? hotbar[i] : std::string());
     j["hotbar"] = bar;
     json eq = json::object();
-    for (const char* slot : {"head", "body", "weapon", "tool", "bag", "feet"}) {
+    for (const char* slot : EQUIP_SLOTS) {
         auto it = equipped.find(slot);
         eq[slot] = it == equipped.end() ? std::string() : it->second;
     }
