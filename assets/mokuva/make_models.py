@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
-# Writes the game's low-poly sea-life models (.glb) beside this file: shark, whale, manta, dolphin, fish.
+# Writes every model the game loads (.glb, and .gltf for the nature folder) beside this file: the sea life
+# here, the land creatures (models_animals.py), the props (models_props.py) and the nature (models_nature.py).
 #
 #   python3 assets/mokuva/make_models.py [OUTDIR]
 #
-# Shapes are built in metres round the creature's swimming point (the water line sits 0.1 m below it),
-# head toward -z, and written in the units that the game's load scale turns back into metres.
-# Each model has one looping animation named "Swim", which the game starts by that name.
+# Shapes are built in metres and written in the units that the game's load scale turns back into metres.
+# Sea creatures are built round their swimming point (the water line sits 0.1 m below it), head toward -z,
+# each with one looping animation named "Swim", which the game starts by that name.
 import math
 import os
 import sys
 
+sys.dont_write_bytecode = True  # nothing but models is written beside the models
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gltf_writer import Mesh, Node, Writer, hex_rgb, swing  # noqa: E402
+import models_animals  # noqa: E402
+import models_nature  # noqa: E402
+import models_props  # noqa: E402
 
 X, Y = (1.0, 0.0, 0.0), (0.0, 1.0, 0.0)
 Z = (0.0, 0.0, 1.0)
@@ -173,7 +178,7 @@ def fish(name, length, body_hex, fin_hex, band_hex=None, bands=()):
 
 
 # path under the model folder, builder, the game's load scale for that file, roughness
-MODELS = [
+SEA_LIFE = [
     ("animatedfish/Shark.glb", shark, 0.126, 0.6),
     ("animatedfish/Whale.glb", whale, 0.263, 0.55),
     ("animatedfish/Manta.glb", manta, 0.238, 0.7),
@@ -183,6 +188,9 @@ MODELS = [
      0.2, 0.5),
     ("animatedfish/Fish3.glb", lambda: fish("Fish3", 0.6, "#38bdf8", "#0c4a6e", "#facc15", [(0.12, 0.2)]), 0.255, 0.5),
 ]
+
+
+MODELS = SEA_LIFE + models_animals.MODELS + models_props.MODELS + models_nature.MODELS
 
 
 def main():

@@ -28,7 +28,10 @@ float ui_scale() { return g_ui_scale; }
 UiViewport UiViewport::fit(int width, int height) {
     UiViewport vp;
     vp.window = glm::vec2(float(std::max(width, 1)), float(std::max(height, 1)));
-    vp.scale = std::min(vp.window.x / UiViewport::MIN_WIDTH, vp.window.y / DESIGN_HEIGHT) * g_ui_scale;
+    const float fitted = std::min(vp.window.x / UiViewport::MIN_WIDTH, vp.window.y / DESIGN_HEIGHT);
+    // Larger never narrows the design space past the width the layout is made for: the HUD's rows
+    // would run into each other. So a window that is already that narrow keeps its size.
+    vp.scale = std::min(fitted * g_ui_scale, vp.window.x / UiViewport::MIN_WIDTH);
     vp.size = vp.window / vp.scale;
     return vp;
 }

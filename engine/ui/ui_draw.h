@@ -24,7 +24,8 @@ struct UiViewport {
 };
 
 // The player's size for the whole interface, for this run only (never saved): every fit() scales
-// by it, so above 1 everything grows as it would in a smaller window, below 1 it shrinks.
+// by it, so above 1 everything grows as it would in a smaller window (never narrower than
+// MIN_WIDTH design pixels, so a narrow window grows less or not at all), below 1 it shrinks.
 constexpr float UI_SCALE_MIN = 0.8f, UI_SCALE_MAX = 1.25f;
 void set_ui_scale(float s);  // clamped to [UI_SCALE_MIN, UI_SCALE_MAX]
 float ui_scale();

@@ -133,6 +133,13 @@ void build_chest(Node3D* body) {
 void build_farm_plot(Node3D* body) {
     add_mesh_part(body, "Soil", mesh_box({2.2f, 0.18f, 2.2f}), pbr({"farm_soil", "#451a03", 0.95f, 0.0f, "noise", 2.0f}),
              Vector3(0.0f, 0.09f, 0.0f));
+    // Boards round the bed: the soil is so dark that under the blue night light it alone reads as a hole;
+    // the lighter frame keeps the bed's shape at night.
+    const MaterialPtr edge = pbr({"farm_edge", "#a16207", 0.85f, 0.0f, "planks", 2.0f});
+    for (float side : {-1.0f, 1.0f}) {
+        add_mesh_part(body, "Edge", mesh_box({2.4f, 0.26f, 0.1f}), edge, Vector3(0.0f, 0.13f, side * 1.15f));
+        add_mesh_part(body, "Edge", mesh_box({0.1f, 0.26f, 2.2f}), edge, Vector3(side * 1.15f, 0.13f, 0.0f));
+    }
     Node3D* crops = body->make_child<Node3D>("CropVisual");
     crops->visible = false;
     const MaterialPtr sprout = plain("farm_sprout", "#22c55e", 0.8f);

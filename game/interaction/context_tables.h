@@ -17,6 +17,14 @@ inline constexpr std::array<std::string_view, 4> FISH_CATCH_GLB = {
     "fish/Clownfish.glb", "animatedfish/Fish1.glb", "animatedfish/Fish2.glb", "animatedfish/Fish3.glb",
 };
 
+// The sea's fish load at scale 1 and are drawn at the sea's own scale; a catch on the ground is shown
+// at that size too (at 1 it would be several metres long).
+inline constexpr std::array<std::pair<std::string_view, float>, 3> CAUGHT_FISH_SCALE = {{
+    {"animatedfish/Fish1.glb", 0.125f},
+    {"animatedfish/Fish2.glb", 0.2f},
+    {"animatedfish/Fish3.glb", 0.255f},
+}};
+
 // Item id -> model path in the asset folder; ids not listed show the fallback sphere.
 inline constexpr std::array<std::pair<std::string_view, std::string_view>, 14> GROUND_GLB = {{
     {"ikan", "fish/Clownfish.glb"},

@@ -7,6 +7,7 @@
 #include "game/items/item_db.h"
 #include "game/world/mesh_factory.h"
 #include "game/world/mloader.h"
+#include <cmath>
 #include <cstdio>
 #include <glm/geometric.hpp>
 #include <memory>
@@ -36,6 +37,11 @@ Node3D* MainSurvival::_spawn_ground_item(const std::string& item_id, int qty, co
     std::unique_ptr<Node3D> model = path.empty() ? nullptr : MLoader::load_glb(path);
     if (model) {
         model->position = Vector3(0.0f, 0.15f, 0.0f);
+        for (const auto& [file, scale] : ContextTables::CAUGHT_FISH_SCALE)
+            if (path == file) {
+                model->scale = Vector3(scale);
+                model->rotation.z = float(M_PI / 2.0);  // a landed fish lies on its side
+            }
         item->add_child(std::move(model));
     } else {
         const bool paper = item_id.rfind("kertas_resep_", 0) == 0;

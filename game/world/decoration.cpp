@@ -226,7 +226,8 @@ DecorProp decor_look(const std::string& file) {
     std::unique_ptr<Node3D> model;
     if (std::filesystem::is_regular_file(path, ec)) model = load_model(path);
     const MeshInstance3D* mi = model ? first_mesh(model.get()) : nullptr;
-    if (mi) return {mi->mesh, mi->material};
+    // a vertex-coloured plant takes the swaying foliage material; other models keep their own
+    if (mi) return {mi->mesh, mi->mesh->colors.empty() ? mi->material : decor_material(file)};
     if (reported.insert(file).second) {
         if (!model) log_line("NatureDecor", "NatureDecor: gagal load " + file);
         else log_line("NatureDecor", "NatureDecor: tidak ada mesh di " + file);

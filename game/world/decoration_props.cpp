@@ -235,6 +235,11 @@ DecorProp build_prop(const std::string& file) {
 
 }  // namespace
 
+MaterialPtr decor_material(const std::string& file) {
+    const bool still = file == "Mushroom_Common.gltf" || file.rfind("Pebble_Round_", 0) == 0;
+    return still ? solid_vc() : foliage_vc();
+}
+
 DecorProp decor_fallback_prop(const std::string& file) {
     static std::map<std::string, DecorProp> cache;
     auto it = cache.find(file);

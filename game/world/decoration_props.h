@@ -17,3 +17,7 @@ struct DecorProp {
 // The stand-in for a nature model file ("Fern_1.gltf"), sized so that the model's own scale range
 // gives it a natural size; an empty prop for a file it does not know.
 DecorProp decor_fallback_prop(const std::string& file);
+
+// The material a dressing model draws with: plants sway in the wind, mushrooms and pebbles stand still;
+// both take their colours from the mesh.
+MaterialPtr decor_material(const std::string& file);

@@ -27,6 +27,13 @@ int spot_pick(Vector3 p, double a, double b, int m) {
     return int(std::llabs((long long)std::trunc(p.x * a + p.z * b)) % m);
 }
 
+// Ore and crystal show through the grey of a rock model: its faces take the kind's hue. Each load
+// makes its own materials, so the tint stays on this rock.
+void tint_model(Node* n, glm::vec4 tint) {
+    if (auto* mi = dynamic_cast<MeshInstance3D*>(n); mi && mi->material) mi->material->albedo *= tint;
+    for (int i = 0; i < n->child_count(); i++) tint_model(n->child(i), tint);
+}
+
 MaterialPtr bark_material() {
     return MeshFactory3D::get_pbr_material("hn_bark", color_hex("#7a5230"), 0.92f, 0.0f, "bark", 2.0f);
 }
@@ -90,6 +97,8 @@ void HarvestNode3D::_build_rock_look() {
     const std::string k = kind_info(kind).kind;
     const std::string path = "nature/Rock_Medium_" + std::to_string(spot_pick(position, 5.3, 3.1, 3) + 1) + ".gltf";
     if (std::unique_ptr<Node3D> model = MLoader::load_glb(path)) {
+        if (k == "IRON_ROCK") tint_model(model.get(), {1.35f, 0.72f, 0.42f, 1.0f});
+        else if (k == "CRYSTAL_ROCK") tint_model(model.get(), {0.55f, 0.5f, 1.1f, 1.0f});
         visual->add_child(std::move(model));
     } else {
         MaterialPtr mat;

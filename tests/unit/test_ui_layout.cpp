@@ -201,6 +201,8 @@ TEST(UiViewport, ThePlayersSizeScalesTheWholeInterface) {
         {2.0f, UI_SCALE_MAX, 1280, 720, {1024, 576}},  // held to the slider's range
         {0.1f, UI_SCALE_MIN, 2560, 1440, {1600, 900}},
         {std::nanf(""), 1.0f, 800, 600, {960, 720}},
+        {1.25f, 1.25f, 800, 600, {960, 720}},     // already as narrow as the layout goes: no larger
+        {1.25f, 1.25f, 1000, 720, {960, 691.2f}},  // larger only until the design is that narrow
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.asked << " at " << c.w << "x" << c.h);
