@@ -3,37 +3,20 @@
 #include "game/cooking/v2_cooking.h"
 #include "game/core/main_survival.h"
 #include "game/items/item_db.h"
+#include "game/ui/panel_makers.h"
 #include <cstdio>
+
+using namespace panel_makers;
 
 static const glm::vec2 PANEL_SIZE{720.0f, 520.0f};
 static const Color PANEL_BG{0.035f, 0.06f, 0.10f, 0.9f};
 static const Color ROW_BG{1.0f, 1.0f, 1.0f, 0.045f};
 static const Color ROW_BG_WARM{0.98f, 0.57f, 0.24f, 0.09f};  // an unlocked dish
-static const Color TEXT_MAIN{0.95f, 0.96f, 0.98f, 1.0f};
-static const Color TEXT_SOFT{0.72f, 0.78f, 0.86f, 1.0f};
-static const Color BTN_BG{0.12f, 0.18f, 0.26f, 0.94f};
 
 static const char* NOTHING_PICKED = "Bahan dipilih: (belum ada — ketuk bahan di bawah, lalu MASAK)";
 static const char* NO_INGREDIENTS = "Tas tidak berisi bahan masak. Berburu, mancing, atau panen kebun dulu.";
 static const char* BOOK_HINT = "Resep terbuka: iseng masak di api unggun, atau pakai kertas resep yang ditemukan di dunia.";
 static const char* LOCKED_TEXT = "??? Resep terkunci\n(Coba masak sendiri di api unggun, atau cari kertas resep.)";
-
-static Label* add_label(Node* parent, const char* name, const std::string& text, int font_size, Color color) {
-    Label* l = parent->make_child<Label>(name, text);
-    l->font_size = font_size;
-    l->color = color;
-    return l;
-}
-
-static Button* add_button(Node* parent, const char* name, const std::string& text, int font_size, Color tint,
-                          std::function<void()> on_pressed) {
-    Button* b = parent->make_child<Button>(name, text);
-    b->font_size = font_size;
-    b->tint = tint;
-    b->min_size = glm::vec2(0.0f, float(font_size) * 2.2f);
-    b->on_pressed = std::move(on_pressed);
-    return b;
-}
 
 // A hidden panel centred on the screen, with a header of an icon, the title and a close button.
 static Panel* add_cook_modal(Node* hud, const char* name, const char* icon, const char* title, VBox** box_out,
@@ -53,7 +36,7 @@ static Panel* add_cook_modal(Node* hud, const char* name, const char* icon, cons
     header->separation = 8.0f;
     add_label(header, "LblIcon", icon, 22, TEXT_MAIN);
     add_label(header, "LblTitle", title, 22, color_hex("#facc15"))->expand = true;
-    add_button(header, "BtnClose", " X ", 15, color_hex("#7f1d1d"), std::move(on_close));
+    add_button(header, "BtnClose", " X ", 15, std::move(on_close), color_hex("#7f1d1d"));
     *box_out = box;
     return p;
 }
@@ -70,7 +53,7 @@ static VBox* add_scroll_list(VBox* box, const char* list_name) {
 
 void MainSurvival::_setup_m3_cook_ui() {
     if (Node* top_btns = get_node("UI/HUD/TopRight/TopBtns"))
-        add_button(top_btns, "BtnCook", "MASAK (M)", 14, BTN_BG, [this] { _on_btn_cook_pressed(); });
+        add_button(top_btns, "BtnCook", "MASAK (M)", 14, [this] { _on_btn_cook_pressed(); });
     if (!hud) return;
 
     VBox* box = nullptr;
@@ -81,9 +64,9 @@ void MainSurvival::_setup_m3_cook_ui() {
     HBox* buttons = box->make_child<HBox>("Buttons");
     buttons->separation = 8.0f;
     // Equal widths: each starts from the same minimum and takes the same share of the rest.
-    for (Button* b : {add_button(buttons, "BtnMasak", "MASAK", 16, color_hex("#c2410c"), [this] { _try_cook_free(); }),
-                      add_button(buttons, "BtnBersihkan", "BERSIHKAN", 16, BTN_BG, [this] { _clear_cook_selection(); }),
-                      add_button(buttons, "BtnBukuResep", "BUKU RESEP", 16, color_hex("#0f766e"), [this] { _open_recipe_book(); })}) {
+    for (Button* b : {add_button(buttons, "BtnMasak", "MASAK", 16, [this] { _try_cook_free(); }, color_hex("#c2410c")),
+                      add_button(buttons, "BtnBersihkan", "BERSIHKAN", 16, [this] { _clear_cook_selection(); }),
+                      add_button(buttons, "BtnBukuResep", "BUKU RESEP", 16, [this] { _open_recipe_book(); }, color_hex("#0f766e"))}) {
         b->min_size.x = 200.0f;
         b->expand = true;
     }
@@ -120,7 +103,7 @@ static Button* add_row(Node* list, const std::string& name, const std::string& t
     VBox* col = line->make_child<VBox>("BtnCol");
     col->separation = 0.0f;
     col->make_child<Control>("Above")->expand = true;
-    Button* b = add_button(col, btn_name, btn_text, 14, tint, nullptr);
+    Button* b = add_button(col, btn_name, btn_text, 14, nullptr, tint);
     b->min_size = glm::vec2(96.0f, 34.0f);
     col->make_child<Control>("Below")->expand = true;
     line->make_child<Control>("ScrollbarRoom")->min_size = glm::vec2(6.0f, 0.0f);  // keeps the button clear of the bar

@@ -152,6 +152,7 @@ static FieldBinding int_map_field(const char* name, std::map<std::string, int> M
                 if (!v.is_object()) { err = std::string(name) + " takes an object of id -> whole number"; return false; }
                 std::map<std::string, int> out;
                 for (auto it = v.begin(); it != v.end(); ++it) {
+                    if (!ItemDB::has(it.key())) { err = "unknown item id " + it.key(); return false; }
                     int n = 0;
                     if (!it.value().is_number_integer() || !whole_in(it.value(), -WHOLE_LIMIT, WHOLE_LIMIT, n)) {
                         err = std::string(name) + ": " + it.key() + " needs a whole number in [" + std::to_string(-WHOLE_LIMIT) +

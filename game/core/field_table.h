@@ -73,32 +73,29 @@ template <class S> struct Row {
     }
 };
 
-template <class S> constexpr Row<S> real(const char* name, double S::*m, double value) {
+template <class S> constexpr Row<S> named(const char* name, Kind kind, double value) {
     Row<S> r;
     r.name = name;
-    r.kind = Kind::Real;
-    r.real = m;
+    r.kind = kind;
     r.value = value;
+    return r;
+}
+
+template <class S> constexpr Row<S> real(const char* name, double S::*m, double value) {
+    Row<S> r = named<S>(name, Kind::Real, value);
+    r.real = m;
     return r;
 }
 
 template <class S> constexpr Row<S> whole(const char* name, int S::*m, int value) {
-    Row<S> r;
-    r.name = name;
-    r.kind = Kind::Whole;
+    Row<S> r = named<S>(name, Kind::Whole, value).within(-WHOLE_LIMIT, WHOLE_LIMIT);
     r.whole = m;
-    r.value = value;
-    r.lo = r.load_lo = -WHOLE_LIMIT;
-    r.hi = r.load_hi = WHOLE_LIMIT;
     return r;
 }
 
 template <class S> constexpr Row<S> flag(const char* name, bool S::*m, bool value) {
-    Row<S> r;
-    r.name = name;
-    r.kind = Kind::Flag;
+    Row<S> r = named<S>(name, Kind::Flag, value ? 1 : 0);
     r.flag = m;
-    r.value = value ? 1 : 0;
     return r;
 }
 

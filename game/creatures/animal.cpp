@@ -1,6 +1,7 @@
 // The creature's numbers by species, its setup, hits, death and the companion rule.
 #include "game/creatures/animal.h"
 #include "engine/assets/model.h"
+#include "game/creatures/creature_death.h"
 #include <cmath>
 #include <iterator>
 
@@ -73,13 +74,7 @@ void Animal3D::take_hit(double dmg, Vector3 from_pos) {
         move_dir = len > 0.1f ? away / len : Vector3(0.0f, 0.0f, -1.0f);
         flee_timer = 4.5;
     }
-    if (hp <= 0.0) {
-        // It leaves the world now: no more acting, no more being found; the node goes at frame end.
-        velocity = Vector3(0.0f);
-        hide();
-        if (animal_killed) animal_killed(this, position);
-        queue_free();
-    }
+    if (hp <= 0.0) leave_world_killed(this, animal_killed);
 }
 
 void Animal3D::tame_companion() {

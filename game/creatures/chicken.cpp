@@ -1,5 +1,6 @@
 // The chicken's tick (fleeing, pecking, wandering or heading home), its hits, and its small feathered look.
 #include "game/creatures/chicken.h"
+#include "game/creatures/creature_death.h"
 #include "game/world/look_parts.h"
 #include "engine/base/rng.h"
 #include "engine/scene/visual_nodes.h"
@@ -84,12 +85,7 @@ void Chicken3D::take_hit(double dmg, Vector3 from_pos) {
     hp -= dmg;
     flee_timer = 3.0;
     move_dir = away_from(position, from_pos);
-    if (hp <= 0.0) {
-        velocity = Vector3(0.0f);
-        hide();
-        if (chicken_killed) chicken_killed(this, position);
-        queue_free();
-    }
+    if (hp <= 0.0) leave_world_killed(this, chicken_killed);
 }
 
 // Faces -z like every creature: round body, head with comb and beak on a short neck, tail and wings.

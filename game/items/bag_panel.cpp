@@ -2,6 +2,7 @@
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
 #include "game/items/item_db.h"
+#include "game/ui/panel_makers.h"
 #include <algorithm>
 #include <cstdio>
 
@@ -67,19 +68,13 @@ void MainSurvival::_refresh_bag_ui() {
 
     Node* grid = get_node(base + "BagSection/BagGrid");
     if (!grid) return;
-    // Every kind gets a button, at least sixteen; the buttons live on between refreshes, so that a
-    // press that changes the bag never frees the button that is running it.
+    // Every kind gets a button, at least sixteen.
     const int kinds = int(inventory.size());
     const int shown = std::max(GRID_MIN_BUTTONS, kinds);
-    while (int(bag_grid_buttons.size()) < shown) {
-        const int index = int(bag_grid_buttons.size());
-        Button* b = grid->make_child<Button>("BtnItem" + std::to_string(index + 1));
-        b->min_size = glm::vec2(118.0f, 56.0f);
-        b->font_size = 12;
+    panel_makers::grow_grid_buttons(grid, bag_grid_buttons, shown, "BtnItem", {118.0f, 56.0f}, [this](Button* b, int index) {
         b->on_hover = [this, index] { _on_bag_item_hovered(index); };
         b->on_pressed = [this, index] { _on_bag_item_pressed(index); };
-        bag_grid_buttons.push_back(b);
-    }
+    });
     for (int i = 0; i < int(bag_grid_buttons.size()); i++) {
         Button* b = bag_grid_buttons[size_t(i)];
         b->visible = i < shown;

@@ -2,6 +2,7 @@
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
 #include "game/items/item_db.h"
+#include "game/ui/panel_makers.h"
 #include <algorithm>
 #include <cstdio>
 
@@ -18,17 +19,11 @@ void MainSurvival::_refresh_chest_ui() {
     GridContainer* grid = dynamic_cast<GridContainer*>(node);
     if (!grid) return;
     grid->columns = CHEST_COLUMNS;
-    // As many slots as the chest holds kinds. The buttons live on between refreshes, so that the
-    // press being handled never frees its own button.
+    // As many slots as the chest holds kinds.
     const int capacity = _camp_storage_capacity();
-    while (int(chest_grid_buttons.size()) < capacity) {
-        const int index = int(chest_grid_buttons.size());
-        Button* b = grid->make_child<Button>("BtnSlot" + std::to_string(index + 1));
-        b->min_size = glm::vec2(130.0f, 54.0f);
-        b->font_size = 12;
+    panel_makers::grow_grid_buttons(grid, chest_grid_buttons, capacity, "BtnSlot", {130.0f, 54.0f}, [this](Button* b, int index) {
         b->on_pressed = [this, index] { _on_chest_slot_pressed(index); };
-        chest_grid_buttons.push_back(b);
-    }
+    });
     const int kinds = int(chest_storage.size());
     for (int i = 0; i < int(chest_grid_buttons.size()); i++) {
         Button* b = chest_grid_buttons[size_t(i)];

@@ -2,16 +2,15 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/ui_draw.h"
 #include "game/core/main_survival.h"
+#include "game/ui/panel_makers.h"
 #include "game/ui/run_settings.h"
 #include <algorithm>
 #include <cmath>
 
 // ---- the house style -------------------------------------------------------------------------
+using namespace panel_makers;
 static const Color PANEL_BG{0.035f, 0.06f, 0.10f, 0.86f};
 static const Color PANEL_BORDER{1.0f, 1.0f, 1.0f, 0.10f};
-static const Color TEXT_MAIN{0.95f, 0.96f, 0.98f, 1.0f};
-static const Color TEXT_SOFT{0.72f, 0.78f, 0.86f, 1.0f};
-static const Color BTN_BG{0.12f, 0.18f, 0.26f, 0.94f};
 static const Color BTN_ACCENT{0.05f, 0.45f, 0.55f, 0.95f};
 static const Color BTN_DANGER{0.55f, 0.12f, 0.14f, 0.95f};
 
@@ -43,25 +42,6 @@ static VBox* add_vbox(Node* parent, const char* name, float separation = 8.0f) {
 static HBox* add_hbox(Node* parent, const char* name, float separation = 8.0f) {
     HBox* b = parent->make_child<HBox>(name);
     b->separation = separation;
-    return b;
-}
-
-static Label* add_label(Node* parent, const char* name, const std::string& text, int font_size = 16,
-                        Color color = TEXT_MAIN, HAlign align = HAlign::Left) {
-    Label* l = parent->make_child<Label>(name, text);
-    l->font_size = font_size;
-    l->color = color;
-    l->align = align;
-    return l;
-}
-
-static Button* add_button(Node* parent, const char* name, const std::string& text, int font_size,
-                          std::function<void()> on_pressed, Color tint = BTN_BG) {
-    Button* b = parent->make_child<Button>(name, text);
-    b->font_size = font_size;
-    b->tint = tint;
-    b->min_size = glm::vec2(0.0f, float(font_size) * 2.2f);
-    b->on_pressed = std::move(on_pressed);
     return b;
 }
 

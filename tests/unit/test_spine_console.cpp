@@ -45,6 +45,7 @@ TEST_F(SpineConsoleTest, BadSetsAreRefusedAndChangeNothing) {
         {"set day_count 2.5", "day_count takes a whole number"},
         {"set inventory {\"wood\": 3, \"no_such_item\": 1}", "unknown item id no_such_item"},
         {"set inventory {\"wood\": 0}", "count of wood must be a whole number >= 1"},
+        {"set food_age {\"b;rry\": 3}", "unknown item id b;rry"},
         {"set equipped {\"body\": \"stone_axe\"}", "stone_axe is not worn in slot body"},
         {"set equipped {\"tail\": \"\"}", "unknown equipment slot tail"},
         {"set hotbar [\"wood\"]", "hotbar takes a list of six"},
