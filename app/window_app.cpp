@@ -426,7 +426,7 @@ void WindowApp::render(double dt) {
     glViewport(0, 0, w, h);
 
     ImGui_ImplOpenGL3_NewFrame();
-    if (UiFonts::get().prepare(vp_.scale)) {  // the atlas may change only between frames
+    if (UiFonts::get().prepare(vp_.scale, host_.shows_no_emoji())) {  // the atlas may change only between frames
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
@@ -625,8 +625,8 @@ int WindowApp::run() {
     connect_ui_focus(&host_);
     host_.register_console(console_);
     register_window_console();
-    // Every glyph the game can show, baked before the first frame (the splash's), so that no panel
-    // opened later waits for the atlas or flashes boxes.
+    // Every glyph the game can show, baked before the first frame (the splash's; its emoji drawn in
+    // over the splash's frames), so that no panel opened later waits for the atlas or flashes boxes.
     std::string glyphs;
     std::vector<std::pair<int, bool>> text_sizes;
     host_.ui_text_inventory(glyphs, text_sizes);

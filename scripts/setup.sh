@@ -10,7 +10,7 @@ PACKAGES=(
   xvfb xauth mesa-utils libgl1-mesa-dri
   python3
   xdotool x11-utils libx11-dev
-  clang-14 libclang-rt-14-dev llvm-14
+  clang-14 libclang-rt-14-dev llvm-14 clang-format-14
   emscripten chromium nodejs dpkg-dev python3-fonttools
 )
 missing=()

@@ -36,6 +36,9 @@ public:
         (void)text;
         (void)sizes;
     }
+    // While this holds the screen shows no emoji (a splash): the atlas may draw its emoji in over
+    // those frames rather than before the first.
+    virtual bool shows_no_emoji() const { return false; }
 };
 
 constexpr double FIXED_DELTA = 1.0 / 60.0;

@@ -161,8 +161,10 @@ const std::vector<uint8_t>& UiFonts::emoji_bitmap(uint32_t code_point, int heigh
     return it->second.second;
 }
 
-bool UiFonts::prepare(float scale) {
+bool UiFonts::prepare(float scale, bool emoji_can_wait) {
     frame_++;
+    if (built_atlas_ != ImGui::GetIO().Fonts) pending_emoji_.clear(), next_pending_ = 0;  // their rects went with it
+    const bool emoji_done = draw_in_emoji(emoji_can_wait);
     auto started = std::chrono::steady_clock::now();
     const bool new_atlas = built_atlas_ != ImGui::GetIO().Fonts;
     if (new_atlas) baked_.clear();
@@ -175,13 +177,13 @@ bool UiFonts::prepare(float scale) {
         sizes.push_back({px, bold, emoji});
     };
     if (!prebuilt_.empty()) {
-        if (!new_atlas && text_known && scale == built_scale_) return false;
+        if (!new_atlas && text_known && scale == built_scale_) return emoji_done;
         // Emoji go into the regular fonts; the bold ones (the splash's title, the 3D labels) carry
         // none, which keeps the atlas small when the window is large.
         for (auto& [size, bold] : prebuilt_) add(int(std::lround(size * scale)), bold, !bold);
         for (int s : LABEL_3D_SIZES) add(int(std::lround(s * scale)), true, false);
     } else {
-        if (!new_atlas && text_known && wanted_.empty()) return false;
+        if (!new_atlas && text_known && wanted_.empty()) return emoji_done;
         // Sizes used lately, the new requests, and a sensible default on the first build.
         for (auto& b : baked_)
             if (frame_ - b.last_used < KEEP_UNUSED_FRAMES) add(b.px, b.bold, true);
@@ -189,7 +191,7 @@ bool UiFonts::prepare(float scale) {
         if (sizes.empty()) add(18, false, true);
     }
     wanted_.clear();
-    rebuild(sizes);
+    rebuild(sizes, emoji_can_wait && !prebuilt_.empty());
     built_scale_ = scale;
     builds_++;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -200,9 +202,45 @@ bool UiFonts::prepare(float scale) {
     return true;
 }
 
-void UiFonts::rebuild(const std::vector<Want>& sizes) {
+// The width an emoji's glyph takes at this height before its bitmap is decoded: the emoji font's
+// one bitmap strike gives the shape of them all.
+int UiFonts::emoji_width(int height) {
+    FT_Face face = emoji_font_ ? emoji_font_->face : nullptr;
+    if (!face || face->num_fixed_sizes <= 0 || face->available_sizes[0].height <= 0) return height;
+    return std::max(1, int(std::lround(double(height) * face->available_sizes[0].width / face->available_sizes[0].height)));
+}
+
+// Copies decoded emoji into the built atlas's pixels: with can_wait a few milliseconds' worth, else
+// all that wait. True when the last one went in (the texture is then uploaded again).
+bool UiFonts::draw_in_emoji(bool can_wait) {
+    if (next_pending_ >= pending_emoji_.size()) return false;
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    unsigned char* pixels = nullptr;
+    int tw = 0, th = 0;
+    atlas->GetTexDataAsRGBA32(&pixels, &tw, &th);
+    const auto started = std::chrono::steady_clock::now();
+    while (next_pending_ < pending_emoji_.size()) {
+        if (can_wait && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(4)) return false;
+        const PendingEmoji& e = pending_emoji_[next_pending_++];
+        const ImFontAtlasCustomRect* cr = atlas->GetCustomRectByIndex(e.rect);
+        int w = 0;
+        const std::vector<uint8_t>& bmp = emoji_bitmap(e.code_point, e.height, w);
+        if (bmp.empty() || !cr) continue;
+        // a glyph laid out before its bitmap was decoded may be a pixel wider or narrower
+        const int cols = std::min(int(cr->Width), w), rows = std::min(int(cr->Height), e.height);
+        for (int y = 0; y < rows; y++)
+            std::copy_n(&bmp[size_t(y) * w * 4], size_t(cols) * 4, pixels + ((cr->Y + y) * tw + cr->X) * 4);
+    }
+    pending_emoji_.clear();
+    next_pending_ = 0;
+    return true;
+}
+
+void UiFonts::rebuild(const std::vector<Want>& sizes, bool emoji_later) {
     if (!emoji_font_) load_font_files();
     UiText& text = UiText::get();
+    pending_emoji_.clear();
+    next_pending_ = 0;
 
     ImGuiIO& io = ImGui::GetIO();
     ImFontAtlas* atlas = io.Fonts;
@@ -230,7 +268,7 @@ void UiFonts::rebuild(const std::vector<Want>& sizes) {
 
     // Emoji first, each decoded once and scaled to every size baked.
     auto emoji_height = [](int px) { return std::max(4, int(std::lround(line_px(px) * 0.85f))); };
-    for (uint32_t cp : text.emoji())
+    for (uint32_t cp : emoji_later ? std::vector<uint32_t>() : text.emoji())
         for (auto& sz : sizes) {
             int w = 0;
             if (sz.emoji) emoji_bitmap(cp, emoji_height(sz.px), w);
@@ -261,7 +299,8 @@ void UiFonts::rebuild(const std::vector<Want>& sizes) {
         int h = emoji_height(px);
         for (size_t i = 0; with_emoji && i < text.emoji().size(); i++) {
             int w = h;
-            emoji_bitmap(text.emoji()[i], h, w);
+            if (emoji_later) w = emoji_width(h);
+            else emoji_bitmap(text.emoji()[i], h, w);
             float gap = std::round(px * 0.06f);
             int id = atlas->AddCustomRectFontGlyph(f, ImWchar(EMOJI_ALIAS_FIRST + i), w, h, w + 2 * gap,
                                                    ImVec2(gap, std::round((line - h) * 0.5f)));
@@ -275,21 +314,12 @@ void UiFonts::rebuild(const std::vector<Want>& sizes) {
         log_line("UI", "the UI font files cannot be read as fonts; using the built-in font");
         regular_ttf_.clear();
         bold_ttf_.clear();
-        rebuild(sizes);
+        rebuild(sizes, emoji_later);
         return;
     }
 
-    unsigned char* pixels = nullptr;
-    int tw = 0, th = 0;
-    atlas->GetTexDataAsRGBA32(&pixels, &tw, &th);
-    for (auto& r : rects) {
-        const ImFontAtlasCustomRect* cr = atlas->GetCustomRectByIndex(r.id);
-        int w = 0;
-        const std::vector<uint8_t>& bmp = emoji_bitmap(r.emoji, r.height, w);
-        if (bmp.empty()) continue;
-        for (int y = 0; y < cr->Height; y++)
-            std::copy_n(&bmp[size_t(y) * w * 4], size_t(cr->Width) * 4, pixels + ((cr->Y + y) * tw + cr->X) * 4);
-    }
+    for (auto& r : rects) pending_emoji_.push_back({r.id, r.emoji, r.height});
     built_text_revision_ = text.revision();
     built_atlas_ = atlas;
+    if (!emoji_later) draw_in_emoji(false);
 }

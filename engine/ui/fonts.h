@@ -17,7 +17,12 @@ public:
     // Rebuilds the atlas, at most once a frame, when it lacks something: before prebuild() any
     // size, character or emoji asked for; after it only a new scale or a character that the
     // inventory missed. True when it did: the caller uploads the atlas texture again.
-    bool prepare(float scale);
+    // emoji_can_wait: the screen shows no emoji yet (a splash). A build then leaves their glyphs
+    // blank and draws them in over the next frames, a few milliseconds a frame, which takes the
+    // larger part of the build off the first frame; once the screen may show emoji, the rest at once.
+    // Drawing them in is no rebuild: true is returned once, when they are all in the texture.
+    bool prepare(float scale, bool emoji_can_wait = false);
+    int emoji_waiting() const { return int(pending_emoji_.size() - next_pending_); }  // glyphs not drawn in yet
     // Everything the game can show: the characters of text (and so its emoji) at each of sizes,
     // design font sizes with bold or not. The next prepare() bakes all of it, and the 3D labels'
     // sizes, at the window's scale; after that a size not listed draws with the nearest baked one
@@ -63,6 +68,12 @@ private:
     std::unique_ptr<EmojiFont> emoji_font_;
     std::map<std::pair<uint32_t, int>, std::pair<int, std::vector<uint8_t>>> emoji_cache_;
 
-    void rebuild(const std::vector<Want>& sizes);
+    struct PendingEmoji { int rect; uint32_t code_point; int height; };
+    std::vector<PendingEmoji> pending_emoji_;
+    size_t next_pending_ = 0;
+
+    void rebuild(const std::vector<Want>& sizes, bool emoji_later);
+    int emoji_width(int height);
+    bool draw_in_emoji(bool can_wait);
     void load_font_files();
 };

@@ -55,6 +55,7 @@ struct FireSpec {
     float light_y, light_range;
 };
 
+// clang-format off
 const FireSpec CAMPFIRE = {
     8, 0.16f, 0.62f, 0.1f, {"fire_stone", "#475569", 0.9f, 0.05f, "noise", 2.0f},
     3, 0.09f, 0.11f, 0.95f, float(0.42 * M_PI), 0.16f, {"fire_log", "#78350f", 0.85f, 0.0f, "bark", 2.0f},
@@ -70,6 +71,7 @@ const FireSpec SIGNAL_FIRE = {
     48, 0.8f, 0.4f, 15.0f, 2.0f, 3.5f, 0.16f, 0.5f,
     2.0f, 24.0f,
 };
+// clang-format on
 
 void build_fire(Node3D* body, const FireSpec& s) {
     const MaterialPtr stone = pbr(s.stone_mat);

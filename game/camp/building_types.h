@@ -8,6 +8,7 @@
 class MainSurvival;
 class Node3D;
 
+// clang-format off
 enum class BuildType : uint8_t {
     None,  // no "build_type", or one no row names
     Campfire, SignalFire, Shelter, StorageChest, FarmPlot, ChickenCoop, ChickenTrap, CompostBin, Toilet,
@@ -16,6 +17,7 @@ enum class BuildType : uint8_t {
     LighthouseSite, Shipwreck,
     Count
 };
+// clang-format on
 
 namespace building_types {
 

@@ -5,6 +5,7 @@
 
 namespace {
 
+// clang-format off
 constexpr ItemDef ITEM_TABLE[] = {
     // ---- materials (54) ----
     {.id = "wood", .name = "Kayu Gelondong", .icon = "🪵", .type = "material",
@@ -422,6 +423,7 @@ constexpr ItemDef ITEM_TABLE[] = {
      .desc = "Gubuk dari kayu, serat, dan batu. Tidur di sini melewati malam sampai pagi.",
      .build_id = "shelter"},
 };
+// clang-format on
 
 // Built on first use; the table never changes, so neither does the index.
 const std::unordered_map<std::string_view, const ItemDef*>& id_index() {

@@ -55,6 +55,7 @@ public:
     void set_focused(bool focused) override { game_->set_focused(focused); }
     bool suspended() const override { return game_->suspended(); }
     void ui_text_inventory(std::string& text, std::vector<std::pair<int, bool>>& sizes) override;
+    bool shows_no_emoji() const override { return splash_ != nullptr; }  // the splash's texts carry none
     void screenshot_taken(const std::string& file_name) override { game_->screenshot_taken(file_name); }
     void flush_changes() override { game_->flush_changes(); }
 

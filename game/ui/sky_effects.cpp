@@ -123,6 +123,7 @@ void MainSurvival::_setup_anime_sky() {
 }
 
 void MainSurvival::_setup_3d_fx_nodes() {
+    // clang-format off
     const EmitterSpec RAIN = {"RainParticles", high_gfx ? 320 : 120, 0.95f, {22.0f, 0.5f, 22.0f}, {-0.15f, -1.0f, 0.05f},
                               4.0f, 18.0f, 24.0f, {0.0f, -12.0f, 0.0f}, 0.03f, true, false,
                               glm::vec4(0.68f, 0.88f, 1.0f, 0.55f)};
@@ -132,6 +133,7 @@ void MainSurvival::_setup_3d_fx_nodes() {
                               {0.0f, -4.0f, 0.0f}, 0.18f, false, false, glm::vec4(0.85f, 0.8f, 0.68f, 0.55f)};
     const EmitterSpec FIREFLIES = {"Fireflies", 26, 3.5f, {8.0f, 1.6f, 8.0f}, {0.0f, 0.1f, 0.0f}, 180.0f, 0.15f, 0.5f,
                                    {0.0f, 0.0f, 0.0f}, 0.14f, false, true, glowing("#a3e635", "#84cc16", 2.2f)};
+    // clang-format on
 
     rain_particles_3d = make_emitter(this, RAIN);
     raft_splash_fx = make_emitter(this, SPLASH);

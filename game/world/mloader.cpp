@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+// clang-format off
 const std::map<std::string, float> MLoader::SCALES = {
     {"easyenemy/Frog.glb", 0.071f}, {"easyenemy/Rat.glb", 0.043f}, {"easyenemy/Snake.glb", 0.125f},
     {"easyenemy/Snake_angry.glb", 0.123f}, {"easyenemy/Spider.glb", 0.067f}, {"easyenemy/Wasp.glb", 0.034f},
@@ -41,6 +42,7 @@ const std::map<std::string, float> MLoader::SCALES = {
     {"nature/DeadTree_1.gltf", 0.42f}, {"nature/DeadTree_2.gltf", 0.42f}, {"nature/DeadTree_3.gltf", 0.42f},
     {"nature/Rock_Medium_1.gltf", 0.6f}, {"nature/Rock_Medium_2.gltf", 0.6f}, {"nature/Rock_Medium_3.gltf", 0.6f},
 };
+// clang-format on
 
 namespace {
 

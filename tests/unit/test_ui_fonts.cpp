@@ -1,5 +1,7 @@
-// The font atlas over damaged font files: the built-in font takes over with one line, and frames run.
+// The font atlas over damaged font files: the built-in font takes over with one line, and frames run;
+// emoji drawn in over frames end as they would have been at once, without a second build.
 #include "engine/ui/fonts.h"
+#include "engine/ui/ui_text.h"
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -63,6 +65,63 @@ TEST(UiFontFallback, ADamagedTextFontGivesTheBuiltInFont) {
     }
     UiFonts::get().use_font_dir("");
     std::filesystem::remove_all(dir);
+}
+
+// The pixels of the glyph that stands for the text's first emoji, at 18 px.
+std::vector<unsigned char> first_emoji_pixels() {
+    ImFont* f = UiFonts::get().font(18, false);
+    const ImFontGlyph* g = f ? f->FindGlyphNoFallback(ImWchar(EMOJI_ALIAS_FIRST)) : nullptr;
+    if (!g) return {};
+    unsigned char* pixels = nullptr;
+    int tw = 0, th = 0;
+    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &tw, &th);
+    std::vector<unsigned char> out;
+    for (int y = int(g->V0 * th); y < int(g->V1 * th); y++)
+        for (int x = int(g->U0 * tw); x < int(g->U1 * tw); x++) out.insert(out.end(), pixels + (y * tw + x) * 4, pixels + (y * tw + x) * 4 + 4);
+    return out;
+}
+
+// The splash shows no emoji: a build made then leaves them blank and draws them in a few at a time
+// over the next frames, or all at once when the screen may show them; either way they end as a
+// build that drew them at once would, the texture is handed back once, and the atlas is built once.
+TEST(UiFontAtlas, EmojiDrawnInOverFramesEndAsDrawnAtOnce) {
+    if (read_bytes("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf").size() < 100000)
+        GTEST_SKIP() << "NotoColorEmoji.ttf is not installed";
+    if (!ImGui::GetCurrentContext()) ImGui::CreateContext();
+    UiFonts& fonts = UiFonts::get();
+    fonts.use_font_dir("");
+    const std::string text = "Api \xF0\x9F\x94\xA5 kayu \xF0\x9F\xAA\xB5 tenda \xE2\x9B\xBA";
+    fonts.prebuild(text, {{18, false}, {24, true}});
+    ASSERT_TRUE(fonts.prepare(1.0f, false));
+    EXPECT_EQ(fonts.emoji_waiting(), 0);
+    const std::vector<unsigned char> at_once = first_emoji_pixels();
+    ASSERT_FALSE(at_once.empty());
+    bool coloured = false;
+    for (size_t i = 0; i + 3 < at_once.size(); i += 4) coloured |= at_once[i + 3] > 128 && at_once[i] != at_once[i + 2];
+    EXPECT_TRUE(coloured) << "the reference glyph holds the emoji";
+
+    for (bool screen_shows_them_later : {true, false}) {
+        SCOPED_TRACE(screen_shows_them_later ? "drawn in over frames" : "the screen shows them next frame");
+        fonts.prebuild(text, {{18, false}, {24, true}});
+        const int builds = fonts.builds();
+        ASSERT_TRUE(fonts.prepare(1.0f, true)) << "the build itself hands the texture over";
+        EXPECT_EQ(fonts.builds(), builds + 1);
+        EXPECT_GT(fonts.emoji_waiting(), 0);
+        EXPECT_NE(first_emoji_pixels(), at_once) << "the glyphs wait blank";
+        int frames = 0, handed_over = 0;
+        while (fonts.emoji_waiting() > 0 && frames < 1000) {
+            handed_over += fonts.prepare(1.0f, screen_shows_them_later) ? 1 : 0;
+            frames++;
+        }
+        EXPECT_EQ(fonts.emoji_waiting(), 0);
+        EXPECT_EQ(handed_over, 1) << "the texture goes up again once, when the last is in";
+        if (!screen_shows_them_later) {
+            EXPECT_EQ(frames, 1);
+        }
+        EXPECT_FALSE(fonts.prepare(1.0f, true)) << "nothing left to do";
+        EXPECT_EQ(fonts.builds(), builds + 1) << "drawing them in is no rebuild";
+        EXPECT_EQ(first_emoji_pixels(), at_once);
+    }
 }
 
 }  // namespace
