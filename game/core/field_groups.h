@@ -1,6 +1,8 @@
-// Every group of the controller's plain fields, each with its table, in the order loading reads them.
+// Every group of the controller's fields, and the tables of their plain ones in the order loading
+// reads them. The controller holds each group as a base, so a field is found by its name in its group.
 #pragma once
 #include "game/camp/camp_state.h"
+#include "game/cooking/cooking_state.h"
 #include "game/core/clock_state.h"
 #include "game/core/movement_state.h"
 #include "game/core/quest_state.h"

@@ -43,14 +43,6 @@ struct Recipe;
 struct CookRecipe;
 struct StoryTrace;
 
-// A placed-building record, as the save file stores it, and the id of the building made with it
-// (0 when none is known), so saving and removing find each other's half without a search.
-struct BuildingRecord {
-    std::string type;
-    double x = 0, y = 0, z = 0, rot = 0;
-    uint64_t node_id = 0;
-};
-
 // The buildings container's children by type, in container order; rebuilt when its children change.
 struct BuildingIndex {
     uint64_t version = 0;
@@ -88,6 +80,7 @@ class MainSurvival : public Node3D,
                      public StoryState,
                      public InteractionState,
                      public ItemsState,
+                     public CookingState,
                      public SettingsState {
 public:
     enum State { MENU = 0, PLAYING = 1, DEAD = 2, VICTORY = 3 };
@@ -261,12 +254,8 @@ public:
 
     // ---- items: bag, hotbar, equipment ---------------------------------------------------------
     static constexpr int BAG_BASE_SLOTS = 10;
-    static constexpr int HOTBAR_SLOTS = 6;
-    ItemCounts inventory;
-    std::vector<std::string> hotbar = std::vector<std::string>(HOTBAR_SLOTS, "");
+    // the bag, hotbar, equipment, food ages and the camp chest: ItemsState
     // the selected slot and the gold skin's flags: ItemsState
-    std::map<std::string, std::string> equipped;  // "head", "body", "weapon", "tool", "bag", "feet"
-    std::map<std::string, int> food_age;          // item id -> day it entered the bag
     int _bag_capacity() const;
     double _get_speed_multiplier() const;  // the head and feet items' speed bonus
     bool _can_fit(const std::string& item_id) const;
@@ -305,7 +294,6 @@ public:
     void _use_recipe_paper(const std::string& paper_id);  // the recipe book's operation
 
     // ---- items: crafting, chest, merchant, spoilage --------------------------------------------
-    ItemCounts chest_storage;
     void _populate_crafting_ui();
     void _refresh_crafting_ui();
     void _try_craft(const Recipe& rec);
@@ -322,8 +310,7 @@ public:
     std::string _preserver_status_text(Node3D* node, const std::string& kind) const;
 
     // ---- cooking -------------------------------------------------------------------------------
-    std::vector<std::string> unlocked_recipes;
-    ItemCounts cook_selected;            // picks for the next free cook, in pick order
+    // the unlocked recipes and the cook's picks: CookingState
     Panel* cook_panel = nullptr;         // "CookPanel", created by the cooking UI
     Panel* recipe_book_panel = nullptr;  // "RecipeBookPanel"
     void _setup_m3_cook_ui();
@@ -341,7 +328,7 @@ public:
     bool _is_recipe_unlocked(const std::string& rec_id) const;
 
     // ---- camp: buildings, campfires, shelter, lighthouse, garden -------------------------------
-    std::vector<BuildingRecord> placed_buildings;
+    // the placed buildings' records: CampState
     // fields: CampState
     NodeRef<Node3D> lighthouse_site;
     void _spawn_camp_fixtures();
@@ -541,8 +528,7 @@ public:
     void _interact_preserver(Node3D* node, const std::string& kind);
 
     // ---- story: traces, titles, codex ----------------------------------------------------------
-    std::vector<std::string> traces_found, titles;
-    // fields: StoryState
+    // the traces found, the titles and the gold chest: StoryState
     void _spawn_m4_world();
     void _refresh_codex_m4();
     // traces (story/traces.cpp, trace_looks.cpp), titles and the codex (story/codex.cpp)

@@ -96,18 +96,11 @@ Node3D* spawn_tentacle_fx(Node* world, Vector3 at) {
 }  // namespace
 
 Node3D* MainSurvival::_get_nearest_vessel(double max_dist) {
-    const Vector3 p = _player_pos();
-    Node3D* best = nullptr;
-    double best_dist = max_dist;
-    for (const char* type : {"raft", "sailboat"})
-        for (Node3D* v : _buildings_of_type(type)) {
-            const double d = glm::distance(v->global_position(), p);
-            if (d < best_dist) {
-                best = v;
-                best_dist = d;
-            }
-        }
-    return best;
+    // rafts first: a sailboat wins only when strictly closer than the nearest raft
+    Node3D* raft = _get_nearest_building("raft", max_dist);
+    const double reach = raft ? glm::distance(raft->global_position(), _player_pos()) : max_dist;
+    Node3D* boat = _get_nearest_building("sailboat", reach);
+    return boat ? boat : raft;
 }
 
 void MainSurvival::_update_open_sea_danger() {
