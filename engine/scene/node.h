@@ -36,6 +36,8 @@ public:
     Node& operator=(const Node&) = delete;
 
     virtual const char* type_name() const { return "Node"; }
+    // A Node3D or anything made from one: the transform walks ask this instead of a cast.
+    bool is_3d() const { return is_3d_; }
 
     // --- identity and tree -------------------------------------------------
     const std::string& name() const { return name_; }
@@ -90,6 +92,9 @@ public:
 
     // Optional per-frame hook (harvest-node shaking, sea-life circling...), called in every state.
     FrameHook on_frame{this};
+
+protected:
+    bool is_3d_ = false;
 
 private:
     struct ChildNames;

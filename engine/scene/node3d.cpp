@@ -2,6 +2,8 @@
 #include "engine/scene/camera3d.h"
 #include "engine/scene/node3d.h"
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 glm::mat4 Node3D::local_transform() const {
@@ -12,18 +14,49 @@ glm::mat4 Node3D::local_transform() const {
     return glm::scale(m, scale);
 }
 
+namespace {
+
+bool positive_zero(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits == 0u;
+}
+
+// At the origin, unturned, at scale 1: its local transform is then exactly the identity.
+bool stands_at_identity(const Node3D& n) {
+    return positive_zero(n.position.x) && positive_zero(n.position.y) && positive_zero(n.position.z) &&
+           positive_zero(n.rotation.x) && positive_zero(n.rotation.y) && positive_zero(n.rotation.z) &&
+           n.scale == Vector3(1.0f);
+}
+
+// Whether every Node3D from n up stands at the identity, so that the product of their transforms is
+// exactly the identity matrix. Most bodies live in such containers, and this spares them the matrices.
+bool chain_is_identity(const Node* n) {
+    for (; n; n = n->parent())
+        if (n->is_3d() && !stands_at_identity(static_cast<const Node3D&>(*n))) return false;
+    return true;
+}
+
+}  // namespace
+
 glm::mat4 parent_global_transform(const Node* n) {
+    if (n && chain_is_identity(n->parent())) return glm::mat4(1.0f);
     for (const Node* p = n ? n->parent() : nullptr; p; p = p->parent())
-        if (auto p3 = dynamic_cast<const Node3D*>(p)) return p3->global_transform();
+        if (p->is_3d()) return static_cast<const Node3D*>(p)->global_transform();
     return glm::mat4(1.0f);
 }
 
 glm::mat4 Node3D::global_transform() const { return parent_global_transform(this) * local_transform(); }
 
-Vector3 Node3D::global_position() const { return Vector3(global_transform()[3]); }
+Vector3 Node3D::global_position() const {
+    // The turn and the scale leave the translation column as it is: the same product, without them.
+    if (chain_is_identity(parent())) return Vector3((glm::mat4(1.0f) * glm::translate(glm::mat4(1.0f), position))[3]);
+    return Vector3(global_transform()[3]);
+}
 
 void Node3D::set_global_position(const Vector3& p) {
-    glm::mat4 inv = glm::inverse(parent_global_transform(this));
+    static const glm::mat4 identity_inverse = glm::inverse(glm::mat4(1.0f));
+    const glm::mat4 inv = chain_is_identity(parent()) ? identity_inverse : glm::inverse(parent_global_transform(this));
     position = Vector3(inv * glm::vec4(p, 1.0f));
 }
 

@@ -5,7 +5,7 @@
 
 class Node3D : public Node {
 public:
-    using Node::Node;
+    explicit Node3D(std::string name = "") : Node(std::move(name)) { is_3d_ = true; }
     const char* type_name() const override { return "Node3D"; }
 
     Vector3 position{0.0f};

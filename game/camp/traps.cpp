@@ -53,11 +53,10 @@ bool MainSurvival::_step_game_trap(Node3D* trap, bool takes_tigers) {
     if (!animals_root) return false;
     const Vector3 at = trap->global_position();
     Animal3D* caught = nullptr;
-    for (Node* child : animals_root->children()) {
-        Animal3D* a = dynamic_cast<Animal3D*>(child);
-        if (!a || !a->is_alive() || a->is_tamed) continue;
-        const bool prey = a->species == "DEER" || a->species == "BOAR";
-        if (!prey && !(takes_tigers && a->species == "TIGER")) continue;
+    for (Animal3D* a : _creatures_near(at, GAME_TRAP_REACH)) {
+        if (!a->is_alive() || a->is_tamed) continue;
+        const bool prey = a->kind() == Animal3D::Kind::DEER || a->kind() == Animal3D::Kind::BOAR;
+        if (!prey && !(takes_tigers && a->kind() == Animal3D::Kind::TIGER)) continue;
         if (glm::distance(a->global_position(), at) < GAME_TRAP_REACH) {
             caught = a;
             break;
@@ -87,10 +86,9 @@ bool MainSurvival::_step_game_trap(Node3D* trap, bool takes_tigers) {
 bool MainSurvival::_step_spike_trap(Node3D* trap) {
     if (!animals_root) return false;
     const Vector3 at = trap->global_position();
-    for (Node* child : animals_root->children()) {
-        Animal3D* a = dynamic_cast<Animal3D*>(child);
+    for (Animal3D* a : _creatures_near(at, SPIKE_TRAP_REACH)) {
         // A tiger that died earlier in this tick is already out of the world.
-        if (!a || !a->is_alive() || a->species != "TIGER") continue;
+        if (!a->is_alive() || a->kind() != Animal3D::Kind::TIGER) continue;
         if (glm::distance(a->global_position(), at) >= SPIKE_TRAP_REACH) continue;
         _play_sfx(SFX_HIT);
         a->take_hit(SPIKE_DAMAGE, at);

@@ -10,6 +10,7 @@
 #include "game/camp/building_types.h"
 #include "game/core/field_groups.h"
 #include "game/core/item_counts.h"
+#include "game/creatures/creature_grid.h"
 #include <array>
 #include <functional>
 #include <map>
@@ -437,6 +438,12 @@ public:
     void _on_dragon_fire(double dmg);
     void _on_dragon_alerted();
     std::vector<Animal3D*> live_animals_scratch;  // reused by each step's walk over the creatures
+    // The creatures of animals_root by where they stand, for every "who is near here" of a step;
+    // each question brings it up to date first. Positions are the container's (it is never moved).
+    mutable CreatureGrid creature_grid;
+    mutable std::vector<Animal3D*> nearby_scratch;
+    // The creatures that may lie within r of at (a world position), living or not, in container order.
+    const std::vector<Animal3D*>& _creatures_near(Vector3 at, double r) const;
     // The console's spawn: wired as the game's own spawners wire that species; false with err for
     // an unknown species or the dragon (the story world places it).
     bool _spawn_from_console(const std::string& sp, double x, double z, std::string& err);

@@ -3,27 +3,28 @@
 #include "engine/assets/model.h"
 #include "game/creatures/creature_death.h"
 #include <cmath>
+#include <iterator>
 
 namespace {
 
 const Animal3D::SpeciesInfo SPECIES[] = {
-    {"DEER", 45.0, "animals/Deer.glb", "Walk", 0.42f, 1.2f, 0.6f, true},
-    {"BOAR", 65.0, "animals/Boar.glb", "Walk", 0.42f, 1.2f, 0.6f, true},
-    {"TIGER", 110.0, "", "", 0.42f * 1.24f, 1.2f * 1.24f, 0.6f * 1.24f, false},
-    {"WOLF", 50.0, "poly-pizza/Wolf.glb", "Gallop", 0.42f, 1.2f, 0.6f, true},
-    {"FOX", 30.0, "poly-pizza/Fox.glb", "Walk", 0.42f, 1.2f, 0.6f, true},
-    {"SNAKE", 20.0, "easyenemy/Snake.glb", "Walk", 0.25f, 0.6f, 0.3f, false},
-    {"WASP", 15.0, "easyenemy/Wasp.glb", "Flying", 0.25f, 0.6f, 0.3f, false},
-    {"FROG", 10.0, "easyenemy/Frog.glb", "Jump", 0.25f, 0.6f, 0.3f, false},
-    {"RAT", 12.0, "easyenemy/Rat.glb", "Walk", 0.25f, 0.6f, 0.3f, false},
-    {"PIRATE_SKELETON", 40.0, "pirate/Skeleton.glb", "Running", 0.35f, 1.1f, 0.55f, false},
-    {"SKELETON", 30.0, "", "", 0.35f, 1.1f, 0.55f, false},
-    {"SLIME", 25.0, "", "", 0.35f, 1.1f, 0.55f, false},
-    {"BAT", 20.0, "", "", 0.35f, 1.1f, 0.55f, false},
-    {"SPIDER", 35.0, "easyenemy/Spider.glb", "Walk", 0.25f, 0.6f, 0.3f, false},
-    {"DRAGON", 600.0, "", "", 0.42f, 1.2f, 0.6f, false},
+    {"DEER", Animal3D::Kind::DEER, 45.0, "animals/Deer.glb", "Walk", 0.42f, 1.2f, 0.6f, true},
+    {"BOAR", Animal3D::Kind::BOAR, 65.0, "animals/Boar.glb", "Walk", 0.42f, 1.2f, 0.6f, true},
+    {"TIGER", Animal3D::Kind::TIGER, 110.0, "", "", 0.42f * 1.24f, 1.2f * 1.24f, 0.6f * 1.24f, false},
+    {"WOLF", Animal3D::Kind::WOLF, 50.0, "poly-pizza/Wolf.glb", "Gallop", 0.42f, 1.2f, 0.6f, true},
+    {"FOX", Animal3D::Kind::FOX, 30.0, "poly-pizza/Fox.glb", "Walk", 0.42f, 1.2f, 0.6f, true},
+    {"SNAKE", Animal3D::Kind::SNAKE, 20.0, "easyenemy/Snake.glb", "Walk", 0.25f, 0.6f, 0.3f, false},
+    {"WASP", Animal3D::Kind::WASP, 15.0, "easyenemy/Wasp.glb", "Flying", 0.25f, 0.6f, 0.3f, false},
+    {"FROG", Animal3D::Kind::FROG, 10.0, "easyenemy/Frog.glb", "Jump", 0.25f, 0.6f, 0.3f, false},
+    {"RAT", Animal3D::Kind::RAT, 12.0, "easyenemy/Rat.glb", "Walk", 0.25f, 0.6f, 0.3f, false},
+    {"PIRATE_SKELETON", Animal3D::Kind::PIRATE_SKELETON, 40.0, "pirate/Skeleton.glb", "Running", 0.35f, 1.1f, 0.55f, false},
+    {"SKELETON", Animal3D::Kind::SKELETON, 30.0, "", "", 0.35f, 1.1f, 0.55f, false},
+    {"SLIME", Animal3D::Kind::SLIME, 25.0, "", "", 0.35f, 1.1f, 0.55f, false},
+    {"BAT", Animal3D::Kind::BAT, 20.0, "", "", 0.35f, 1.1f, 0.55f, false},
+    {"SPIDER", Animal3D::Kind::SPIDER, 35.0, "easyenemy/Spider.glb", "Walk", 0.25f, 0.6f, 0.3f, false},
+    {"DRAGON", Animal3D::Kind::DRAGON, 600.0, "", "", 0.42f, 1.2f, 0.6f, false},
 };
-const Animal3D::SpeciesInfo UNKNOWN_SPECIES = {"", 110.0, "", "", 0.42f, 1.2f, 0.6f, false};
+const Animal3D::SpeciesInfo UNKNOWN_SPECIES = {"", Animal3D::Kind::OTHER, 110.0, "", "", 0.42f, 1.2f, 0.6f, false};
 
 bool one_of(const std::string& s, std::initializer_list<const char*> ids) {
     for (const char* id : ids)
@@ -44,6 +45,12 @@ const Animal3D::SpeciesInfo& Animal3D::species_info(const std::string& species) 
     for (const SpeciesInfo& info : SPECIES)
         if (species == info.id) return info;
     return UNKNOWN_SPECIES;
+}
+
+const Animal3D::SpeciesInfo& Animal3D::species_info(Kind kind) {
+    // The table lists the species in the order of Kind.
+    const size_t i = size_t(kind);
+    return i < std::size(SPECIES) ? SPECIES[i] : UNKNOWN_SPECIES;
 }
 
 bool Animal3D::is_cave_monster(const std::string& s) { return one_of(s, {"SKELETON", "SLIME", "BAT", "SPIDER"}); }

@@ -1,6 +1,7 @@
 // A land creature of the island or the cave: species numbers, behaviour step, hits and the companion.
 #pragma once
 #include "engine/physics/physics.h"
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,9 +12,15 @@ class MeshInstance3D;
 
 class Animal3D : public CharacterBody3D {
 public:
+    // The species as a number for the code that asks every step; OTHER for a name we do not know.
+    enum class Kind : uint8_t {
+        DEER, BOAR, TIGER, WOLF, FOX, SNAKE, WASP, FROG, RAT, PIRATE_SKELETON, SKELETON, SLIME, BAT, SPIDER,
+        DRAGON, OTHER
+    };
     // Everything that depends on the species alone.
     struct SpeciesInfo {
         const char* id;
+        Kind kind;
         double max_hp;
         const char* model;       // relative to the asset folder; "" = always procedural
         const char* move_anim;   // the model's animation while moving
@@ -21,13 +28,24 @@ public:
         bool model_turned;       // the model faces +z and is turned 180 degrees
     };
     static const SpeciesInfo& species_info(const std::string& species);  // unknown: 110 hp, prey
+    static const SpeciesInfo& species_info(Kind kind);
     static bool is_cave_monster(const std::string& species);
     static bool is_hunter(const std::string& species);  // tigers and wolves
+    static bool is_cave_monster(Kind k) { return k == Kind::SKELETON || k == Kind::SLIME || k == Kind::BAT || k == Kind::SPIDER; }
+    static bool is_hunter(Kind k) { return k == Kind::TIGER || k == Kind::WOLF; }
 
     Animal3D() : CharacterBody3D("Animal3D") {}
     const char* type_name() const override { return "Animal3D"; }
 
     std::string species;  // "DEER", "TIGER", ...
+    // The number of `species`, looked up again only when the name has changed since the last ask.
+    Kind kind() const {
+        if (species != kind_name_) {
+            kind_name_ = species;
+            kind_ = species_info(species).kind;
+        }
+        return kind_;
+    }
     double max_hp = 110.0, hp = 110.0;
     bool is_tamed = false;  // true only for the companion deer
     Vector3 move_dir{0.0f};  // flat heading; zero = standing
@@ -80,6 +98,8 @@ protected:
     void _straighten_legs();
 
 private:
+    mutable std::string kind_name_;
+    mutable Kind kind_ = Kind::OTHER;
     void _step_cave_monster(double delta, Vector3 player_pos);
     void _move_along_heading(double delta);
     // The looks (animal_looks.cpp).

@@ -75,9 +75,6 @@ std::vector<Chicken3D*> MainSurvival::_living_chickens(bool wild) const {
 // chicken that replaces one the dog killed) wait for the next one.
 void MainSurvival::_step_critters(double delta) {
     std::vector<Animal3D*>& monsters = live_animals_scratch;
-    monsters.clear();
-    for (int i = 0; i < animals_root->child_count(); i++)
-        if (Animal3D* a = dynamic_cast<Animal3D*>(animals_root->child(i)); a && a->is_alive()) monsters.push_back(a);
     std::vector<Chicken3D*>& chickens = live_chickens_scratch;
     chickens.clear();
     const int n = critters_root->child_count();
@@ -87,7 +84,15 @@ void MainSurvival::_step_critters(double delta) {
     const Vector3 p = _player_pos();
     for (int i = 0; i < n; i++) {
         Node* child = critters_root->child(i);
-        if (Dog3D* d = dynamic_cast<Dog3D*>(child)) d->step_dog(delta, p, day_count, monsters, chickens);
+        if (Dog3D* d = dynamic_cast<Dog3D*>(child)) {
+            // The living creatures near the dog or where it may jump to, in container order (the dog
+            // measures the creatures' positions against its own as they stand).
+            creature_grid.sync(animals_root);
+            creature_grid.gather({{d->position, Dog3D::NOTICE_RANGE + 0.01f}, {Dog3D::heel_jump(p), Dog3D::NOTICE_RANGE + 0.01f}},
+                                 monsters);
+            std::erase_if(monsters, [](const Animal3D* a) { return !a->is_alive(); });
+            d->step_dog(delta, p, day_count, monsters, chickens);
+        }
         else if (Chicken3D* c = dynamic_cast<Chicken3D*>(child); c && c->is_alive()) c->step_chicken(delta, p);
     }
 }

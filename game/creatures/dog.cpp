@@ -24,6 +24,7 @@ constexpr double BITE_COOLDOWN = 1.6;
 constexpr float LOST_DIST = 22.0f;
 constexpr float HEEL_DIST = 2.6f;
 constexpr float BARK_RANGE = 12.0f;
+static_assert(BARK_RANGE <= Dog3D::NOTICE_RANGE && PREY_RANGE <= Dog3D::NOTICE_RANGE);
 constexpr double BARK_COOLDOWN = 6.0;
 constexpr double GALLOP_FROM = 6.0;
 
@@ -85,7 +86,7 @@ void Dog3D::_step_follow(Vector3 player_pos, const std::vector<Animal3D*>& monst
     Chicken3D* bird = nullptr;
     float best = PREY_RANGE;
     for (Animal3D* a : monsters) {
-        if (!a->is_alive() || a->is_tamed || (a->species != "DEER" && a->species != "BOAR")) continue;
+        if (!a->is_alive() || a->is_tamed || (a->kind() != Animal3D::Kind::DEER && a->kind() != Animal3D::Kind::BOAR)) continue;
         const float d = glm::distance(a->position, position);
         if (d < best) { best = d; beast = a; }
     }
@@ -114,7 +115,7 @@ void Dog3D::_step_follow(Vector3 player_pos, const std::vector<Animal3D*>& monst
     float d = 0.0f;
     const Vector3 to_player = flat_dir(position, player_pos, &d);
     if (d > LOST_DIST) {
-        position = player_pos + Vector3(1.8f, 0.5f, 1.8f);
+        position = heel_jump(player_pos);
         velocity = Vector3(0.0f);
         move_dir = Vector3(0.0f);
     } else if (d > HEEL_DIST) {
@@ -128,7 +129,7 @@ void Dog3D::_step_follow(Vector3 player_pos, const std::vector<Animal3D*>& monst
 void Dog3D::_bark_at_tigers(const std::vector<Animal3D*>& monsters) {
     if (bark_cooldown > 0.0) return;
     for (Animal3D* a : monsters) {
-        if (!a->is_alive() || a->species != "TIGER" || glm::distance(a->position, position) > BARK_RANGE) continue;
+        if (!a->is_alive() || a->kind() != Animal3D::Kind::TIGER || glm::distance(a->position, position) > BARK_RANGE) continue;
         bark_cooldown = BARK_COOLDOWN;
         if (dog_barked) dog_barked(position);
         return;

@@ -33,6 +33,10 @@ public:
     // Call once, right after the dog is added to its container.
     void setup(Vector3 pos, IslandTerrain* p_terrain, Vector3 p_home, int fed_day);
     void feed_today(int day_count);
+    // No creature farther than this from the dog, or from where it jumps back to a far player,
+    // changes its step: the caller may pass only those.
+    static constexpr float NOTICE_RANGE = 12.0f;
+    static Vector3 heel_jump(Vector3 player_pos) { return player_pos + Vector3(1.8f, 0.5f, 1.8f); }
     void step_dog(double delta, Vector3 player_pos, int day_count, const std::vector<Animal3D*>& monsters,
                   const std::vector<Chicken3D*>& chickens);
     // "Idle", "Walk" or "Gallop"; a model without "Gallop" walks instead. Nothing without a model.

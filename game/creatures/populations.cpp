@@ -85,7 +85,7 @@ void MainSurvival::_spawn_cave_monsters(int count) {
     int alive = 0;
     for (int i = 0; i < animals_root->child_count(); i++) {
         const Animal3D* a = dynamic_cast<const Animal3D*>(animals_root->child(i));
-        if (a && a->is_alive() && Animal3D::is_cave_monster(a->species)) alive++;
+        if (a && a->is_alive() && Animal3D::is_cave_monster(a->kind())) alive++;
     }
     // up to count newcomers, never past four in the room: three alive and one more comes
     const int missing = std::max(0, std::min(count, 4 - alive));
@@ -129,7 +129,7 @@ void MainSurvival::_on_nightfall_predation() {
     bool fox_lives = false;
     for (int i = 0; i < animals_root->child_count() && !fox_lives; i++) {
         const Animal3D* a = dynamic_cast<const Animal3D*>(animals_root->child(i));
-        fox_lives = a && a->is_alive() && a->species == "FOX";
+        fox_lives = a && a->is_alive() && a->kind() == Animal3D::Kind::FOX;
     }
     if (fox_lives && Rng::global().randf() < chance) {
         std::vector<Node3D*> coops = coops_with_chickens();
@@ -161,15 +161,24 @@ void MainSurvival::_on_animal_poisoned(double duration, double dps) {
 void MainSurvival::_step_wildlife_all(double delta) {
     std::vector<Animal3D*>& list = live_animals_scratch;
     list.clear();
-    for (int i = 0; i < animals_root->child_count(); i++)
-        if (Animal3D* a = dynamic_cast<Animal3D*>(animals_root->child(i))) list.push_back(a);
+    creature_grid.sync(animals_root);
+    for (size_t i = 0; i < creature_grid.size(); i++) list.push_back(creature_grid.at(i));
     const Vector3 p = _player_pos();
     for (Animal3D* a : list) {
         // one that died earlier in this step (a bite cannot kill it, but a trap or the dog may have)
         if (!a->is_alive()) continue;
-        if (a->species == "DRAGON") _step_dragon(a, delta);
+        if (a->kind() == Animal3D::Kind::DRAGON) _step_dragon(a, delta);
         else a->step_wildlife(delta, p, step_is_night, lit_campfire_positions, smell_mult);
     }
+}
+
+const std::vector<Animal3D*>& MainSurvival::_creatures_near(Vector3 at, double r) const {
+    creature_grid.sync(animals_root);
+    // A hair wider than asked: the callers' exact tests work in world positions, the grid in the
+    // container's, and the two may round apart.
+    const Vector3 local = animals_root ? at - animals_root->global_position() : at;
+    creature_grid.gather(local, float(r) + 0.01f, nearby_scratch);
+    return nearby_scratch;
 }
 
 bool MainSurvival::_spawn_from_console(const std::string& sp, double x, double z, std::string& err) {

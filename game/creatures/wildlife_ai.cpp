@@ -35,14 +35,15 @@ Vector3 random_dir() {
     return Vector3(float(std::sin(a)), 0.0f, float(std::cos(a)));
 }
 
-struct CaveMonsterInfo { const char* species; double speed, damage; };
+struct CaveMonsterInfo { Animal3D::Kind kind; double speed, damage; };
 const CaveMonsterInfo CAVE_MONSTERS[] = {
-    {"SKELETON", 3.2, 8.0}, {"BAT", 4.5, 5.0}, {"SPIDER", 3.8, 7.0}, {"SLIME", 2.6, 6.0},
+    {Animal3D::Kind::SKELETON, 3.2, 8.0}, {Animal3D::Kind::BAT, 4.5, 5.0},
+    {Animal3D::Kind::SPIDER, 3.8, 7.0}, {Animal3D::Kind::SLIME, 2.6, 6.0},
 };
 
-const CaveMonsterInfo& cave_monster_info(const std::string& species) {
+const CaveMonsterInfo& cave_monster_info(Animal3D::Kind kind) {
     for (const CaveMonsterInfo& m : CAVE_MONSTERS)
-        if (species == m.species) return m;
+        if (kind == m.kind) return m;
     return CAVE_MONSTERS[0];
 }
 
@@ -81,8 +82,9 @@ void Animal3D::_straighten_legs() {
 
 void Animal3D::step_wildlife(double delta, Vector3 player_pos, bool is_night,
                              const std::vector<Vector3>& campfire_positions, double smell_mult) {
-    if (species == "DRAGON" || !is_alive()) return;
-    if (is_cave_monster(species)) return _step_cave_monster(delta, player_pos);
+    const Kind k = kind();
+    if (k == Kind::DRAGON || !is_alive()) return;
+    if (is_cave_monster(k)) return _step_cave_monster(delta, player_pos);
 
     attack_cooldown = std::max(0.0, attack_cooldown - delta);
     attack_anim_timer = std::max(0.0, attack_anim_timer - delta);
@@ -100,7 +102,7 @@ void Animal3D::step_wildlife(double delta, Vector3 player_pos, bool is_night,
         } else {
             move_dir = Vector3(0.0f);
         }
-    } else if (is_hunter(species)) {
+    } else if (is_hunter(k)) {
         const Vector3* fire = nullptr;
         for (const Vector3& f : campfire_positions) {
             if (glm::distance(position, f) <= 6.2f) { fire = &f; break; }
@@ -115,7 +117,7 @@ void Animal3D::step_wildlife(double delta, Vector3 player_pos, bool is_night,
             } else {
                 move_dir = Vector3(0.0f);
                 _turn_toward(to_player.dir, 12.0, delta);
-                _strike(1.4, species == "TIGER" ? 16.0 : 10.0);
+                _strike(1.4, k == Kind::TIGER ? 16.0 : 10.0);
             }
         } else {
             speed = 3.2;
@@ -124,7 +126,7 @@ void Animal3D::step_wildlife(double delta, Vector3 player_pos, bool is_night,
                 move_dir = random_dir();
             }
         }
-    } else if (species == "SNAKE") {
+    } else if (k == Kind::SNAKE) {
         speed = 1.2;
         if (to_player.dist <= 2.5f) {
             move_dir = Vector3(0.0f);
@@ -137,8 +139,8 @@ void Animal3D::step_wildlife(double delta, Vector3 player_pos, bool is_night,
         } else {
             _wander(2.0, 5.0, 0.6);
         }
-    } else if (species == "WASP" || species == "PIRATE_SKELETON") {
-        const bool pirate = species == "PIRATE_SKELETON";
+    } else if (k == Kind::WASP || k == Kind::PIRATE_SKELETON) {
+        const bool pirate = k == Kind::PIRATE_SKELETON;
         if (to_player.dist <= (pirate ? 30.0f : 6.0f)) {
             if (to_player.dist > 1.6f) {
                 move_dir = to_player.dir;
@@ -167,7 +169,7 @@ void Animal3D::step_wildlife(double delta, Vector3 player_pos, bool is_night,
     }
 
     _move_along_heading(delta);
-    if (species == "WASP") {
+    if (k == Kind::WASP) {
         // a wasp buzzes whether it flies or hangs in the air
         walk_phase += delta * 40.0;
         const float beat = float(std::sin(walk_phase) * 0.6);
@@ -175,12 +177,12 @@ void Animal3D::step_wildlife(double delta, Vector3 player_pos, bool is_night,
     }
 
     if (anim_player) {
-        if (species == "WASP") play_anim_state("Flying");
+        if (k == Kind::WASP) play_anim_state("Flying");
         else if (attack_anim_timer > 0.0) play_anim_state("Attack");
-        else if (glm::length(move_dir) > 0.1f) play_anim_state(species_info(species).move_anim);
+        else if (glm::length(move_dir) > 0.1f) play_anim_state(species_info(k).move_anim);
         else play_anim_state("Idle");
     }
-    _apply_gravity_and_slide(delta, species == "WASP", 1.2f);
+    _apply_gravity_and_slide(delta, k == Kind::WASP, 1.2f);
 }
 
 void Animal3D::_move_along_heading(double delta) {
@@ -221,7 +223,7 @@ void Animal3D::_apply_gravity_and_slide(double delta, bool hover, float hover_y)
 }
 
 void Animal3D::_step_cave_monster(double delta, Vector3 player_pos) {
-    const CaveMonsterInfo& info = cave_monster_info(species);
+    const CaveMonsterInfo& info = cave_monster_info(kind());
     attack_cooldown = std::max(0.0, attack_cooldown - delta);
     ai_timer -= delta;
     speed = 0.0;
@@ -240,12 +242,12 @@ void Animal3D::_step_cave_monster(double delta, Vector3 player_pos) {
         _wander(1.5, 4.0, 0.35);
     }
 
-    const bool bat = species == "BAT";
+    const bool bat = kind() == Kind::BAT;
     if (bat) {
         walk_phase += delta * 10.0;
         const float roll = float(0.3 + std::sin(walk_phase) * 0.55);
         for (size_t i = 0; i < wings.size(); i++) wings[i]->rotation.z = (i % 2 == 0) ? roll : -roll;
-    } else if (species == "SLIME" && visual) {
+    } else if (kind() == Kind::SLIME && visual) {
         walk_phase += delta * speed * 2.0;
         visual->position.y = float(std::fabs(std::sin(walk_phase)) * 0.15);
     }

@@ -52,10 +52,8 @@ std::string whole(double v) { return std::to_string(int(v)); }
 }  // namespace
 
 Animal3D* MainSurvival::_first_wildlife_within(Vector3 at, double reach) {
-    for (int i = 0; i < animals_root->child_count(); i++) {
-        Animal3D* a = dynamic_cast<Animal3D*>(animals_root->child(i));
-        if (a && a->is_alive() && !a->is_tamed && glm::distance(a->global_position(), at) < float(reach)) return a;
-    }
+    for (Animal3D* a : _creatures_near(at, reach))
+        if (a->is_alive() && !a->is_tamed && glm::distance(a->global_position(), at) < float(reach)) return a;
     return nullptr;
 }
 

@@ -111,13 +111,13 @@ HarvestNode3D* first_harvest_node(const Node3D* root, Vector3 p, double reach) {
 // The same pick as the strike's (container order, living, untamed, strictly within reach), done on
 // container-relative positions: the creature containers are never moved, and a full world transform
 // per creature per step would cost more than everything else here.
-Animal3D* first_wildlife_near(const Node3D* root, Vector3 p, double reach) {
+Animal3D* first_wildlife_near(const MainSurvival& g, Vector3 p, double reach) {
+    const Node3D* root = g.animals_root;
     if (!root) return nullptr;
     const Vector3 local = p - root->global_position();
     const float reach2 = float(reach * reach);
-    for (int i = 0; i < root->child_count(); i++) {
-        Animal3D* a = dynamic_cast<Animal3D*>(root->child(i));
-        if (!a || !a->is_alive() || a->is_tamed) continue;
+    for (Animal3D* a : g._creatures_near(p, reach)) {
+        if (!a->is_alive() || a->is_tamed) continue;
         const Vector3 d = a->position - local;
         if (glm::dot(d, d) < reach2) return a;
     }
@@ -349,7 +349,7 @@ bool land_rows(MainSurvival& g, Prompt& out, Vector3 p) {
         out.aim(chicken, 0.1f);
         return out.say("[AKSI / E] Serang Ayam Liar (daging ayam) | Jebakan Ayam menangkapnya hidup");
     }
-    if (Animal3D* creature = first_wildlife_near(g.animals_root, p, 3.8)) {
+    if (Animal3D* creature = first_wildlife_near(g, p, 3.8)) {
         out.aim(creature, 0.1f);
         return out.say(creature_text(g, *creature));
     }

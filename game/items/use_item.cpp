@@ -42,9 +42,8 @@ void MainSurvival::_use_inventory_item(const std::string& item_id) {
 Animal3D* MainSurvival::_find_tameable_deer() const {
     if (!animals_root) return nullptr;
     const Vector3 p = _player_pos();
-    for (int i = 0; i < animals_root->child_count(); i++) {
-        Animal3D* a = dynamic_cast<Animal3D*>(animals_root->child(i));
-        if (!a || a->species != "DEER" || a->is_tamed || !a->is_alive()) continue;
+    for (Animal3D* a : _creatures_near(p, TAME_REACH)) {
+        if (a->species != "DEER" || a->is_tamed || !a->is_alive()) continue;
         if (glm::distance(a->global_position(), p) < TAME_REACH) return a;
     }
     return nullptr;

@@ -34,6 +34,15 @@ float IslandTerrain::get_height_at(float xf, float zf) {
 
 bool IslandTerrain::is_water(float x, float z) {
     if (z < CAVE_Z) return false;
+    // Most asks come from well inside the island, away from the river: there the main island's
+    // height provably stays above 0.16 m (q^2.3 <= q^2 for q = d / 68 <= 1, the hills never take
+    // more than 1.85 from 2.6, and the river's carve is zero more than 6.5 m from its line), so the
+    // answer is known without the powers and sines.
+    const double xd = x, zd = z;
+    if (xd * xd + zd * zd <= 3600.0) {
+        if (xd <= 3.5 || xd >= 32.5) return false;
+        if (std::fabs(xd - (18.0 + 8.0 * std::sin(0.06 * zd))) >= 6.5) return false;
+    }
     return get_height_at(x, z) < WATER_LEVEL + 0.15f;
 }
 

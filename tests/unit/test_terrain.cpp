@@ -44,6 +44,21 @@ TEST(TerrainHeight, CaveIsFlatDryFloorWhateverX) {
     }
 }
 
+// The water test answers inland without the height; it must still be the height's answer everywhere,
+// the river's banks, the beaches and the corners of its shortcut included.
+TEST(TerrainHeight, TheWaterTestIsTheHeightsAnswerEverywhere) {
+    int water = 0, land = 0;
+    for (float x = -75.0f; x <= 75.0f; x += 0.25f) {
+        for (float z = -75.0f; z <= 75.0f; z += 0.25f) {
+            const bool want = T::get_height_at(x, z) < T::WATER_LEVEL + 0.15f;
+            ASSERT_EQ(T::is_water(x, z), want) << x << ", " << z;
+            (want ? water : land)++;
+        }
+    }
+    EXPECT_GT(water, 1000);  // the sweep crossed the river and the shore
+    EXPECT_GT(land, 1000);
+}
+
 TEST(TerrainHeight, HighestAndDeepestGround) {
     float hi = -1e9f, lo = 1e9f;
     for (float x = T::GRID_MIN_X; x <= T::GRID_MAX_X; x += 0.2f) {

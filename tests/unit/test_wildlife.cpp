@@ -2,6 +2,7 @@
 #include "spine_fixture.h"
 #include "engine/base/console.h"
 #include "game/creatures/animal.h"
+#include "game/creatures/creature_grid.h"
 #include "game/world/island_terrain.h"
 #include <algorithm>
 #include <sstream>
@@ -31,6 +32,97 @@ struct Lone {
 };
 
 }  // namespace
+
+// ---- species numbers ------------------------------------------------------------------------------
+
+// The step asks the species by number: the number must name the same row as the name, for every
+// species, and must follow the name when it is changed afterwards.
+TEST(WildlifeSpecies, TheNumberAndTheNameGiveTheSameRow) {
+    const char* names[] = {"DEER", "BOAR", "TIGER", "WOLF", "FOX", "SNAKE", "WASP", "FROG", "RAT",
+                           "PIRATE_SKELETON", "SKELETON", "SLIME", "BAT", "SPIDER", "DRAGON"};
+    for (const char* name : names) {
+        const Animal3D::SpeciesInfo& by_name = Animal3D::species_info(name);
+        EXPECT_STREQ(by_name.id, name);
+        EXPECT_EQ(&Animal3D::species_info(by_name.kind), &by_name) << name;
+        EXPECT_EQ(Animal3D::is_cave_monster(by_name.kind), Animal3D::is_cave_monster(std::string(name))) << name;
+        EXPECT_EQ(Animal3D::is_hunter(by_name.kind), Animal3D::is_hunter(std::string(name))) << name;
+    }
+    EXPECT_EQ(Animal3D::species_info("UNICORN").kind, Animal3D::Kind::OTHER);
+    EXPECT_STREQ(Animal3D::species_info(Animal3D::Kind::OTHER).id, "");
+
+    Lone lone("DEER", 20.0f, 20.0f);
+    EXPECT_EQ(lone.a->kind(), Animal3D::Kind::DEER);
+    lone.a->species = "TIGER";
+    EXPECT_EQ(lone.a->kind(), Animal3D::Kind::TIGER);
+    lone.a->species = "UNICORN";
+    EXPECT_EQ(lone.a->kind(), Animal3D::Kind::OTHER);
+}
+
+// ---- the creature grid ----------------------------------------------------------------------------
+
+// The grid only narrows the search: whatever a full walk would find within r must be among what it
+// gives, once each and in container order, after creatures walk, jump far, leave or come.
+TEST(CreatureGrid, GivesEveryCreatureInReachInContainerOrder) {
+    struct Case { const char* what; float spread; float step; int leave, come; };
+    const Case cases[] = {
+        {"standing still", 80.0f, 0.0f, 0, 0},
+        {"walking a little", 80.0f, 0.5f, 0, 0},
+        {"crossing many cells", 80.0f, 20.0f, 0, 0},
+        {"far outside the island", 600.0f, 40.0f, 0, 0},
+        {"some leave, some come", 80.0f, 3.0f, 7, 5},
+    };
+    for (const Case& c : cases) {
+        Node3D root;
+        root.make_child<Node3D>("NotACreature");
+        Rng rng(7);
+        auto place = [&](Animal3D* a) {
+            a->position = Vector3(float(rng.randf_range(-c.spread, c.spread)), 1.0f, float(rng.randf_range(-c.spread, c.spread)));
+        };
+        for (int i = 0; i < 300; i++) place(root.make_child<Animal3D>());
+        CreatureGrid grid;
+        std::vector<Animal3D*> got;
+        size_t gathered = 0, queries = 0;
+        for (int round = 0; round < 12; round++) {
+            for (int i = 0; i < root.child_count(); i++) {
+                auto* a = dynamic_cast<Animal3D*>(root.child(i));
+                if (!a) continue;
+                a->position.x += float(rng.randf_range(-c.step, c.step));
+                a->position.z += float(rng.randf_range(-c.step, c.step));
+            }
+            for (int k = 0; k < c.leave && root.child_count() > 1; k++) root.remove_child(root.child(1 + k * 3 % (root.child_count() - 1)));
+            for (int k = 0; k < c.come; k++) place(root.make_child<Animal3D>());
+            grid.sync(&root);
+            for (int q = 0; q < 20; q++) {
+                const Vector3 at(float(rng.randf_range(-c.spread, c.spread)), 0.0f, float(rng.randf_range(-c.spread, c.spread)));
+                const float r = float(rng.randf_range(0.0, 30.0));
+                grid.gather(at, r, got);
+                gathered += got.size();
+                queries++;
+                std::vector<Animal3D*> want;
+                for (int i = 0; i < root.child_count(); i++) {
+                    auto* a = dynamic_cast<Animal3D*>(root.child(i));
+                    if (a && std::fabs(a->position.x - at.x) <= r && std::fabs(a->position.z - at.z) <= r) want.push_back(a);
+                }
+                // got, in container order, with want inside it
+                std::vector<int> order;
+                for (Animal3D* a : got) {
+                    int i = 0;
+                    while (i < root.child_count() && root.child(i) != a) i++;
+                    ASSERT_LT(i, root.child_count()) << c.what << ": not in the container";
+                    order.push_back(i);
+                }
+                EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << c.what;
+                EXPECT_EQ(std::adjacent_find(order.begin(), order.end()), order.end()) << c.what << ": twice";
+                for (Animal3D* a : want)
+                    EXPECT_NE(std::find(got.begin(), got.end(), a), got.end()) << c.what << ": missed one in reach";
+            }
+        }
+        // and over the island it does narrow: on average well under a quarter of them per question
+        if (c.spread < 100.0f) {
+            EXPECT_LT(gathered, queries * 300 / 4) << c.what;
+        }
+    }
+}
 
 // ---- steering -------------------------------------------------------------------------------------
 
