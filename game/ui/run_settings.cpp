@@ -4,6 +4,7 @@
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_focus.h"
 #include "game/core/main_survival.h"
+#include "game/ui/panel_makers.h"
 #include "game/ui/run_settings.h"
 #include <cmath>
 #include <cstdio>
