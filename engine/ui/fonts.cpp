@@ -163,7 +163,10 @@ const std::vector<uint8_t>& UiFonts::emoji_bitmap(uint32_t code_point, int heigh
 
 bool UiFonts::prepare(float scale, bool emoji_can_wait) {
     frame_++;
-    if (built_atlas_ != ImGui::GetIO().Fonts) pending_emoji_.clear(), next_pending_ = 0;  // their rects went with it
+    if (built_atlas_ != ImGui::GetIO().Fonts) {  // their rects went with it
+        pending_emoji_.clear();
+        next_pending_ = 0;
+    }
     const bool emoji_done = draw_in_emoji(emoji_can_wait);
     auto started = std::chrono::steady_clock::now();
     const bool new_atlas = built_atlas_ != ImGui::GetIO().Fonts;

@@ -4,6 +4,7 @@
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_focus.h"
 #include "game/core/main_survival.h"
+#include "game/ui/panel_makers.h"
 #include "game/ui/run_settings.h"
 #include <cmath>
 #include <cstdio>
@@ -36,8 +37,6 @@ static const struct { const char* key; const char* use; } RESERVED_KEYS[] = {
 static const char* KEY_GRID = "UI/KeysPanel/VBox/KeyGrid/";
 static const char* KEYS_HINT = "UI/KeysPanel/VBox/LblKeysHint";
 static const char* HINT_IDLE = "Pilih aksi, lalu tekan tombol barunya. Tombol milik aksi lain ditukar.";
-static const Color HINT_SOFT{0.72f, 0.78f, 0.86f, 1.0f};
-static const Color ROW_BG{0.12f, 0.18f, 0.26f, 0.94f};       // the menu buttons' own
 static const Color ROW_WAITING{0.55f, 0.40f, 0.06f, 0.95f};  // amber: this row takes the next key
 
 std::string key_display_name(const std::string& key) {
@@ -83,13 +82,13 @@ void MainSurvival::_refresh_key_rows() {
     for (const KeyRow& r : KEY_ROWS)
         if (Button* b = get_node_as<Button>(std::string(KEY_GRID) + "BtnKey_" + r.action)) {
             b->text = std::string(r.name) + ": " + keys_text(r.action);
-            b->tint = ROW_BG;
+            b->tint = panel_makers::BTN_BG;
         }
 }
 
 void MainSurvival::_on_btn_keys_pressed() {
     _refresh_key_rows();
-    show_hint(*this, HINT_IDLE, HINT_SOFT);
+    show_hint(*this, HINT_IDLE, panel_makers::TEXT_SOFT);
     if (Node* n = get_node("UI/SettingsPanel")) n->visible = false;
     if (Node* n = get_node("UI/KeysPanel")) n->visible = true;
 }
@@ -113,14 +112,14 @@ void MainSurvival::_on_btn_key_row_pressed(const std::string& action) {
         b->tint = ROW_WAITING;
         UiFocus::get().focus(b);  // a click leaves the ring on the row that waits
     }
-    show_hint(*this, "Tekan tombol baru untuk " + action_name(action) + ". Esc (atau B) membatalkan.", color_hex("#facc15"));
+    show_hint(*this, "Tekan tombol baru untuk " + action_name(action) + ". Esc (atau B di gamepad) membatalkan.", color_hex("#facc15"));
     UiFocus::get().capture_key = [this, action](const std::string& key) { _on_key_captured(action, key); };
 }
 
 void MainSurvival::_on_key_captured(const std::string& action, const std::string& key) {
     const std::string name = action_name(action), shown = key_display_name(key);
     if (key == "Escape") {
-        show_hint(*this, "Dibatalkan; tombol " + name + " tidak berubah.", HINT_SOFT);
+        show_hint(*this, "Dibatalkan; tombol " + name + " tidak berubah.", panel_makers::TEXT_SOFT);
         _refresh_key_rows();
         return;
     }
@@ -136,7 +135,7 @@ void MainSurvival::_on_key_captured(const std::string& action, const std::string
     else if (!Input::get().rebind(action, key)) refused = "Tombol itu tidak bisa dipakai; pilih tombol lain.";
     if (!refused.empty()) {
         _on_btn_key_row_pressed(action);  // the row keeps waiting for a key it can take
-        show_hint(*this, refused + " Esc (atau B) membatalkan.", color_hex("#f87171"));
+        show_hint(*this, refused + " Esc (atau B di gamepad) membatalkan.", color_hex("#f87171"));
         return;
     }
     if (other.empty()) show_hint(*this, name + " sekarang di tombol " + shown + ".", color_hex("#4ade80"));

@@ -192,7 +192,6 @@ TEST(UiLayout, AnchorsCentringAndTheDesignFrameFollowTheScreen) {
     EXPECT_EQ(ui_screen_size(), glm::vec2(1280.0f, 720.0f));
 }
 
-// A window of any shape is covered whole: 720 design pixels high, at least 960 wide, no bars.
 TEST(UiViewport, ThePlayersSizeScalesTheWholeInterface) {
     const struct { float asked, kept; int w, h; glm::vec2 size; } cases[] = {
         {1.0f, 1.0f, 1280, 720, {1280, 720}},
@@ -219,6 +218,7 @@ TEST(UiViewport, ThePlayersSizeScalesTheWholeInterface) {
     set_ui_scale(1.0f);
 }
 
+// A window of any shape is covered whole: 720 design pixels high, at least 960 wide, no bars.
 TEST(UiViewport, FillsWindowsOfEveryShape) {
     const struct { int w, h; float scale; glm::vec2 size; } cases[] = {
         {1280, 720, 1.0f, {1280, 720}},    {2560, 1440, 2.0f, {1280, 720}},
