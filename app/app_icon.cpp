@@ -5,7 +5,9 @@
 
 namespace {
 
-struct Rgba { float r, g, b, a; };
+struct Rgba {
+    float r, g, b, a;
+};
 
 // Paints c over dst with coverage a (0..1).
 void over(Rgba& dst, Rgba c, float a) {
@@ -34,7 +36,8 @@ std::vector<uint8_t> draw_app_icon(int size) {
             const Rgba sea{0.05f, 0.45f + 0.3f * (1.0f - v), 0.6f, 1.0f};
             over(p, v < 0.55f ? sky : sea, cover(disc));
             // the sun sitting on the horizon
-            over(p, Rgba{1.0f, 0.85f, 0.45f, 1.0f}, cover((std::hypot(u - 0.68f, v - 0.5f) - 0.11f) * s) * (v < 0.55f ? 1.0f : 0.0f));
+            over(p, Rgba{1.0f, 0.85f, 0.45f, 1.0f},
+                 cover((std::hypot(u - 0.68f, v - 0.5f) - 0.11f) * s) * (v < 0.55f ? 1.0f : 0.0f));
             // the island: a flattened sand hill
             const float hill = (std::hypot((u - 0.45f) / 0.32f, (v - 0.66f) / 0.1f) - 1.0f) * 0.1f * s;
             over(p, Rgba{0.96f, 0.83f, 0.55f, 1.0f}, cover(hill));

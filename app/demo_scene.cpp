@@ -29,20 +29,21 @@ public:
 
     void register_console(Console& console) override {
         // `demo_orbit off` holds the camera in its still pose (screenshots sample fixed pixels).
-        console.register_command("demo_orbit", [this](const std::vector<std::string>& args, const std::string&, std::ostream& out,
-                                                      std::string& err) {
-            if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
-                err = "usage: demo_orbit on|off";
-                return false;
-            }
-            orbit_ = args[0] == "on";
-            if (!orbit_) {
-                angle_ = 0.0;
-                place_demo_camera(camera_, 0.0f);
-            }
-            out << "demo_orbit " << args[0] << "\n";
-            return true;
-        });
+        console.register_command(
+            "demo_orbit",
+            [this](const std::vector<std::string>& args, const std::string&, std::ostream& out, std::string& err) {
+                if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
+                    err = "usage: demo_orbit on|off";
+                    return false;
+                }
+                orbit_ = args[0] == "on";
+                if (!orbit_) {
+                    angle_ = 0.0;
+                    place_demo_camera(camera_, 0.0f);
+                }
+                out << "demo_orbit " << args[0] << "\n";
+                return true;
+            });
     }
 
 private:

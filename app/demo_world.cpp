@@ -37,8 +37,10 @@ std::shared_ptr<Texture> noise_texture(int size, float lo, float hi, uint32_t se
     std::vector<uint8_t> px(size_t(size * size * 4));
     for (int y = 0; y < size; y++) {
         for (int x = 0; x < size; x++) {
-            float v = lo + (hi - lo) * (0.6f * hash01(seed + uint32_t(y * size + x)) +
-                                        0.4f * (0.5f + 0.5f * std::sin(x * 0.19f + 1.7f * std::sin(y * 0.11f))));
+            float v = lo +
+                (hi - lo) *
+                    (0.6f * hash01(seed + uint32_t(y * size + x)) +
+                     0.4f * (0.5f + 0.5f * std::sin(x * 0.19f + 1.7f * std::sin(y * 0.11f))));
             uint8_t g = uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f);
             uint8_t* p = &px[size_t((y * size + x) * 4)];
             p[0] = p[1] = p[2] = g;
@@ -122,7 +124,8 @@ MeshPtr grass_tuft_mesh() {
         for (size_t v = 0; v < blade->positions.size(); v++) {
             glm::vec3 p = glm::vec3(m * glm::vec4(blade->positions[v], 1.0f));
             float shade = 0.55f + 0.45f * std::clamp(p.y / 1.2f, 0.0f, 1.0f);  // darker roots
-            b.add_vertex(p, glm::normalize(nm * blade->normals[v]), blade->uvs[v], glm::vec4(shade, shade, shade, 1.0f));
+            b.add_vertex(p, glm::normalize(nm * blade->normals[v]), blade->uvs[v],
+                         glm::vec4(shade, shade, shade, 1.0f));
         }
         for (size_t t = 0; t + 2 < blade->indices.size(); t += 3)
             b.add_triangle(base + blade->indices[t], base + blade->indices[t + 1], base + blade->indices[t + 2]);
@@ -133,8 +136,8 @@ MeshPtr grass_tuft_mesh() {
 // A four-sided pyramid with a colour at each corner.
 MeshPtr painted_pyramid() {
     MeshBuilder b;
-    const glm::vec4 red(0.9f, 0.2f, 0.2f, 1), green(0.2f, 0.8f, 0.3f, 1), blue(0.2f, 0.4f, 0.95f, 1), yellow(0.95f, 0.85f, 0.2f, 1),
-        white(1, 1, 1, 1);
+    const glm::vec4 red(0.9f, 0.2f, 0.2f, 1), green(0.2f, 0.8f, 0.3f, 1), blue(0.2f, 0.4f, 0.95f, 1),
+        yellow(0.95f, 0.85f, 0.2f, 1), white(1, 1, 1, 1);
     glm::vec3 apex(0, 1.4f, 0), c0(-0.8f, 0, -0.8f), c1(0.8f, 0, -0.8f), c2(0.8f, 0, 0.8f), c3(-0.8f, 0, 0.8f);
     auto tri = [&](glm::vec3 a, glm::vec4 ca, glm::vec3 p, glm::vec4 cp, glm::vec3 q, glm::vec4 cq) {
         uint32_t i = b.count();
@@ -207,7 +210,7 @@ Camera3D* build_demo_world(Node* parent) {
     auto* world = parent->make_child<Node3D>("DemoWorld");
 
     auto* env = world->make_child<WorldEnvironment>("Environment");
-    env->sky_top = glm::vec3(0.114f, 0.557f, 0.945f);      // #1d8ef1
+    env->sky_top = glm::vec3(0.114f, 0.557f, 0.945f);  // #1d8ef1
     env->sky_horizon = glm::vec3(0.729f, 0.902f, 0.992f);  // #bae6fd
     env->ground_bottom = glm::vec3(0.35f, 0.42f, 0.45f);
     env->fog_color = glm::vec3(0.62f, 0.80f, 0.93f);

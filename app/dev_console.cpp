@@ -33,8 +33,10 @@ int dev_console_history(ImGuiInputTextCallbackData* data) {
     auto* self = static_cast<DevConsole*>(data->UserData);
     if (data->EventFlag != ImGuiInputTextFlags_CallbackHistory || self->history_.empty()) return 0;
     int n = int(self->history_.size());
-    if (data->EventKey == ImGuiKey_UpArrow) self->history_pos_ = self->history_pos_ < 0 ? n - 1 : std::max(0, self->history_pos_ - 1);
-    else if (data->EventKey == ImGuiKey_DownArrow) self->history_pos_ = self->history_pos_ < 0 || self->history_pos_ + 1 >= n ? -1 : self->history_pos_ + 1;
+    if (data->EventKey == ImGuiKey_UpArrow)
+        self->history_pos_ = self->history_pos_ < 0 ? n - 1 : std::max(0, self->history_pos_ - 1);
+    else if (data->EventKey == ImGuiKey_DownArrow)
+        self->history_pos_ = self->history_pos_ < 0 || self->history_pos_ + 1 >= n ? -1 : self->history_pos_ + 1;
     data->DeleteChars(0, data->BufTextLen);
     if (self->history_pos_ >= 0) data->InsertChars(0, self->history_[size_t(self->history_pos_)].c_str());
     return 0;
@@ -47,8 +49,9 @@ void DevConsole::draw(float scale, const std::function<void(const std::string&)>
     ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_Always);
     ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x, std::round(io.DisplaySize.y * 0.45f)), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.88f);
-    ImGui::Begin("Konsol", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse);
+    ImGui::Begin("Konsol", nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse);
     float input_h = ImGui::GetFrameHeightWithSpacing();
     ImGui::BeginChild("scrollback", ImVec2(0, -input_h), false, ImGuiWindowFlags_HorizontalScrollbar);
     for (auto& line : scrollback_) {
@@ -66,7 +69,8 @@ void DevConsole::draw(float scale, const std::function<void(const std::string&)>
     if (focus_input_ || !input_active_) ImGui::SetKeyboardFocusHere();
     focus_input_ = false;
     if (ImGui::InputText("##line", input_, sizeof input_,
-                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackHistory, dev_console_history, this)) {
+                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackHistory,
+                         dev_console_history, this)) {
         std::string line = input_;
         input_[0] = 0;
         if (!line.empty()) {

@@ -49,9 +49,12 @@ static std::string usage() {
            "  --demo              the renderer's look-test scene instead of the game\n"
            "  --help              this text\n"
            "\n"
-           "The save: " + data_dir::where() + "/kirau_wirasagi_v8_save.json\n"
-           "  (F12 screenshots go to the screenshots folder beside it; settings are never saved)\n"
-           "The assets: " + asset_dir::root() + "\n";
+           "The save: " +
+        data_dir::where() +
+        "/kirau_wirasagi_v8_save.json\n"
+        "  (F12 screenshots go to the screenshots folder beside it; settings are never saved)\n"
+        "The assets: " +
+        asset_dir::root() + "\n";
 }
 
 // Headless, SIGTERM and SIGINT end the script between two lines (the window gets them from SDL).
@@ -93,34 +96,42 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") help = true;
         else if (a == "--headless") headless = true;
         else if (a == "--seed") {
-            if (!parse_u64(value("a number"), opt.seed)) { std::fprintf(stderr, "pulau: --seed needs a whole number\n"); return 2; }
+            if (!parse_u64(value("a number"), opt.seed)) {
+                std::fprintf(stderr, "pulau: --seed needs a whole number\n");
+                return 2;
+            }
             seed_given = true;
-        }
-        else if (a == "--data-dir") opt.data_dir = value("a folder");
+        } else if (a == "--data-dir") opt.data_dir = value("a folder");
         else if (a == "--script") opt.script_path = value("a file or -");
         else if (a == "--dev") opt.dev = true;
         else if (a == "--screenshot") opt.screenshot_path = value("a file");
         else if (a == "--frames") {
             uint64_t f;
-            if (!parse_u64(value("a number"), f) || f < 1) { std::fprintf(stderr, "pulau: --frames needs a number >= 1\n"); return 2; }
+            if (!parse_u64(value("a number"), f) || f < 1) {
+                std::fprintf(stderr, "pulau: --frames needs a number >= 1\n");
+                return 2;
+            }
             opt.frames = int(f);
-        }
-        else if (a == "--frame-stats") opt.frame_stats = true;
+        } else if (a == "--frame-stats") opt.frame_stats = true;
         else if (a == "--record") opt.record_path = value("a file");
         else if (a == "--window") {
             if (!parse_window_size(value("a size WxH"), opt.window_width, opt.window_height)) {
                 std::fprintf(stderr, "pulau: --window needs a size like 800x600 (each side 64 to 16384)\n");
                 return 2;
             }
-        }
-        else if (a == "--demo") opt.demo = true;
+        } else if (a == "--demo") opt.demo = true;
         else if (a == "--fullscreen") opt.fullscreen = true;
         else if (a == "--max-fps") {
             uint64_t f;
-            if (!parse_u64(value("a number"), f) || f > 1000) { std::fprintf(stderr, "pulau: --max-fps needs a number from 0 to 1000\n"); return 2; }
+            if (!parse_u64(value("a number"), f) || f > 1000) {
+                std::fprintf(stderr, "pulau: --max-fps needs a number from 0 to 1000\n");
+                return 2;
+            }
             opt.max_fps = int(f);
+        } else {
+            std::fprintf(stderr, "pulau: unknown option %s (pulau --help lists them)\n", a.c_str());
+            return 2;
         }
-        else { std::fprintf(stderr, "pulau: unknown option %s (pulau --help lists them)\n", a.c_str()); return 2; }
     }
 
     if (help) {
@@ -129,8 +140,7 @@ int main(int argc, char** argv) {
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
-    if (!seed_given)
-        opt.seed = headless ? 1 : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    if (!seed_given) opt.seed = headless ? 1 : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     Rng::global().seed(opt.seed);
 #ifdef __EMSCRIPTEN__
     web_hooks::start(opt.data_dir);

@@ -13,4 +13,4 @@ void start(std::string& data_dir);
 void fit_canvas();
 // pulau_console(text) on the page runs text through this and returns what it printed.
 void set_console(std::function<std::string(const std::string&)> run);
-}
+}  // namespace web_hooks

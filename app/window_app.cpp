@@ -70,13 +70,13 @@ private:
     uint64_t last_counter_ = 0;
 
     std::map<SDL_FingerID, int> finger_index_;  // SDL finger ids to small touch indices
-    std::set<int> ui_fingers_;                  // touches that began on the UI stay with it
-    bool mouse_to_game_[8] = {};                // presses the game got, so it gets their releases
+    std::set<int> ui_fingers_;  // touches that began on the UI stay with it
+    bool mouse_to_game_[8] = {};  // presses the game got, so it gets their releases
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
-    std::map<std::string, float> pad_axes_;      // last value fed per axis name
+    std::map<std::string, float> pad_axes_;  // last value fed per axis name
     bool focused_ = true, minimised_ = false;
-    bool shot_pending_ = false;                  // F12: a screenshot after the next frame
-    glm::vec2 drag_{0.0f};                       // right-button motion not yet written to the journal
+    bool shot_pending_ = false;  // F12: a screenshot after the next frame
+    glm::vec2 drag_{0.0f};  // right-button motion not yet written to the journal
 
     bool open_window();
     void close_window();
@@ -137,8 +137,8 @@ bool WindowApp::open_window() {
 #else
     const Uint32 density = 0;
 #endif
-    window_ = SDL_CreateWindow("Pulau Kirau", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               opt_.window_width, opt_.window_height,
+    window_ = SDL_CreateWindow("Pulau Kirau", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.window_width,
+                               opt_.window_height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | density |
                                    (opt_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
@@ -147,7 +147,8 @@ bool WindowApp::open_window() {
     }
     // The same picture the desktop entry shows.
     std::vector<uint8_t> icon = draw_app_icon(64);
-    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), 64, 64, 32, 64 * 4, SDL_PIXELFORMAT_RGBA32)) {
+    if (SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), 64, 64, 32, 64 * 4, SDL_PIXELFORMAT_RGBA32)) {
         SDL_SetWindowIcon(window_, surface);
         SDL_FreeSurface(surface);
     }
@@ -158,7 +159,9 @@ bool WindowApp::open_window() {
     }
     SDL_GL_MakeCurrent(window_, gl_);
     SDL_GL_SetSwapInterval(opt_.screenshot_path.empty() && !opt_.frame_stats ? 1 : 0);
-    log_line("Window", std::string("OpenGL ") + (const char*)glGetString(GL_VERSION) + " on " + (const char*)glGetString(GL_RENDERER));
+    log_line(
+        "Window",
+        std::string("OpenGL ") + (const char*)glGetString(GL_VERSION) + " on " + (const char*)glGetString(GL_RENDERER));
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -263,7 +266,7 @@ void WindowApp::handle_touch(const SDL_TouchFingerEvent& f) {
     if (it == finger_index_.end()) return;
     ev.index = it->second;
     ev.type = f.type == SDL_FINGERDOWN ? InputEvent::Type::TouchPress
-            : f.type == SDL_FINGERUP   ? InputEvent::Type::TouchRelease
+        : f.type == SDL_FINGERUP       ? InputEvent::Type::TouchRelease
                                        : InputEvent::Type::TouchDrag;
     ev.pressed = f.type != SDL_FINGERUP;
     bool took = UiDrawer::get().pointer_event(ev);
@@ -456,22 +459,23 @@ void WindowApp::render(double dt) {
 // Scripts in a window may render between their lines (what only a drawn frame does, the layout at
 // the window's size and the font atlas, happens then), and read how often the atlas was built.
 void WindowApp::register_window_console() {
-    console_.register_command("frames", [this](const std::vector<std::string>& a, const std::string&, std::ostream&, std::string& err) {
-        int n = a.empty() ? 0 : std::atoi(a[0].c_str());
-        if (n < 1 || n > 6000) {
-            err = "usage: frames N (rendered frames, 1 to 6000)";
-            return false;
-        }
-        for (int i = 0; i < n; i++) {
-            run_fixed_step(host_, FIXED_DELTA);
-            recorder_.fixed_step();
-            run_frame(host_, FIXED_DELTA);
-            time_ += FIXED_DELTA;
-            render(FIXED_DELTA);
-            SDL_GL_SwapWindow(window_);
-        }
-        return true;
-    });
+    console_.register_command(
+        "frames", [this](const std::vector<std::string>& a, const std::string&, std::ostream&, std::string& err) {
+            int n = a.empty() ? 0 : std::atoi(a[0].c_str());
+            if (n < 1 || n > 6000) {
+                err = "usage: frames N (rendered frames, 1 to 6000)";
+                return false;
+            }
+            for (int i = 0; i < n; i++) {
+                run_fixed_step(host_, FIXED_DELTA);
+                recorder_.fixed_step();
+                run_frame(host_, FIXED_DELTA);
+                time_ += FIXED_DELTA;
+                render(FIXED_DELTA);
+                SDL_GL_SwapWindow(window_);
+            }
+            return true;
+        });
     auto game_field = console_.get_field;
     console_.get_field = [game_field](const std::string& name, std::string& out, std::string& err) {
         if (name == "ui_atlas_builds") {
@@ -563,7 +567,8 @@ bool WindowApp::frame() {
     // render a fixed number of frames go as fast as they can. (The browser paces its own frames.)
     if (opt_.max_fps > 0 && !shooting && !measuring) {
         const double budget_ms = 1000.0 / opt_.max_fps;
-        const double spent_ms = double(SDL_GetPerformanceCounter() - now) * 1000.0 / double(SDL_GetPerformanceFrequency());
+        const double spent_ms =
+            double(SDL_GetPerformanceCounter() - now) * 1000.0 / double(SDL_GetPerformanceFrequency());
         if (spent_ms < budget_ms - 0.5) SDL_Delay(Uint32(budget_ms - spent_ms));
     }
 #endif
@@ -599,7 +604,8 @@ void WindowApp::take_user_screenshot() {
     const std::time_t t = std::time(nullptr);
     std::strftime(name, sizeof name, "pulau_%Y%m%d_%H%M%S", std::localtime(&t));
     std::string file = std::string(name) + ".png";
-    for (int n = 2; std::filesystem::exists(folder + "/" + file); n++) file = std::string(name) + "_" + std::to_string(n) + ".png";
+    for (int n = 2; std::filesystem::exists(folder + "/" + file); n++)
+        file = std::string(name) + "_" + std::to_string(n) + ".png";
     if (ec || !write_png(folder + "/" + file, w, h, pixels.data(), true)) {
         log_line("Window", "cannot write a screenshot into " + folder);
         host_.screenshot_taken("");

@@ -11,8 +11,8 @@ using namespace bench_game;
 namespace {
 
 // Buildings with no trap in them (a sprung trap leaves), on a grid of dry ground across the island.
-const char* const MIXED[] = {"wood_wall", "farm_plot", "compost_bin", "toilet", "campfire", "salt_curing",
-                             "storage_chest", "chicken_coop", "smokehouse", "signal_fire"};
+const char* const MIXED[] = {"wood_wall",   "farm_plot",     "compost_bin",  "toilet",     "campfire",
+                             "salt_curing", "storage_chest", "chicken_coop", "smokehouse", "signal_fire"};
 
 std::vector<Vector3> dry_spots(int count, float spacing) {
     std::vector<Vector3> out;

@@ -35,7 +35,8 @@ void BM_RenderIslandFrame(benchmark::State& state) {
     for (const char* n : {"ScatterGrass", "Wildflowers", "NatureDecor"}) {
         const bool is_grass = std::string(n) == "ScatterGrass";
         const bool is_decor = std::string(n) == "NatureDecor";
-        if (Node* d = terrain->get_node(n); d && (mode == 1 || (mode == 2 && !is_grass) || (mode == 3 && is_decor))) d->hide();
+        if (Node* d = terrain->get_node(n); d && (mode == 1 || (mode == 2 && !is_grass) || (mode == 3 && is_decor)))
+            d->hide();
     }
 
     auto* camera = root.make_child<Camera3D>("Camera");
@@ -56,15 +57,16 @@ void BM_RenderIslandFrame(benchmark::State& state) {
     const RenderStats& s = renderer->stats();
     state.counters["draw_calls"] = double(s.draw_calls);
     state.counters["triangles"] = double(s.triangles);
-    static const char* const LABELS[] = {"with ground dressing", "without ground dressing", "grass carpet only", "without nature props"};
+    static const char* const LABELS[] = {"with ground dressing", "without ground dressing", "grass carpet only",
+                                         "without nature props"};
     state.SetLabel(LABELS[mode]);
 }
 BENCHMARK(BM_RenderIslandFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Buildings of every kind that stays put, on a grid of dry ground across the island.
 void place_buildings(MainSurvival* ms, int count) {
-    static const char* const KINDS[] = {"wood_wall", "farm_plot", "compost_bin", "toilet", "campfire", "salt_curing",
-                                        "storage_chest", "chicken_coop", "smokehouse", "signal_fire"};
+    static const char* const KINDS[] = {"wood_wall",   "farm_plot",     "compost_bin",  "toilet",     "campfire",
+                                        "salt_curing", "storage_chest", "chicken_coop", "smokehouse", "signal_fire"};
     int placed = 0;
     for (float z = -55.0f; z < 55.0f && placed < count; z += 2.6f)
         for (float x = -55.0f; x < 55.0f && placed < count; x += 2.6f) {
@@ -106,8 +108,8 @@ void BM_RenderGameFrame(benchmark::State& state) {
         renderer->render(game->root(), nullptr, WIDTH, HEIGHT, time, FIXED_DELTA);
         glFinish();
         const RenderStats& s = renderer->stats();
-        frames.add({std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), s.draw_calls,
-                    s.triangles, 0});
+        frames.add({std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                    s.draw_calls, s.triangles, 0});
     }
     const RenderStats& s = renderer->stats();
     state.counters["draw_calls"] = double(s.draw_calls);

@@ -23,13 +23,15 @@ struct Island {
         g->cell = 250.0f / float(n);
         g->grid_origin = {-125, -125};
         for (int z = 0; z <= n; ++z)
-            for (int x = 0; x <= n; ++x) g->heights.push_back(height(-125 + float(x) * g->cell, -125 + float(z) * g->cell));
+            for (int x = 0; x <= n; ++x)
+                g->heights.push_back(height(-125 + float(x) * g->cell, -125 + float(z) * g->cell));
         std::mt19937 rng(20261113);
         std::uniform_real_distribution<float> pos(-60, 60), size(0.4f, 2.5f), yaw(0, 6.28f);
         for (int i = 0; i < 500; ++i) {
             float x = pos(rng), z = pos(rng);
             bool box = i % 2 == 0;
-            auto* s = root->make_child<CollisionShape3D>("S", box ? CollisionShape3D::Shape::Box : CollisionShape3D::Shape::Cylinder);
+            auto* s = root->make_child<CollisionShape3D>(
+                "S", box ? CollisionShape3D::Shape::Box : CollisionShape3D::Shape::Cylinder);
             if (box) {
                 s->box_size = {size(rng), size(rng), size(rng)};
                 s->rotation.y = yaw(rng);
@@ -59,7 +61,8 @@ void BM_MoveAndSlide500(benchmark::State& state) {
         else b->velocity.y -= 25.0f * dt;
         b->move_and_slide(dt);
         on_floor += b->is_on_floor();
-        if (std::fabs(b->position.x) > 70 || std::fabs(b->position.z) > 70) b->position = {0, Island::height(0, 0) + 0.5f, 0};
+        if (std::fabs(b->position.x) > 70 || std::fabs(b->position.z) > 70)
+            b->position = {0, Island::height(0, 0) + 0.5f, 0};
     }
     state.counters["on_floor_share"] = double(on_floor) / double(state.iterations());
     state.counters["shapes"] = double(PhysicsWorld::get().shape_count());

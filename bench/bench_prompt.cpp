@@ -34,7 +34,7 @@ struct Spot {
 };
 // One spot per kind of row: camp buildings, the lighthouse's cost, the spring, open land, the shore.
 const Spot SPOTS[] = {
-    {"chest", 20.5f, 22.5f},  {"campfire", 21.5f, 25.6f}, {"shelter", 18.0f, 28.5f}, {"lighthouse", -3.0f, -6.0f},
+    {"chest", 20.5f, 22.5f},   {"campfire", 21.5f, 25.6f}, {"shelter", 18.0f, 28.5f}, {"lighthouse", -3.0f, -6.0f},
     {"spring", -7.0f, -18.0f}, {"open_land", 55.0f, 0.0f}, {"shallows", 70.0f, 0.0f},
 };
 

@@ -25,7 +25,8 @@ std::unique_ptr<MainSurvival> busy_world() {
         game->_spawn_building_node(types[i % 5], pos, 0.0);
         game->placed_buildings.push_back({types[i % 5], pos.x, pos.y, pos.z, 0.0});
     }
-    for (const char* id : {"stone", "fiber", "raw_meat", "raw_fish", "garam", "clean_water"}) game->_add_item(id, 9, true);
+    for (const char* id : {"stone", "fiber", "raw_meat", "raw_fish", "garam", "clean_water"})
+        game->_add_item(id, 9, true);
     return game;
 }
 

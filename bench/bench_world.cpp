@@ -10,7 +10,11 @@ static void BM_GetHeightAt(benchmark::State& state) {
     for (auto _ : state) {
         sum += IslandTerrain::get_height_at(x, z);
         x += 0.37f;
-        if (x > 134.0f) { x = -86.0f; z += 0.53f; if (z > 86.0f) z = -86.0f; }
+        if (x > 134.0f) {
+            x = -86.0f;
+            z += 0.53f;
+            if (z > 86.0f) z = -86.0f;
+        }
     }
     benchmark::DoNotOptimize(sum);
 }

@@ -10,5 +10,6 @@ std::unique_ptr<GameHost> create_game(bool with_splash) {
     AdsManager::get().start();
     // Models come from the asset folder wherever the game runs from (the binary's, the install's).
     MLoader::set_base_dir(asset_dir::file("mokuva"));
-    return std::make_unique<SplashHost>(std::make_unique<MainSurvival>(), with_splash, asset_dir::file("splash_norsa.webp"));
+    return std::make_unique<SplashHost>(std::make_unique<MainSurvival>(), with_splash,
+                                        asset_dir::file("splash_norsa.webp"));
 }

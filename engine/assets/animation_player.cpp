@@ -46,7 +46,10 @@ void AnimationPlayer::advance(float delta) {
     time_ += delta;
     if (time_ > anim_->length) {
         if (loop_ && anim_->length > 0) time_ = std::fmod(time_, anim_->length);
-        else { time_ = anim_->length; playing_ = false; }
+        else {
+            time_ = anim_->length;
+            playing_ = false;
+        }
     }
     apply_pose();
 }
@@ -55,8 +58,16 @@ namespace {
 
 // Index of the key at or before t, and the blend toward the next one.
 void find_key(const std::vector<float>& times, float t, size_t* i, float* u) {
-    if (times.size() < 2 || t <= times.front()) { *i = 0; *u = 0; return; }
-    if (t >= times.back()) { *i = times.size() - 1; *u = 0; return; }
+    if (times.size() < 2 || t <= times.front()) {
+        *i = 0;
+        *u = 0;
+        return;
+    }
+    if (t >= times.back()) {
+        *i = times.size() - 1;
+        *u = 0;
+        return;
+    }
     size_t hi = size_t(std::upper_bound(times.begin(), times.end(), t) - times.begin());
     *i = hi - 1;
     float span = times[hi] - times[hi - 1];
@@ -71,7 +82,8 @@ void AnimationPlayer::apply_pose() {
     for (size_t k = 0; k < anim_->tracks.size() && k < targets_.size(); ++k) {
         const Track& tr = anim_->tracks[k];
         Node3D* n = targets_[k].second;
-        if (!n || tree.find_by_id(targets_[k].first) != n || tr.values.empty() || tr.times.size() != tr.values.size()) continue;
+        if (!n || tree.find_by_id(targets_[k].first) != n || tr.values.empty() || tr.times.size() != tr.values.size())
+            continue;
         size_t i;
         float u;
         find_key(tr.times, time_, &i, &u);

@@ -44,10 +44,27 @@ std::vector<float> read_floats(const Model& m, int index, int comps) {
             switch (a.componentType) {
             case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, q, 4); break;
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = a.normalized ? *q / 255.0f : float(*q); break;
-            case TINYGLTF_COMPONENT_TYPE_BYTE: v = a.normalized ? std::max(int8_t(*q) / 127.0f, -1.0f) : float(int8_t(*q)); break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { uint16_t s; std::memcpy(&s, q, 2); v = a.normalized ? s / 65535.0f : float(s); break; }
-            case TINYGLTF_COMPONENT_TYPE_SHORT: { int16_t s; std::memcpy(&s, q, 2); v = a.normalized ? std::max(s / 32767.0f, -1.0f) : float(s); break; }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: { uint32_t s; std::memcpy(&s, q, 4); v = float(s); break; }
+            case TINYGLTF_COMPONENT_TYPE_BYTE:
+                v = a.normalized ? std::max(int8_t(*q) / 127.0f, -1.0f) : float(int8_t(*q));
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                uint16_t s;
+                std::memcpy(&s, q, 2);
+                v = a.normalized ? s / 65535.0f : float(s);
+                break;
+            }
+            case TINYGLTF_COMPONENT_TYPE_SHORT: {
+                int16_t s;
+                std::memcpy(&s, q, 2);
+                v = a.normalized ? std::max(s / 32767.0f, -1.0f) : float(s);
+                break;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+                uint32_t s;
+                std::memcpy(&s, q, 4);
+                v = float(s);
+                break;
+            }
             default: break;
             }
             out[i * size_t(comps) + size_t(c)] = std::isfinite(v) ? v : 0.0f;
@@ -75,8 +92,11 @@ std::vector<uint32_t> read_indices(const Model& m, int index) {
         const unsigned char* p = data.data() + start + stride * i;
         uint32_t v = 0;
         if (csize == 1) v = *p;
-        else if (csize == 2) { uint16_t s; std::memcpy(&s, p, 2); v = s; }
-        else std::memcpy(&v, p, 4);
+        else if (csize == 2) {
+            uint16_t s;
+            std::memcpy(&s, p, 2);
+            v = s;
+        } else std::memcpy(&v, p, 4);
         out[i] = v;
     }
     return out;
@@ -85,11 +105,13 @@ std::vector<uint32_t> read_indices(const Model& m, int index) {
 struct Loader {
     explicit Loader(const Model& m) : gltf(m) {}
     const Model& gltf;
-    std::map<int, std::shared_ptr<Texture>> textures;          // by texture index
-    std::map<std::pair<int, bool>, MaterialPtr> materials;     // by material index and vertex colours
-    std::vector<Node3D*> nodes;                                // by glTF node index
-    std::vector<std::pair<MeshInstance3D*, int>> skinned;      // instance and skin index
-    struct SkinAttrs { std::vector<float> joints, weights; };
+    std::map<int, std::shared_ptr<Texture>> textures;  // by texture index
+    std::map<std::pair<int, bool>, MaterialPtr> materials;  // by material index and vertex colours
+    std::vector<Node3D*> nodes;  // by glTF node index
+    std::vector<std::pair<MeshInstance3D*, int>> skinned;  // instance and skin index
+    struct SkinAttrs {
+        std::vector<float> joints, weights;
+    };
     std::map<MeshInstance3D*, SkinAttrs> skin_attrs;
 
     std::shared_ptr<Texture> texture(int index) {
@@ -101,13 +123,15 @@ struct Loader {
         if (t.source >= 0 && size_t(t.source) < gltf.images.size()) {
             const tinygltf::Image& img = gltf.images[size_t(t.source)];
             int w = img.width, h = img.height, comp = img.component, bytes = std::max(img.bits, 8) / 8;
-            if (w > 0 && h > 0 && comp >= 1 && comp <= 4 && img.image.size() >= size_t(w) * size_t(h) * size_t(comp * bytes)) {
+            if (w > 0 && h > 0 && comp >= 1 && comp <= 4 &&
+                img.image.size() >= size_t(w) * size_t(h) * size_t(comp * bytes)) {
                 std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
                 for (size_t p = 0; p < size_t(w) * size_t(h); ++p)
                     for (int c = 0; c < 4; ++c) {
                         int src = comp >= 3 ? c : (c < 3 ? 0 : 1);  // grey (and grey-alpha) spread to RGB
                         uint8_t v = 255;
-                        if (src < comp) v = img.image[(p * size_t(comp) + size_t(src)) * size_t(bytes) + size_t(bytes - 1)];
+                        if (src < comp)
+                            v = img.image[(p * size_t(comp) + size_t(src)) * size_t(bytes) + size_t(bytes - 1)];
                         rgba[p * 4 + size_t(c)] = v;  // 16-bit: the high byte (little-endian)
                     }
                 tex = Texture::from_rgba(w, h, std::move(rgba));
@@ -138,7 +162,8 @@ struct Loader {
             mat->metallic = float(pbr.metallicFactor);
             mat->roughness = float(pbr.roughnessFactor);
             if (g.emissiveFactor.size() == 3) {
-                mat->emission = glm::vec3(float(g.emissiveFactor[0]), float(g.emissiveFactor[1]), float(g.emissiveFactor[2]));
+                mat->emission =
+                    glm::vec3(float(g.emissiveFactor[0]), float(g.emissiveFactor[1]), float(g.emissiveFactor[2]));
                 float strength = 1.0f;
                 auto ext = g.extensions.find("KHR_materials_emissive_strength");
                 if (ext != g.extensions.end() && ext->second.Has("emissiveStrength"))
@@ -162,7 +187,8 @@ struct Loader {
         for (size_t pi = 0; pi < gm.primitives.size(); ++pi) {
             const tinygltf::Primitive& p = gm.primitives[pi];
             int mode = p.mode < 0 ? TINYGLTF_MODE_TRIANGLES : p.mode;
-            if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP && mode != TINYGLTF_MODE_TRIANGLE_FAN)
+            if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
+                mode != TINYGLTF_MODE_TRIANGLE_FAN)
                 continue;  // points and lines draw nothing here
             auto attr = [&](const char* name) {
                 auto it = p.attributes.find(name);
@@ -171,7 +197,8 @@ struct Loader {
             std::vector<float> pos = read_floats(gltf, attr("POSITION"), 3);
             if (pos.empty()) continue;
             size_t n = pos.size() / 3;
-            std::vector<float> nor = read_floats(gltf, attr("NORMAL"), 3), uv = read_floats(gltf, attr("TEXCOORD_0"), 2),
+            std::vector<float> nor = read_floats(gltf, attr("NORMAL"), 3),
+                               uv = read_floats(gltf, attr("TEXCOORD_0"), 2),
                                col = read_floats(gltf, attr("COLOR_0"), 4);
             auto mesh = std::make_shared<Mesh>();
             mesh->positions.resize(n);
@@ -189,7 +216,8 @@ struct Loader {
             bool colors = col.size() == n * 4;
             if (colors) {
                 mesh->colors.resize(n);
-                for (size_t i = 0; i < n; ++i) mesh->colors[i] = glm::vec4(col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]);
+                for (size_t i = 0; i < n; ++i)
+                    mesh->colors[i] = glm::vec4(col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]);
             }
             std::vector<uint32_t> idx = p.indices >= 0 ? read_indices(gltf, p.indices) : std::vector<uint32_t>();
             if (p.indices < 0)
@@ -212,8 +240,11 @@ struct Loader {
                 mesh->normals.assign(n, glm::vec3(0));
                 for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
                     uint32_t a = mesh->indices[t], b = mesh->indices[t + 1], c = mesh->indices[t + 2];
-                    glm::vec3 fn = glm::cross(mesh->positions[b] - mesh->positions[a], mesh->positions[c] - mesh->positions[a]);
-                    mesh->normals[a] += fn; mesh->normals[b] += fn; mesh->normals[c] += fn;
+                    glm::vec3 fn =
+                        glm::cross(mesh->positions[b] - mesh->positions[a], mesh->positions[c] - mesh->positions[a]);
+                    mesh->normals[a] += fn;
+                    mesh->normals[b] += fn;
+                    mesh->normals[c] += fn;
                 }
                 for (glm::vec3& v : mesh->normals) v = glm::length(v) > 1e-12f ? glm::normalize(v) : glm::vec3(0, 1, 0);
             }
@@ -224,15 +255,18 @@ struct Loader {
             auto* mi = parent->make_child<MeshInstance3D>(name);
             mi->mesh = mesh;
             mi->material = material(p.material, colors);
-            std::vector<float> joints = read_floats(gltf, attr("JOINTS_0"), 4), weights = read_floats(gltf, attr("WEIGHTS_0"), 4);
-            if (joints.size() == n * 4 && weights.size() == n * 4) skin_attrs[mi] = {std::move(joints), std::move(weights)};
+            std::vector<float> joints = read_floats(gltf, attr("JOINTS_0"), 4),
+                               weights = read_floats(gltf, attr("WEIGHTS_0"), 4);
+            if (joints.size() == n * 4 && weights.size() == n * 4)
+                skin_attrs[mi] = {std::move(joints), std::move(weights)};
             made.push_back(mi);
         }
         return made;
     }
 
     void add_node(Node* parent, int index, int depth) {
-        if (index < 0 || size_t(index) >= gltf.nodes.size() || nodes[size_t(index)] || depth > 64) return;  // cycles and repeats
+        if (index < 0 || size_t(index) >= gltf.nodes.size() || nodes[size_t(index)] || depth > 64)
+            return;  // cycles and repeats
         const tinygltf::Node& g = gltf.nodes[size_t(index)];
         std::string name = g.name.empty() ? "Node" + std::to_string(index) : g.name;
         std::replace(name.begin(), name.end(), '/', '_');
@@ -245,9 +279,14 @@ struct Loader {
             for (int i = 0; i < 16; ++i) glm::value_ptr(m)[i] = float(g.matrix[size_t(i)]);
             glm::vec3 skew;
             glm::vec4 persp;
-            if (!glm::decompose(m, s, r, t, skew, persp)) { t = glm::vec3(m[3]); s = glm::vec3(1); r = glm::quat(1, 0, 0, 0); }
+            if (!glm::decompose(m, s, r, t, skew, persp)) {
+                t = glm::vec3(m[3]);
+                s = glm::vec3(1);
+                r = glm::quat(1, 0, 0, 0);
+            }
         } else {
-            if (g.translation.size() == 3) t = glm::vec3(float(g.translation[0]), float(g.translation[1]), float(g.translation[2]));
+            if (g.translation.size() == 3)
+                t = glm::vec3(float(g.translation[0]), float(g.translation[1]), float(g.translation[2]));
             if (g.rotation.size() == 4)
                 r = glm::quat(float(g.rotation[3]), float(g.rotation[0]), float(g.rotation[1]), float(g.rotation[2]));
             if (g.scale.size() == 3) s = glm::vec3(float(g.scale[0]), float(g.scale[1]), float(g.scale[2]));
@@ -274,13 +313,20 @@ struct Loader {
             anim.name = ga.name.empty() ? "Animation" + std::to_string(ai) : ga.name;
             for (const tinygltf::AnimationChannel& ch : ga.channels) {
                 if (ch.sampler < 0 || size_t(ch.sampler) >= ga.samplers.size()) continue;
-                if (ch.target_node < 0 || size_t(ch.target_node) >= nodes.size() || !nodes[size_t(ch.target_node)]) continue;
+                if (ch.target_node < 0 || size_t(ch.target_node) >= nodes.size() || !nodes[size_t(ch.target_node)])
+                    continue;
                 AnimationPlayer::Track tr;
                 int comps;
-                if (ch.target_path == "translation") { tr.kind = AnimationPlayer::Track::Kind::Translation; comps = 3; }
-                else if (ch.target_path == "rotation") { tr.kind = AnimationPlayer::Track::Kind::Rotation; comps = 4; }
-                else if (ch.target_path == "scale") { tr.kind = AnimationPlayer::Track::Kind::Scale; comps = 3; }
-                else continue;  // morph weights are not animated
+                if (ch.target_path == "translation") {
+                    tr.kind = AnimationPlayer::Track::Kind::Translation;
+                    comps = 3;
+                } else if (ch.target_path == "rotation") {
+                    tr.kind = AnimationPlayer::Track::Kind::Rotation;
+                    comps = 4;
+                } else if (ch.target_path == "scale") {
+                    tr.kind = AnimationPlayer::Track::Kind::Scale;
+                    comps = 3;
+                } else continue;  // morph weights are not animated
                 const tinygltf::AnimationSampler& smp = ga.samplers[size_t(ch.sampler)];
                 tr.times = read_floats(gltf, smp.input, 1);
                 std::vector<float> vals = read_floats(gltf, smp.output, comps);
@@ -290,7 +336,8 @@ struct Loader {
                 for (size_t k = 0; k < keys; ++k) {
                     // a cubic spline's key value sits between its two tangents; played linearly here
                     const float* v = &vals[(k * per_key + (cubic ? 1 : 0)) * size_t(comps)];
-                    tr.values.push_back(comps == 4 ? glm::vec4(v[0], v[1], v[2], v[3]) : glm::vec4(v[0], v[1], v[2], 0));
+                    tr.values.push_back(comps == 4 ? glm::vec4(v[0], v[1], v[2], v[3])
+                                                   : glm::vec4(v[0], v[1], v[2], 0));
                 }
                 tr.step = smp.interpolation == "STEP";
                 tr.node_path = nodes[size_t(ch.target_node)]->path_from(root);
@@ -325,8 +372,8 @@ struct Loader {
         size_t n = mesh.positions.size();
         for (size_t v = 0; v < n; ++v) {
             const float* j = &attrs->second.joints[v * 4];
-            glm::vec4 w(attrs->second.weights[v * 4], attrs->second.weights[v * 4 + 1], attrs->second.weights[v * 4 + 2],
-                        attrs->second.weights[v * 4 + 3]);
+            glm::vec4 w(attrs->second.weights[v * 4], attrs->second.weights[v * 4 + 1],
+                        attrs->second.weights[v * 4 + 2], attrs->second.weights[v * 4 + 3]);
             float sum = w.x + w.y + w.z + w.w;
             w = sum > 1e-6f ? w / sum : glm::vec4(1, 0, 0, 0);
             s->joint_index.push_back(glm::ivec4(int(j[0]), int(j[1]), int(j[2]), int(j[3])));

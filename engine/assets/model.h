@@ -18,9 +18,13 @@ public:
         enum class Kind { Translation, Rotation, Scale } kind;
         std::vector<float> times;
         std::vector<glm::vec4> values;  // xyz, or a quaternion xyzw for rotation
-        bool step = false;              // STEP: hold each key; else linear (slerp for rotation)
+        bool step = false;  // STEP: hold each key; else linear (slerp for rotation)
     };
-    struct Animation { std::string name; float length = 0; std::vector<Track> tracks; };
+    struct Animation {
+        std::string name;
+        float length = 0;
+        std::vector<Track> tracks;
+    };
     std::vector<Animation> animations;
 
     std::vector<std::string> animation_names() const;
@@ -36,6 +40,7 @@ public:
     // CPU skinning of the model's skinned meshes, redone after every pose (filled by the loader).
     struct Skin;
     std::vector<std::shared_ptr<Skin>> skins;
+
 private:
     void apply_pose();
     std::vector<std::pair<uint64_t, Node3D*>> targets_;  // per track of the current animation

@@ -12,7 +12,7 @@ struct AnimationPlayer::Skin {
     std::vector<glm::mat4> inverse_bind;
     std::vector<glm::vec3> bind_positions, bind_normals;
     std::vector<glm::ivec4> joint_index;  // per vertex
-    std::vector<glm::vec4> weights;       // per vertex, summing to 1
+    std::vector<glm::vec4> weights;  // per vertex, summing to 1
 };
 
 // Deforms the target mesh by the joints' current transforms; false once a node is gone.

@@ -14,8 +14,8 @@ struct AudioSystem::Impl {
     struct Stream {
         bool music = false;
         float seconds = 0;
-        std::string source;      // "synth" or the file's path
-        void* chunk = nullptr;   // with a device only
+        std::string source;  // "synth" or the file's path
+        void* chunk = nullptr;  // with a device only
     };
     std::map<std::string, Stream> streams;
     bool device = false;
@@ -133,7 +133,7 @@ bool AudioSystem::player_playing(const AudioPlayer& p) const {
     if (!s) return false;
     if (impl_->device)
         return p.channel >= 0 && p.channel < mixer::CHANNELS && impl_->owner[size_t(p.channel)] == &p &&
-               mixer::playing(p.channel, s->chunk);
+            mixer::playing(p.channel, s->chunk);
     if (p.music) return true;  // silent music loops until stopped
     return engine_clock::ticks_msec() - p.started_msec_ < double(s->seconds) * 1000.0;
 }
@@ -184,11 +184,17 @@ void AudioPlayer::play() {
         // a kept channel: the one this player had, else a free one, else the first
         want = 0;
         for (int c = 0; c < mixer::MUSIC_CHANNELS; ++c)
-            if (impl->owner[size_t(c)] == this) { want = c; break; }
+            if (impl->owner[size_t(c)] == this) {
+                want = c;
+                break;
+            }
         if (impl->owner[size_t(want)] != this)
             for (int c = 0; c < mixer::MUSIC_CHANNELS; ++c) {
                 AudioPlayer* o = impl->owner[size_t(c)];
-                if (!o || !a.player_playing(*o)) { want = c; break; }
+                if (!o || !a.player_playing(*o)) {
+                    want = c;
+                    break;
+                }
             }
     }
     int ch = mixer::play(s->chunk, want, music, db_to_linear(volume_db));
@@ -200,7 +206,8 @@ void AudioPlayer::play() {
 
 void AudioPlayer::stop() {
     AudioSystem& a = AudioSystem::get();
-    if (a.impl_ && a.impl_->device && channel >= 0 && channel < mixer::CHANNELS && a.impl_->owner[size_t(channel)] == this) {
+    if (a.impl_ && a.impl_->device && channel >= 0 && channel < mixer::CHANNELS &&
+        a.impl_->owner[size_t(channel)] == this) {
         if (active_) mixer::halt(channel);
         a.impl_->owner[size_t(channel)] = nullptr;
     }

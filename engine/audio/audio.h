@@ -13,12 +13,12 @@ public:
     ~AudioPlayer() override;
     const char* type_name() const override { return "AudioPlayer"; }
 
-    std::string stream;   // "" = no track
-    bool music = false;   // music players stream on the music channel
+    std::string stream;  // "" = no track
+    bool music = false;  // music players stream on the music channel
     float volume_db = 0.0f;
     std::function<void()> on_finished;  // the game makes music loop through this
 
-    void play();   // a cue restarts from the beginning when played again
+    void play();  // a cue restarts from the beginning when played again
     void stop();
     // Silent backend: a cue plays for its length on the engine clock; music until stopped.
     bool is_playing() const;
@@ -26,7 +26,7 @@ public:
     int channel = -1;  // backend data
 private:
     friend class AudioSystem;
-    bool active_ = false;      // started and not yet seen to end
+    bool active_ = false;  // started and not yet seen to end
     double started_msec_ = 0;  // engine clock at play
 };
 
@@ -54,13 +54,14 @@ public:
 
     struct Impl;
     Impl* impl() const { return impl_; }
+
 private:
     AudioSystem() = default;
     bool silent_ = true;
     Impl* impl_ = nullptr;
     std::vector<std::string> played_;
     std::vector<AudioPlayer*> players_;  // every live player, for update()
-    std::vector<AudioPlayer*> walk_;     // update()'s copy of them, kept between frames
+    std::vector<AudioPlayer*> walk_;  // update()'s copy of them, kept between frames
     bool player_playing(const AudioPlayer& p) const;
     friend class AudioPlayer;
 };

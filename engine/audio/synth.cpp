@@ -14,8 +14,13 @@ float soft_start(float t) { return std::min(1.0f, t / 0.0015f); }  // no click a
 // A naive saw with a polyBLEP step correction: bright like brass without harsh aliasing.
 float blep_saw(float phase, float inc) {
     float v = 2.0f * phase - 1.0f;
-    if (phase < inc) { float x = phase / inc; v -= x + x - x * x - 1.0f; }
-    else if (phase > 1.0f - inc) { float x = (phase - 1.0f) / inc; v -= x * x + x + x + 1.0f; }
+    if (phase < inc) {
+        float x = phase / inc;
+        v -= x + x - x * x - 1.0f;
+    } else if (phase > 1.0f - inc) {
+        float x = (phase - 1.0f) / inc;
+        v -= x * x + x + x + 1.0f;
+    }
     return v;
 }
 
@@ -31,11 +36,13 @@ void thump(Buffer& b, long at, float f_end, float f_start, float sweep_tau, floa
 }
 
 // Filtered noise with an attack-decay envelope.
-void noise_burst(Buffer& b, long at, int type, float freq, float q, float attack, float tau, float gain, uint32_t seed) {
+void noise_burst(Buffer& b, long at, int type, float freq, float q, float attack, float tau, float gain,
+                 uint32_t seed) {
     Noise n(seed);
     Biquad f;
     f.set(type, freq, q);
-    for (long i = 0; i < samples(attack + tau * 7); ++i) b.add(at + i, f.run(n.next()) * env_ad(time_of(i), attack, tau) * gain);
+    for (long i = 0; i < samples(attack + tau * 7); ++i)
+        b.add(at + i, f.run(n.next()) * env_ad(time_of(i), attack, tau) * gain);
 }
 
 void partial(Buffer& b, long at, float hz, float tau, float gain) {
@@ -47,7 +54,7 @@ void partial(Buffer& b, long at, float hz, float tau, float gain) {
 
 void cue_chop(Buffer& b) {
     thump(b, 0, 58, 150, 0.03f, 0.045f, 0.9f);
-    partial(b, 0, 380, 0.05f, 0.35f);   // the hollow ring of the trunk
+    partial(b, 0, 380, 0.05f, 0.35f);  // the hollow ring of the trunk
     partial(b, 0, 610, 0.03f, 0.2f);
     noise_burst(b, 0, 2, 1100, 1.8f, 0.001f, 0.025f, 2.2f, 11);
     noise_burst(b, 0, 2, 2600, 3.0f, 0.0005f, 0.012f, 1.4f, 12);
@@ -203,8 +210,10 @@ void cue_thunder(Buffer& b) {
 }
 
 void cue_fanfare(Buffer& b) {
-    struct Note { float at, len, midi, gain; };
-    const Note notes[] = {{0.0f, 0.14f, 72, 1}, {0.13f, 0.14f, 76, 1}, {0.26f, 0.14f, 79, 1},
+    struct Note {
+        float at, len, midi, gain;
+    };
+    const Note notes[] = {{0.0f, 0.14f, 72, 1}, {0.13f, 0.14f, 76, 1},    {0.26f, 0.14f, 79, 1},
                           {0.39f, 1.1f, 84, 1}, {0.39f, 1.1f, 79, 0.45f}, {0.39f, 1.1f, 76, 0.4f}};
     for (const Note& note : notes) {
         float hz = midi_hz(note.midi);
@@ -212,11 +221,14 @@ void cue_fanfare(Buffer& b) {
         Biquad f;
         for (long i = 0; i < samples(note.len + 0.1f); ++i) {
             float t = time_of(i);
-            float amp = std::min(1.0f, t / 0.03f) * (t > note.len ? std::exp(-(t - note.len) / 0.03f) : 0.8f + 0.2f * std::exp(-t / 0.1f));
+            float amp = std::min(1.0f, t / 0.03f) *
+                (t > note.len ? std::exp(-(t - note.len) / 0.03f) : 0.8f + 0.2f * std::exp(-t / 0.1f));
             float vib = 1.0f + (t > 0.2f ? 0.004f * std::sin(TAU * 5.5f * t) : 0.0f);
             float inc1 = hz * vib * 1.0023f / SYNTH_RATE, inc2 = hz * vib * 0.9977f / SYNTH_RATE;
-            p1 += inc1; p1 -= std::floor(p1);
-            p2 += inc2; p2 -= std::floor(p2);
+            p1 += inc1;
+            p1 -= std::floor(p1);
+            p2 += inc2;
+            p2 -= std::floor(p2);
             // brass opens its filter with the breath
             f.set(0, hz * (1.5f + 5.0f * std::min(1.0f, t / 0.05f)), 0.8f);
             b.add(samples(note.at) + i, f.run(blep_saw(p1, inc1) + blep_saw(p2, inc2)) * amp * note.gain * 0.3f);
@@ -224,15 +236,24 @@ void cue_fanfare(Buffer& b) {
     }
 }
 
-struct Entry { SynthDef def; void (*render)(Buffer&); };
+struct Entry {
+    SynthDef def;
+    void (*render)(Buffer&);
+};
 const Entry ENTRIES[] = {
-    {{"chop", false, 0.4f}, cue_chop},       {{"mine", false, 0.6f}, cue_mine},
-    {{"bow", false, 0.55f}, cue_bow},        {{"splash", false, 1.0f}, cue_splash},
-    {{"craft", false, 0.7f}, cue_craft},     {{"eat", false, 0.65f}, cue_eat},
-    {{"hit", false, 0.4f}, cue_hit},         {{"pickup", false, 0.45f}, cue_pickup},
-    {{"night", false, 3.0f}, cue_night},     {{"thunder", false, 4.0f}, cue_thunder},
+    {{"chop", false, 0.4f}, cue_chop},
+    {{"mine", false, 0.6f}, cue_mine},
+    {{"bow", false, 0.55f}, cue_bow},
+    {{"splash", false, 1.0f}, cue_splash},
+    {{"craft", false, 0.7f}, cue_craft},
+    {{"eat", false, 0.65f}, cue_eat},
+    {{"hit", false, 0.4f}, cue_hit},
+    {{"pickup", false, 0.45f}, cue_pickup},
+    {{"night", false, 3.0f}, cue_night},
+    {{"thunder", false, 4.0f}, cue_thunder},
     {{"fanfare", false, 1.6f}, cue_fanfare},
-    {{"bgm_day", true, 19.2f}, render_day_music}, {{"bgm_night", true, 16.0f}, render_night_music},
+    {{"bgm_day", true, 19.2f}, render_day_music},
+    {{"bgm_night", true, 16.0f}, render_night_music},
 };
 
 }  // namespace
@@ -258,7 +279,10 @@ void synth::pluck(Buffer& out, long at, float hz, float seconds, float gain, flo
         float t = time_of(n);
         float d = bend > 0 ? float(SYNTH_RATE) / (hz * (1.0f - bend * (1.0f - std::exp(-t / 0.06f)))) : base;
         float x = 0;
-        if (n < burst) { lp += (rng.next() - lp) * brightness; x = lp; }
+        if (n < burst) {
+            lp += (rng.next() - lp) * brightness;
+            x = lp;
+        }
         float y = x + g * 0.5f * (at_sample(float(n) - d) + at_sample(float(n) - d - 1.0f));
         line[size_t(n) & mask] = y;
         float fade = n < fade_from ? 1.0f : float(len - n) / float(len - fade_from);
@@ -303,8 +327,13 @@ bool synth_render(const std::string& name, std::vector<float>* stereo) {
 std::vector<uint8_t> synth_wav_bytes(const std::vector<float>& stereo) {
     uint32_t data = uint32_t(stereo.size() * 2);
     std::vector<uint8_t> out(44 + data);
-    auto put32 = [&](size_t at, uint32_t v) { for (int k = 0; k < 4; ++k) out[at + size_t(k)] = uint8_t(v >> (8 * k)); };
-    auto put16 = [&](size_t at, uint16_t v) { out[at] = uint8_t(v); out[at + 1] = uint8_t(v >> 8); };
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k) out[at + size_t(k)] = uint8_t(v >> (8 * k));
+    };
+    auto put16 = [&](size_t at, uint16_t v) {
+        out[at] = uint8_t(v);
+        out[at + 1] = uint8_t(v >> 8);
+    };
     std::memcpy(&out[0], "RIFF", 4);
     put32(4, 36 + data);
     std::memcpy(&out[8], "WAVEfmt ", 8);

@@ -9,8 +9,8 @@ constexpr int SYNTH_RATE = 44100;
 
 struct SynthDef {
     const char* name;
-    bool music;      // loops seamlessly
-    float seconds;   // exact length of the rendered sound
+    bool music;  // loops seamlessly
+    float seconds;  // exact length of the rendered sound
 };
 // Every built-in stream: the eleven cues and the two music loops.
 const std::vector<SynthDef>& synth_defs();
@@ -53,7 +53,9 @@ struct Noise {
     uint32_t s;
     explicit Noise(uint32_t seed) : s(seed ? seed : 1) {}
     float next() {  // [-1, 1]
-        s ^= s << 13; s ^= s >> 17; s ^= s << 5;
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
         return float(s) / 2147483648.0f - 1.0f;
     }
     float uniform(float lo, float hi) { return lo + (hi - lo) * (next() * 0.5f + 0.5f); }
@@ -66,15 +68,33 @@ struct Biquad {
         freq = std::fmin(std::fmax(freq, 10.0f), SYNTH_RATE * 0.45f);
         float w = TAU * freq / SYNTH_RATE, cw = std::cos(w), alpha = std::sin(w) / (2.0f * q);
         float a0 = 1 + alpha;
-        if (type == 0) { b0 = (1 - cw) * 0.5f; b1 = 1 - cw; b2 = b0; }
-        else if (type == 1) { b0 = (1 + cw) * 0.5f; b1 = -(1 + cw); b2 = b0; }
-        else { b0 = alpha; b1 = 0; b2 = -alpha; }
-        a1 = -2 * cw; a2 = 1 - alpha;
-        b0 /= a0; b1 /= a0; b2 /= a0; a1 /= a0; a2 /= a0;
+        if (type == 0) {
+            b0 = (1 - cw) * 0.5f;
+            b1 = 1 - cw;
+            b2 = b0;
+        } else if (type == 1) {
+            b0 = (1 + cw) * 0.5f;
+            b1 = -(1 + cw);
+            b2 = b0;
+        } else {
+            b0 = alpha;
+            b1 = 0;
+            b2 = -alpha;
+        }
+        a1 = -2 * cw;
+        a2 = 1 - alpha;
+        b0 /= a0;
+        b1 /= a0;
+        b2 /= a0;
+        a1 /= a0;
+        a2 /= a0;
     }
     float run(float x) {
         float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1; x1 = x; y2 = y1; y1 = y;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
         return y;
     }
 };
@@ -83,7 +103,10 @@ struct Biquad {
 struct Sine {
     double re, im, c, s;
     explicit Sine(double hz, double phase = 0.0)
-        : re(std::cos(phase)), im(std::sin(phase)), c(std::cos(TAU * hz / SYNTH_RATE)), s(std::sin(TAU * hz / SYNTH_RATE)) {}
+        : re(std::cos(phase)),
+          im(std::sin(phase)),
+          c(std::cos(TAU * hz / SYNTH_RATE)),
+          s(std::sin(TAU * hz / SYNTH_RATE)) {}
     float next() {  // the sine at the current sample, then one step on
         float out = float(im);
         double r = re * c - im * s;
@@ -97,7 +120,11 @@ struct Sine {
 struct Decay {
     float v, k;
     Decay(float tau) : v(1.0f), k(std::exp(-1.0f / (tau * SYNTH_RATE))) {}
-    float next() { float out = v; v *= k; return out; }
+    float next() {
+        float out = v;
+        v *= k;
+        return out;
+    }
 };
 
 inline float midi_hz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
@@ -111,7 +138,8 @@ inline float env_ad(float t, float attack, float tau) {
 
 // A plucked string (Karplus-Strong) of one note into the buffer at sample `at`; bend > 0 drops
 // the pitch by that fraction over the note.
-void pluck(Buffer& out, long at, float hz, float seconds, float gain, float pan, float brightness, float bend, uint32_t seed);
+void pluck(Buffer& out, long at, float hz, float seconds, float gain, float pan, float brightness, float bend,
+           uint32_t seed);
 
 void render_day_music(Buffer& out);
 void render_night_music(Buffer& out);

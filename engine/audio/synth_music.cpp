@@ -52,7 +52,11 @@ void bell_note(Buffer& b, float at, float midi, float gain, float pan) {
 // Calm day: C - G - Am - F at 100 beats a minute, two bars each, a plucked arpeggio over pads.
 void synth::render_day_music(Buffer& b) {
     const float beat = 0.6f, bar = beat * 4;
-    struct Chord { float bass; float pad[3]; float arp[4]; };
+    struct Chord {
+        float bass;
+        float pad[3];
+        float arp[4];
+    };
     const Chord chords[] = {
         {48, {60, 64, 67}, {72, 76, 79, 84}},  // C
         {43, {59, 62, 67}, {71, 74, 79, 83}},  // G
@@ -70,8 +74,8 @@ void synth::render_day_music(Buffer& b) {
             for (int e = 0; e < 8; ++e) {
                 float at = start + float(half) * bar + float(e) * beat * 0.5f;
                 float accent = (e % 4 == 0) ? 1.0f : 0.75f;
-                pluck(b, samples(at), midi_hz(ch.arp[pattern[half][e]]), 1.0f, 0.2f * accent, (e % 2 ? 0.3f : -0.3f), 0.5f,
-                      0.0f, seed++);
+                pluck(b, samples(at), midi_hz(ch.arp[pattern[half][e]]), 1.0f, 0.2f * accent, (e % 2 ? 0.3f : -0.3f),
+                      0.5f, 0.0f, seed++);
             }
     }
 }
@@ -104,11 +108,14 @@ void synth::render_night_music(Buffer& b) {
             for (long i = 0; i < samples(0.5f); ++i) {
                 float t = float(i) / SYNTH_RATE;
                 phase += TAU * (45.0f + 40.0f * std::exp(-t / 0.03f)) / SYNTH_RATE;
-                b.add(samples(at + float(k) * 0.28f) + i, std::sin(phase) * std::exp(-t / 0.12f) * std::min(1.0f, t / 0.003f) * gain);
+                b.add(samples(at + float(k) * 0.28f) + i,
+                      std::sin(phase) * std::exp(-t / 0.12f) * std::min(1.0f, t / 0.003f) * gain);
             }
         }
     // stray notes a semitone or a tritone off the drone
-    struct Bell { float at, midi, gain, pan; };
+    struct Bell {
+        float at, midi, gain, pan;
+    };
     const Bell bells[] = {{1.5f, 70, 0.10f, -0.4f}, {4.5f, 75, 0.08f, 0.5f},  {7.0f, 70, 0.09f, 0.2f},
                           {9.8f, 77, 0.07f, -0.5f}, {12.4f, 63, 0.10f, 0.3f}, {14.2f, 71, 0.06f, -0.2f}};
     for (const Bell& bell : bells)

@@ -8,5 +8,5 @@ namespace asset_dir {
 // does, the source tree's (every asset has a fallback, so a missing folder only costs the looks).
 std::string root();
 std::string file(const std::string& rel);  // root() + "/" + rel
-std::string binary_dir();                  // the folder of the running binary, "" when unknown
-}
+std::string binary_dir();  // the folder of the running binary, "" when unknown
+}  // namespace asset_dir

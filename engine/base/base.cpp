@@ -60,4 +60,4 @@ static double g_msec = 0.0;
 double ticks_msec() { return g_msec; }
 void advance(double seconds) { g_msec += seconds * 1000.0; }
 void reset() { g_msec = 0.0; }
-}
+}  // namespace engine_clock

@@ -7,4 +7,4 @@ namespace engine_clock {
 double ticks_msec();
 void advance(double seconds);
 void reset();
-}
+}  // namespace engine_clock

@@ -27,7 +27,11 @@ std::vector<std::string> console_split(const std::string& line) {
     std::string cur;
     bool quoted = false, any = false;
     for (char c : line) {
-        if (c == '"') { quoted = !quoted; any = true; continue; }
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+            continue;
+        }
         if (!quoted && (c == ' ' || c == '\t')) {
             if (any) out.push_back(cur);
             cur.clear();
@@ -41,16 +45,23 @@ std::vector<std::string> console_split(const std::string& line) {
     return out;
 }
 
-std::string Console::json_quote(const std::string& s) { return json(s).dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string Console::json_quote(const std::string& s) {
+    return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 static json variant_to_json(const Variant& v) {
-    return std::visit([](auto&& x) -> json {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
-        else if constexpr (std::is_same_v<T, Vector3>) return json::array({x.x, x.y, x.z});
-        else if constexpr (std::is_same_v<T, StringList>) { json a = json::array(); for (auto& s : x) a.push_back(s); return a; }
-        else return json(x);
-    }, v);
+    return std::visit(
+        [](auto&& x) -> json {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
+            else if constexpr (std::is_same_v<T, Vector3>) return json::array({x.x, x.y, x.z});
+            else if constexpr (std::is_same_v<T, StringList>) {
+                json a = json::array();
+                for (auto& s : x) a.push_back(s);
+                return a;
+            } else return json(x);
+        },
+        v);
 }
 
 static std::string dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
@@ -91,23 +102,42 @@ static bool numbers_close(const json& a, const json& b, double tol) {
 // Equality where 5 and 5.0 are the same number and object key order does not matter.
 static bool same(const json& a, const json& b) { return numbers_close(a, b, 0.0); }
 
-bool Console::json_compare(const std::string& actual, const std::string& op, const std::string& expected, double tol, std::string& err) {
+bool Console::json_compare(const std::string& actual, const std::string& op, const std::string& expected, double tol,
+                           std::string& err) {
     if (!json_depth_within(actual, MAX_VALUE_DEPTH) || !json_depth_within(expected, MAX_VALUE_DEPTH)) {
         err = "values nest at most " + std::to_string(MAX_VALUE_DEPTH) + " deep";
         return false;
     }
     json a, e;
-    try { a = json::parse(actual); } catch (const std::exception&) { err = "cannot read value " + actual; return false; }
-    try { e = json::parse(expected); } catch (const std::exception&) { err = "not a JSON value: " + expected; return false; }
+    try {
+        a = json::parse(actual);
+    } catch (const std::exception&) {
+        err = "cannot read value " + actual;
+        return false;
+    }
+    try {
+        e = json::parse(expected);
+    } catch (const std::exception&) {
+        err = "not a JSON value: " + expected;
+        return false;
+    }
     if (op == "==") return same(a, e);
     if (op == "!=") return !same(a, e);
     if (op == "~=") return numbers_close(a, e, tol);
     if (op == "<" || op == "<=" || op == ">" || op == ">=") {
         bool nums = a.is_number() && e.is_number(), strs = a.is_string() && e.is_string();
-        if (!nums && !strs) { err = "cannot order " + dump(a) + " and " + dump(e); return false; }
+        if (!nums && !strs) {
+            err = "cannot order " + dump(a) + " and " + dump(e);
+            return false;
+        }
         int c;
-        if (nums) { double x = a.get<double>(), y = e.get<double>(); c = x < y ? -1 : (x > y ? 1 : 0); }
-        else { c = a.get<std::string>().compare(e.get<std::string>()); c = c < 0 ? -1 : (c > 0 ? 1 : 0); }
+        if (nums) {
+            double x = a.get<double>(), y = e.get<double>();
+            c = x < y ? -1 : (x > y ? 1 : 0);
+        } else {
+            c = a.get<std::string>().compare(e.get<std::string>());
+            c = c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
         if (op == "<") return c < 0;
         if (op == "<=") return c <= 0;
         if (op == ">") return c > 0;
@@ -130,11 +160,19 @@ Console::Console(GameHost& host) : host_(host) {
 void Console::register_command(const std::string& name, Handler handler) { commands_[name] = std::move(handler); }
 
 static bool parse_int(const std::string& s, int& out) {
-    try { size_t used = 0; out = std::stoi(s, &used); return used == s.size(); } catch (...) { return false; }
+    try {
+        size_t used = 0;
+        out = std::stoi(s, &used);
+        return used == s.size();
+    } catch (...) { return false; }
 }
 
 static bool parse_real(const std::string& s, double& out) {
-    try { size_t used = 0; out = std::stod(s, &used); return used == s.size() && std::isfinite(out); } catch (...) { return false; }
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) { return false; }
 }
 
 bool Console::get_value(const std::string& name, std::string& out, std::string& err) {
@@ -146,27 +184,42 @@ bool Console::get_value(const std::string& name, std::string& out, std::string& 
     }
     if (starts("text:")) {
         Node* n = root->get_node(name.substr(5));
-        if (auto l = dynamic_cast<Label*>(n)) { out = json_quote(l->text); return true; }
-        if (auto b = dynamic_cast<Button*>(n)) { out = json_quote(b->text); return true; }
+        if (auto l = dynamic_cast<Label*>(n)) {
+            out = json_quote(l->text);
+            return true;
+        }
+        if (auto b = dynamic_cast<Button*>(n)) {
+            out = json_quote(b->text);
+            return true;
+        }
         err = n ? "no text at " + name.substr(5) : "no node " + name.substr(5);
         return false;
     }
     if (starts("visible:")) {
         Node* n = root->get_node(name.substr(8));
-        if (!n) { err = "no node " + name.substr(8); return false; }
+        if (!n) {
+            err = "no node " + name.substr(8);
+            return false;
+        }
         out = n->is_visible_in_tree() ? "true" : "false";
         return true;
     }
     if (starts("count:")) {
         Node* n = root->get_node(name.substr(6));
-        if (!n) { err = "no node " + name.substr(6); return false; }
+        if (!n) {
+            err = "no node " + name.substr(6);
+            return false;
+        }
         out = std::to_string(n->child_count());
         return true;
     }
     if (starts("screen_rect:")) {
         // Where the control was last drawn, in window pixels: what a real pointer must hit.
         auto c = dynamic_cast<Control*>(root->get_node(name.substr(12)));
-        if (!c) { err = "no control " + name.substr(12); return false; }
+        if (!c) {
+            err = "no control " + name.substr(12);
+            return false;
+        }
         const UiViewport& vp = UiDrawer::get().viewport();
         glm::vec2 a = vp.to_window(c->global_pos), b = vp.to_window(c->global_pos + c->global_size);
         out = dump(json::array({a.x, a.y, b.x - a.x, b.y - a.y}));
@@ -174,9 +227,15 @@ bool Console::get_value(const std::string& name, std::string& out, std::string& 
     }
     if (starts("prop:")) {
         size_t colon = name.rfind(':');
-        if (colon < 5) { err = "prop needs PATH:KEY"; return false; }  // an empty PATH is the controller
+        if (colon < 5) {
+            err = "prop needs PATH:KEY";
+            return false;
+        }  // an empty PATH is the controller
         Node* n = root->get_node(name.substr(5, colon - 5));
-        if (!n) { err = "no node " + name.substr(5, colon - 5); return false; }
+        if (!n) {
+            err = "no node " + name.substr(5, colon - 5);
+            return false;
+        }
         out = property_json(n, name.substr(colon + 1));
         return true;
     }
@@ -191,7 +250,10 @@ bool Console::get_value(const std::string& name, std::string& out, std::string& 
         out = path.empty() ? "null" : json_quote(path);
         return true;
     }
-    if (!get_field) { err = "no field " + name; return false; }
+    if (!get_field) {
+        err = "no field " + name;
+        return false;
+    }
     return get_field(name, out, err);
 }
 
@@ -204,7 +266,10 @@ static Node* need_node(Node* root, const std::string& path, std::string& err) {
 namespace {
 
 bool need(const std::vector<std::string>& a, size_t n, std::string& err, const char* usage) {
-    if (a.size() < n) { err = std::string("usage: ") + usage; return false; }
+    if (a.size() < n) {
+        err = std::string("usage: ") + usage;
+        return false;
+    }
     return true;
 }
 
@@ -237,15 +302,24 @@ void Console::register_step_commands() {
     register_command("step", [this](auto& a, auto&, std::ostream&, std::string& err) {
         int n;
         if (!need(a, 1, err, "step N")) return false;
-        if (!parse_int(a[0], n) || n < 0) { err = "step needs a whole number >= 0, not " + a[0]; return false; }
-        if (n > max_step_frames) { err = "step takes at most " + std::to_string(max_step_frames) + " updates, not " + a[0]; return false; }
+        if (!parse_int(a[0], n) || n < 0) {
+            err = "step needs a whole number >= 0, not " + a[0];
+            return false;
+        }
+        if (n > max_step_frames) {
+            err = "step takes at most " + std::to_string(max_step_frames) + " updates, not " + a[0];
+            return false;
+        }
         step_frames(n);
         return true;
     });
     register_command("wait", [this](auto& a, auto&, std::ostream&, std::string& err) {
         double s;
         if (!need(a, 1, err, "wait S")) return false;
-        if (!parse_real(a[0], s) || s < 0) { err = "wait needs seconds >= 0, not " + a[0]; return false; }
+        if (!parse_real(a[0], s) || s < 0) {
+            err = "wait needs seconds >= 0, not " + a[0];
+            return false;
+        }
         if (s * 60.0 > double(max_step_frames)) {
             err = "wait takes at most " + std::to_string(max_step_frames / 60) + " seconds, not " + a[0];
             return false;
@@ -259,22 +333,34 @@ void Console::register_step_commands() {
 void Console::register_input_commands() {
     register_command("press", [](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "press ACTION")) return false;
-        if (!known_action(a[0])) { err = "unknown action " + a[0]; return false; }
+        if (!known_action(a[0])) {
+            err = "unknown action " + a[0];
+            return false;
+        }
         action_event(a[0], true, 1.0f);
         action_event(a[0], false, 0.0f);
         return true;
     });
     register_command("hold", [](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "hold ACTION [STRENGTH]")) return false;
-        if (!known_action(a[0])) { err = "unknown action " + a[0]; return false; }
+        if (!known_action(a[0])) {
+            err = "unknown action " + a[0];
+            return false;
+        }
         double s = 1.0;
-        if (a.size() > 1 && (!parse_real(a[1], s) || s <= 0.0 || s > 1.0)) { err = "strength must be in (0, 1], not " + a[1]; return false; }
+        if (a.size() > 1 && (!parse_real(a[1], s) || s <= 0.0 || s > 1.0)) {
+            err = "strength must be in (0, 1], not " + a[1];
+            return false;
+        }
         action_event(a[0], true, float(s));
         return true;
     });
     register_command("release", [](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "release ACTION")) return false;
-        if (!known_action(a[0])) { err = "unknown action " + a[0]; return false; }
+        if (!known_action(a[0])) {
+            err = "unknown action " + a[0];
+            return false;
+        }
         action_event(a[0], false, 0.0f);
         return true;
     });
@@ -292,8 +378,14 @@ void Console::register_input_commands() {
     });
     register_command("pad", [](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "pad BUTTON [down|up]")) return false;
-        if (!pad_map::is_button(a[0])) { err = "unknown pad button " + a[0] + " (" + pad_map::button_names() + ")"; return false; }
-        if (a.size() > 1 && a[1] != "down" && a[1] != "up") { err = "pad takes down or up, not " + a[1]; return false; }
+        if (!pad_map::is_button(a[0])) {
+            err = "unknown pad button " + a[0] + " (" + pad_map::button_names() + ")";
+            return false;
+        }
+        if (a.size() > 1 && a[1] != "down" && a[1] != "up") {
+            err = "pad takes down or up, not " + a[1];
+            return false;
+        }
         InputEvent ev;
         ev.type = InputEvent::Type::PadButton;
         ev.key = a[0];
@@ -310,9 +402,15 @@ void Console::register_input_commands() {
     });
     register_command("pad_axis", [](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 2, err, "pad_axis AXIS VALUE")) return false;
-        if (!pad_map::is_axis(a[0])) { err = "unknown pad axis " + a[0] + " (" + pad_map::axis_names() + ")"; return false; }
+        if (!pad_map::is_axis(a[0])) {
+            err = "unknown pad axis " + a[0] + " (" + pad_map::axis_names() + ")";
+            return false;
+        }
         double v;
-        if (!parse_real(a[1], v) || v < -1.0 || v > 1.0) { err = "pad_axis needs a value in [-1, 1], not " + a[1]; return false; }
+        if (!parse_real(a[1], v) || v < -1.0 || v > 1.0) {
+            err = "pad_axis needs a value in [-1, 1], not " + a[1];
+            return false;
+        }
         InputEvent ev;
         ev.type = InputEvent::Type::PadAxis;
         ev.key = a[0];
@@ -326,13 +424,19 @@ void Console::register_input_commands() {
         if (!need(a, 1, err, "seed N")) return false;
         char* end = nullptr;
         unsigned long long v = std::strtoull(a[0].c_str(), &end, 10);
-        if (a[0].empty() || *end || a[0][0] == '-') { err = "seed takes a whole number, not " + a[0]; return false; }
+        if (a[0].empty() || *end || a[0][0] == '-') {
+            err = "seed takes a whole number, not " + a[0];
+            return false;
+        }
         Rng::global().seed(v);
         return true;
     });
     register_command("focus", [this](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "focus lost|gained")) return false;
-        if (a[0] != "lost" && a[0] != "gained") { err = "focus takes lost or gained, not " + a[0]; return false; }
+        if (a[0] != "lost" && a[0] != "gained") {
+            err = "focus takes lost or gained, not " + a[0];
+            return false;
+        }
         focus_changed(host_, a[0] == "gained");
         return true;
     });
@@ -346,7 +450,10 @@ void Console::register_input_commands() {
     register_command("drag_right", [](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 2, err, "drag_right DX DY")) return false;
         double dx, dy;
-        if (!parse_real(a[0], dx) || !parse_real(a[1], dy)) { err = "drag_right needs numbers, in design pixels"; return false; }
+        if (!parse_real(a[0], dx) || !parse_real(a[1], dy)) {
+            err = "drag_right needs numbers, in design pixels";
+            return false;
+        }
         InputEvent ev;
         ev.type = InputEvent::Type::MouseButton;
         ev.index = 3;
@@ -364,7 +471,10 @@ void Console::register_input_commands() {
     });
     register_command("wheel", [](auto& a, auto&, std::ostream&, std::string& err) {
         if (!need(a, 1, err, "wheel up|down")) return false;
-        if (a[0] != "up" && a[0] != "down") { err = "wheel takes up or down, not " + a[0]; return false; }
+        if (a[0] != "up" && a[0] != "down") {
+            err = "wheel takes up or down, not " + a[0];
+            return false;
+        }
         InputEvent ev;
         ev.type = InputEvent::Type::Wheel;
         ev.wheel = a[0] == "up" ? 1 : -1;
@@ -377,9 +487,15 @@ void Console::register_input_commands() {
         if (a[0] == "press") ev.type = InputEvent::Type::TouchPress;
         else if (a[0] == "drag") ev.type = InputEvent::Type::TouchDrag;
         else if (a[0] == "release") ev.type = InputEvent::Type::TouchRelease;
-        else { err = "touch takes press, drag or release, not " + a[0]; return false; }
+        else {
+            err = "touch takes press, drag or release, not " + a[0];
+            return false;
+        }
         double x, y;
-        if (!parse_int(a[1], ev.index) || ev.index < 0) { err = "bad touch index " + a[1]; return false; }
+        if (!parse_int(a[1], ev.index) || ev.index < 0) {
+            err = "bad touch index " + a[1];
+            return false;
+        }
         // screen points: a little past any screen's edge at most, so the stick's sums stay numbers
         if (!parse_real(a[2], x) || !parse_real(a[3], y) || std::fabs(x) > 100000.0 || std::fabs(y) > 100000.0) {
             err = "bad touch position";
@@ -399,9 +515,18 @@ void Console::register_pointer_commands() {
         Node* n = need_node(host_.root(), a[0], err);
         if (!n) return false;
         auto b = dynamic_cast<Button*>(n);
-        if (!b) { err = a[0] + " is not a button"; return false; }
-        if (!b->is_visible_in_tree()) { err = a[0] + " is hidden"; return false; }
-        if (b->disabled) { err = a[0] + " is disabled"; return false; }
+        if (!b) {
+            err = a[0] + " is not a button";
+            return false;
+        }
+        if (!b->is_visible_in_tree()) {
+            err = a[0] + " is hidden";
+            return false;
+        }
+        if (b->disabled) {
+            err = a[0] + " is disabled";
+            return false;
+        }
         b->press();
         return true;
     });
@@ -410,9 +535,15 @@ void Console::register_pointer_commands() {
         Node* n = need_node(host_.root(), a[0], err);
         if (!n) return false;
         auto s = dynamic_cast<HSlider*>(n);
-        if (!s) { err = a[0] + " is not a slider"; return false; }
+        if (!s) {
+            err = a[0] + " is not a slider";
+            return false;
+        }
         double v;
-        if (!parse_real(a[1], v)) { err = "bad slider value " + a[1]; return false; }
+        if (!parse_real(a[1], v)) {
+            err = "bad slider value " + a[1];
+            return false;
+        }
         s->set_value(v);
         return true;
     });
@@ -421,7 +552,10 @@ void Console::register_pointer_commands() {
         Node* n = need_node(host_.root(), a[0], err);
         if (!n) return false;
         auto c = dynamic_cast<Control*>(n);
-        if (!c) { err = a[0] + " is not a control"; return false; }
+        if (!c) {
+            err = a[0] + " is not a control";
+            return false;
+        }
         c->hovered = true;
         if (auto b = dynamic_cast<Button*>(c); b && b->on_hover) b->on_hover();
         return true;
@@ -442,34 +576,53 @@ void Console::register_query_commands() {
         std::string value = rest.substr(rest.find(a[0]) + a[0].size());
         size_t first = value.find_first_not_of(" \t");
         value = first == std::string::npos ? "" : value.substr(first);
-        if (!json_depth_within(value, MAX_VALUE_DEPTH)) { err = "values nest at most " + std::to_string(MAX_VALUE_DEPTH) + " deep"; return false; }
-        if (!json::accept(value)) { err = "not a JSON value: " + value; return false; }
-        if (!set_field) { err = "no field " + a[0]; return false; }
+        if (!json_depth_within(value, MAX_VALUE_DEPTH)) {
+            err = "values nest at most " + std::to_string(MAX_VALUE_DEPTH) + " deep";
+            return false;
+        }
+        if (!json::accept(value)) {
+            err = "not a JSON value: " + value;
+            return false;
+        }
+        if (!set_field) {
+            err = "no field " + a[0];
+            return false;
+        }
         return set_field(a[0], value, err);
     });
-    auto path_query = [this](const char* usage, std::function<bool(Node*, const std::string&, std::ostream&, std::string&)> fn) {
+    auto path_query = [this](const char* usage,
+                             std::function<bool(Node*, const std::string&, std::ostream&, std::string&)> fn) {
         return [this, usage, fn](auto& a, auto&, std::ostream& out, std::string& err) {
             if (!need(a, 1, err, usage)) return false;
             Node* n = need_node(host_.root(), a[0], err);
             return n && fn(n, a[0], out, err);
         };
     };
-    register_command("text", path_query("text PATH", [](Node* n, const std::string& p, std::ostream& out, std::string& err) {
-        if (auto l = dynamic_cast<Label*>(n)) { out << p << " = " << json_quote(l->text) << "\n"; return true; }
-        if (auto b = dynamic_cast<Button*>(n)) { out << p << " = " << json_quote(b->text) << "\n"; return true; }
-        err = p + " has no text";
-        return false;
-    }));
-    register_command("visible", path_query("visible PATH", [](Node* n, const std::string& p, std::ostream& out, std::string&) {
-        out << p << " = " << (n->is_visible_in_tree() ? "true" : "false") << "\n";
-        return true;
-    }));
-    register_command("nodes", path_query("nodes PATH", [](Node* n, const std::string& p, std::ostream& out, std::string&) {
-        json a = json::array();
-        for (int i = 0; i < n->child_count(); i++) a.push_back(n->child(i)->name());
-        out << p << " = " << dump(a) << "\n";
-        return true;
-    }));
+    register_command("text",
+                     path_query("text PATH", [](Node* n, const std::string& p, std::ostream& out, std::string& err) {
+                         if (auto l = dynamic_cast<Label*>(n)) {
+                             out << p << " = " << json_quote(l->text) << "\n";
+                             return true;
+                         }
+                         if (auto b = dynamic_cast<Button*>(n)) {
+                             out << p << " = " << json_quote(b->text) << "\n";
+                             return true;
+                         }
+                         err = p + " has no text";
+                         return false;
+                     }));
+    register_command("visible",
+                     path_query("visible PATH", [](Node* n, const std::string& p, std::ostream& out, std::string&) {
+                         out << p << " = " << (n->is_visible_in_tree() ? "true" : "false") << "\n";
+                         return true;
+                     }));
+    register_command("nodes",
+                     path_query("nodes PATH", [](Node* n, const std::string& p, std::ostream& out, std::string&) {
+                         json a = json::array();
+                         for (int i = 0; i < n->child_count(); i++) a.push_back(n->child(i)->name());
+                         out << p << " = " << dump(a) << "\n";
+                         return true;
+                     }));
     register_command("sounds", [](auto&, auto&, std::ostream& out, std::string&) {
         for (auto& s : AudioSystem::get().take_played()) out << "sound " << s << "\n";
         return true;
@@ -479,7 +632,10 @@ void Console::register_query_commands() {
         static const char* ops[] = {"==", "!=", "<", "<=", ">", ">=", "~="};
         bool op_ok = false;
         for (auto o : ops) op_ok = op_ok || a[1] == o;
-        if (!op_ok) { err = "unknown operator " + a[1]; return false; }
+        if (!op_ok) {
+            err = "unknown operator " + a[1];
+            return false;
+        }
         // The expected value is the rest after OP; a trailing number is the tolerance when the
         // whole rest is not one JSON value.
         size_t at = rest.find(a[0]);
@@ -488,26 +644,39 @@ void Console::register_query_commands() {
         size_t first = expected.find_first_not_of(" \t");
         expected = first == std::string::npos ? "" : expected.substr(first);
         while (!expected.empty() && (expected.back() == ' ' || expected.back() == '\t')) expected.pop_back();
-        if (!json_depth_within(expected, MAX_VALUE_DEPTH)) { err = "values nest at most " + std::to_string(MAX_VALUE_DEPTH) + " deep"; return false; }
+        if (!json_depth_within(expected, MAX_VALUE_DEPTH)) {
+            err = "values nest at most " + std::to_string(MAX_VALUE_DEPTH) + " deep";
+            return false;
+        }
         double tol = 1e-6;
         bool whole = true;
         whole = json::accept(expected);
         if (!whole) {
             size_t sp = expected.find_last_of(" \t");
             double t;
-            if (sp == std::string::npos || !parse_real(expected.substr(sp + 1), t)) { err = "not a JSON value: " + expected; return false; }
+            if (sp == std::string::npos || !parse_real(expected.substr(sp + 1), t)) {
+                err = "not a JSON value: " + expected;
+                return false;
+            }
             tol = t;
             expected = expected.substr(0, sp);
-            if (!json::accept(expected)) { err = "not a JSON value: " + expected; return false; }
+            if (!json::accept(expected)) {
+                err = "not a JSON value: " + expected;
+                return false;
+            }
         }
         std::string actual;
         if (!get_value(a[0], actual, err)) return false;
         std::string cmp_err;
         bool holds = json_compare(actual, a[1], expected, tol, cmp_err);
-        if (!cmp_err.empty()) { err = cmp_err; return false; }
+        if (!cmp_err.empty()) {
+            err = cmp_err;
+            return false;
+        }
         if (!holds) {
             err.clear();
-            out << "FAIL line " << current_line_ << ": " << a[0] << " is " << actual << ", expected " << a[1] << " " << expected << "\n";
+            out << "FAIL line " << current_line_ << ": " << a[0] << " is " << actual << ", expected " << a[1] << " "
+                << expected << "\n";
             expect_failed_ = true;
             return false;
         }
@@ -541,9 +710,7 @@ bool Console::run_line(const std::string& raw, int line_no, std::ostream& out) {
     bool ok = false;
     try {
         ok = it->second(args, rest, out, err);
-    } catch (const std::exception& e) {
-        err = std::string("failed: ") + e.what();
-    }
+    } catch (const std::exception& e) { err = std::string("failed: ") + e.what(); }
     if (!ok) {
         failed_ = true;
         if (!expect_failed_) out << "error line " << line_no << ": " << (err.empty() ? "failed" : err) << "\n";

@@ -13,7 +13,8 @@ class Console {
 public:
     // A command gets its words after the name and the raw rest of the line. It writes its query
     // lines to out. Returning false with err set makes "error line L: err".
-    using Handler = std::function<bool(const std::vector<std::string>& args, const std::string& rest, std::ostream& out, std::string& err)>;
+    using Handler = std::function<bool(const std::vector<std::string>& args, const std::string& rest, std::ostream& out,
+                                       std::string& err)>;
 
     explicit Console(GameHost& host);
     void register_command(const std::string& name, Handler handler);
@@ -40,7 +41,8 @@ public:
     int max_step_frames = 60 * 60 * 60 * 24;
 
     // JSON helpers the game's field code shares.
-    static bool json_compare(const std::string& actual, const std::string& op, const std::string& expected, double tol, std::string& err);
+    static bool json_compare(const std::string& actual, const std::string& op, const std::string& expected, double tol,
+                             std::string& err);
     static std::string json_quote(const std::string& s);
     // A node property as JSON (null, bool, number, string, [x, y, z], [..strings]).
     static std::string property_json(const class Node* node, const std::string& key);

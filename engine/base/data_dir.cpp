@@ -99,4 +99,4 @@ bool read_all(const std::string& name, std::string& out) {
     out = ss.str();
     return !in.bad();
 }
-}
+}  // namespace data_dir

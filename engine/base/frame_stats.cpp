@@ -48,9 +48,11 @@ std::string FrameStats::json() const {
         p95 = ms[size_t(std::ceil(0.95 * double(n))) - 1];
     }
     char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "{\"frames\":%zu,\"mean_ms\":%.2f,\"median_ms\":%.2f,\"p95_ms\":%.2f,\"draw_calls\":%lld,\"triangles\":%lld,"
-                  "\"ui_draw_calls\":%lld}",
-                  n, mean, median, p95, (long long)std::llround(draws), (long long)std::llround(tris), (long long)std::llround(ui));
+    std::snprintf(
+        buf, sizeof buf,
+        "{\"frames\":%zu,\"mean_ms\":%.2f,\"median_ms\":%.2f,\"p95_ms\":%.2f,\"draw_calls\":%lld,\"triangles\":%lld,"
+        "\"ui_draw_calls\":%lld}",
+        n, mean, median, p95, (long long)std::llround(draws), (long long)std::llround(tris),
+        (long long)std::llround(ui));
     return buf;
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 struct FrameSample {
-    double ms = 0.0;          // the whole frame: update, 3D, UI and the swap
-    int draw_calls = 0;       // 3D passes: shadow, scene, glow and composite
+    double ms = 0.0;  // the whole frame: update, 3D, UI and the swap
+    int draw_calls = 0;  // 3D passes: shadow, scene, glow and composite
     int64_t triangles = 0;
     int ui_draw_calls = 0;
 };

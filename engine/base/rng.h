@@ -7,9 +7,9 @@ class Rng {
 public:
     explicit Rng(uint64_t seed = 1) : engine_(seed) {}
     void seed(uint64_t s) { engine_.seed(s); }
-    double randf();                          // [0, 1)
+    double randf();  // [0, 1)
     double randf_range(double lo, double hi);  // [lo, hi)
-    int randi_range(int lo, int hi);         // lo..hi inclusive
+    int randi_range(int lo, int hi);  // lo..hi inclusive
     uint32_t randi();
     std::mt19937_64& engine() { return engine_; }
 

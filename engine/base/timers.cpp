@@ -19,7 +19,8 @@ int Timers::after(double seconds, std::function<void()> fn) {
 }
 
 void Timers::cancel(int id) {
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.id == id; }), timers_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.id == id; }),
+                  timers_.end());
 }
 
 void Timers::update(double delta) {
@@ -45,7 +46,8 @@ Tweens& Tweens::get() {
     return t;
 }
 
-int Tweens::start(Node* node, int channel, double seconds, std::function<void(Node*, double)> apply, std::function<void()> done) {
+int Tweens::start(Node* node, int channel, double seconds, std::function<void(Node*, double)> apply,
+                  std::function<void()> done) {
     if (!node) return 0;
     kill(node, channel);
     int id = next_id_++;
@@ -56,9 +58,10 @@ int Tweens::start(Node* node, int channel, double seconds, std::function<void(No
 void Tweens::kill(Node* node, int channel) {
     if (!node) return;
     uint64_t nid = node->id();
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                                 [&](const Tween& t) { return t.node_id == nid && (channel < 0 || t.channel == channel); }),
-                  tweens_.end());
+    tweens_.erase(
+        std::remove_if(tweens_.begin(), tweens_.end(),
+                       [&](const Tween& t) { return t.node_id == nid && (channel < 0 || t.channel == channel); }),
+        tweens_.end());
 }
 
 void Tweens::update(double delta) {

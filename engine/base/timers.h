@@ -15,8 +15,13 @@ public:
     void update(double delta);
     void clear();
     size_t pending() const { return timers_.size(); }
+
 private:
-    struct Timer { int id; double left; std::function<void()> fn; };
+    struct Timer {
+        int id;
+        double left;
+        std::function<void()> fn;
+    };
     std::vector<Timer> timers_;
     int next_id_ = 1;
 };
@@ -26,13 +31,22 @@ public:
     static Tweens& get();
     // Calls apply(node, t) with t eased linearly 0..1 every frame for seconds, while the node lives;
     // then done (only when the node still lives). A new tween on the same node and channel replaces it.
-    int start(Node* node, int channel, double seconds, std::function<void(Node*, double)> apply, std::function<void()> done = {});
+    int start(Node* node, int channel, double seconds, std::function<void(Node*, double)> apply,
+              std::function<void()> done = {});
     void kill(Node* node, int channel = -1);
     void update(double delta);
     void clear();
     size_t active() const { return tweens_.size(); }
+
 private:
-    struct Tween { int id; uint64_t node_id; int channel; double elapsed, duration; std::function<void(Node*, double)> apply; std::function<void()> done; };
+    struct Tween {
+        int id;
+        uint64_t node_id;
+        int channel;
+        double elapsed, duration;
+        std::function<void(Node*, double)> apply;
+        std::function<void()> done;
+    };
     std::vector<Tween> tweens_;
     int next_id_ = 1;
 };

@@ -13,7 +13,7 @@ using Variant = std::variant<std::monostate, bool, int, double, std::string, Vec
 
 // Lenient readers: a missing or differently typed value gives the fallback.
 bool variant_bool(const Variant& v, bool fallback = false);
-int variant_int(const Variant& v, int fallback = 0);        // also accepts a real (truncated) or a bool
+int variant_int(const Variant& v, int fallback = 0);  // also accepts a real (truncated) or a bool
 double variant_real(const Variant& v, double fallback = 0);  // also accepts an int
 std::string variant_string(const Variant& v, const std::string& fallback = "");
 Vector3 variant_vector3(const Variant& v, Vector3 fallback = Vector3(0));

@@ -10,20 +10,28 @@ Input& Input::get() {
 
 void Input::load_default_map() {
     keys_.clear();
-    bind_key("move_left", "A"); bind_key("move_left", "Left");
-    bind_key("move_right", "D"); bind_key("move_right", "Right");
-    bind_key("move_up", "W"); bind_key("move_up", "Up");
-    bind_key("move_down", "S"); bind_key("move_down", "Down");
+    bind_key("move_left", "A");
+    bind_key("move_left", "Left");
+    bind_key("move_right", "D");
+    bind_key("move_right", "Right");
+    bind_key("move_up", "W");
+    bind_key("move_up", "Up");
+    bind_key("move_down", "S");
+    bind_key("move_down", "Down");
     // The keys the game's own texts name: crouch X, craft C, bag I, codex J, action E.
     bind_key("cam_left", "Q");
     bind_key("cam_right", "R");
-    bind_key("sprint", "Left Shift"); bind_key("sprint", "Right Shift");
-    bind_key("crouch", "X"); bind_key("crouch", "Left Ctrl");
+    bind_key("sprint", "Left Shift");
+    bind_key("sprint", "Right Shift");
+    bind_key("crouch", "X");
+    bind_key("crouch", "Left Ctrl");
     bind_key("toggle_craft", "C");
-    bind_key("open_bag", "I"); bind_key("open_bag", "B");
+    bind_key("open_bag", "I");
+    bind_key("open_bag", "B");
     bind_key("toggle_map", "N");
     bind_key("toggle_codex", "J");
-    bind_key("interact", "E"); bind_key("interact", "F");
+    bind_key("interact", "E");
+    bind_key("interact", "F");
 }
 
 void Input::bind_key(const std::string& action, const std::string& key) {

@@ -7,7 +7,18 @@
 #include <vector>
 
 struct InputEvent {
-    enum class Type { Key, Action, Wheel, TouchPress, TouchRelease, TouchDrag, MouseButton, MouseMotion, PadButton, PadAxis };
+    enum class Type {
+        Key,
+        Action,
+        Wheel,
+        TouchPress,
+        TouchRelease,
+        TouchDrag,
+        MouseButton,
+        MouseMotion,
+        PadButton,
+        PadAxis
+    };
     Type type = Type::Key;
     // Key: the key name ("1".."6", "M", "Space", "Escape", "F1", ... SDL names); PadButton and
     // PadAxis: SDL's controller name ("a", "dpup", "start", ...; "leftx", "triggerleft", ...)
@@ -15,11 +26,11 @@ struct InputEvent {
     // Action: the action name, also set on a Key event that maps to an action and on a PadButton
     // event to the pad mapping's action ("interact", "use_slot", "pause", ...)
     std::string action;
-    bool pressed = false; // Key/Action/MouseButton: down or up
-    bool echo = false;    // auto-repeat (dropped before reaching the game)
+    bool pressed = false;  // Key/Action/MouseButton: down or up
+    bool echo = false;  // auto-repeat (dropped before reaching the game)
     float strength = 1.0f;  // Action: 0..1; PadAxis: the raw axis, -1..1
-    int wheel = 0;        // +1 up, -1 down
-    int index = 0;        // touch index, or mouse button (1 left, 2 middle, 3 right)
+    int wheel = 0;  // +1 up, -1 down
+    int index = 0;  // touch index, or mouse button (1 left, 2 middle, 3 right)
     glm::vec2 pos{0.0f};  // design pixels
     glm::vec2 relative{0.0f};
 };
@@ -77,10 +88,10 @@ public:
 
 private:
     std::map<std::string, std::vector<std::string>> keys_;  // action -> keys
-    std::map<std::string, float> key_strength_;              // action -> strength from keys
-    std::map<std::string, float> other_strength_;            // action -> strength from the console
-    std::map<std::string, float> pad_strength_;              // action -> strength from sticks and triggers
-    std::map<std::string, float> pad_axes_;                  // axis -> raw value
+    std::map<std::string, float> key_strength_;  // action -> strength from keys
+    std::map<std::string, float> other_strength_;  // action -> strength from the console
+    std::map<std::string, float> pad_strength_;  // action -> strength from sticks and triggers
+    std::map<std::string, float> pad_axes_;  // axis -> raw value
     std::map<std::string, bool> key_down_;
     std::map<std::string, bool> pad_down_;
     std::function<void(const InputEvent&)> handler_;

@@ -44,7 +44,8 @@ void InputRecorder::line(const std::string& command) {
     } else if (command.rfind("release ", 0) == 0 && last_ == "hold " + command.substr(8)) {
         last_ = "press " + command.substr(8);
         return;
-    } else if (command.rfind("pad ", 0) == 0 && command.size() > 7 && command.compare(command.size() - 3, 3, " up") == 0 &&
+    } else if (command.rfind("pad ", 0) == 0 && command.size() > 7 &&
+               command.compare(command.size() - 3, 3, " up") == 0 &&
                last_ == command.substr(0, command.size() - 3) + " down") {
         last_ = command.substr(0, command.size() - 3);  // a tap: `pad a`
         return;

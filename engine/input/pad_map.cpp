@@ -8,28 +8,40 @@ namespace {
 
 // SDL's controller button names, with what each does in play. B is left to the menus and panels
 // (back); the sticks' clicks, guide and paddles do nothing.
-const struct { const char* button; const char* action; } BUTTONS[] = {
-    {"a", "interact"},          {"b", ""},
-    {"x", "use_slot"},          {"y", "crouch_toggle"},
-    {"back", "open_cook"},      {"guide", ""},
-    {"start", "pause"},         {"leftstick", ""},
-    {"rightstick", ""},         {"leftshoulder", "slot_prev"},
+const struct {
+    const char* button;
+    const char* action;
+} BUTTONS[] = {
+    {"a", "interact"},
+    {"b", ""},
+    {"x", "use_slot"},
+    {"y", "crouch_toggle"},
+    {"back", "open_cook"},
+    {"guide", ""},
+    {"start", "pause"},
+    {"leftstick", ""},
+    {"rightstick", ""},
+    {"leftshoulder", "slot_prev"},
     {"rightshoulder", "slot_next"},
-    {"dpup", "toggle_craft"},   {"dpdown", "open_bag"},
-    {"dpleft", "toggle_map"},   {"dpright", "toggle_codex"},
-    {"misc1", ""},              {"paddle1", ""},
-    {"paddle2", ""},            {"paddle3", ""},
-    {"paddle4", ""},            {"touchpad", ""},
+    {"dpup", "toggle_craft"},
+    {"dpdown", "open_bag"},
+    {"dpleft", "toggle_map"},
+    {"dpright", "toggle_codex"},
+    {"misc1", ""},
+    {"paddle1", ""},
+    {"paddle2", ""},
+    {"paddle3", ""},
+    {"paddle4", ""},
+    {"touchpad", ""},
 };
 
 // Left stick walks, right stick turns (x) and zooms (y, up zooms in), the left trigger sprints.
-const struct { const char* axis; AxisActions actions; } AXES[] = {
-    {"leftx", {"move_left", "move_right"}},
-    {"lefty", {"move_up", "move_down"}},
-    {"rightx", {"cam_left", "cam_right"}},
-    {"righty", {"zoom_in", "zoom_out"}},
-    {"triggerleft", {nullptr, "sprint"}},
-    {"triggerright", {nullptr, nullptr}},
+const struct {
+    const char* axis;
+    AxisActions actions;
+} AXES[] = {
+    {"leftx", {"move_left", "move_right"}}, {"lefty", {"move_up", "move_down"}},  {"rightx", {"cam_left", "cam_right"}},
+    {"righty", {"zoom_in", "zoom_out"}},    {"triggerleft", {nullptr, "sprint"}}, {"triggerright", {nullptr, nullptr}},
 };
 
 }  // namespace

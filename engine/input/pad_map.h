@@ -8,11 +8,14 @@ namespace pad_map {
 // takes the D-pad, A and B before the game sees them.
 const char* button_action(const std::string& button);
 bool is_button(const std::string& name);  // "a", "b", "x", "y", "back", "start", "dpup", ...
-bool is_axis(const std::string& name);    // "leftx", "lefty", "rightx", "righty", "triggerleft", ...
+bool is_axis(const std::string& name);  // "leftx", "lefty", "rightx", "righty", "triggerleft", ...
 
 // An axis as the two actions of its sides: value < 0 drives `negative`, > 0 drives `positive`
 // (a trigger only has a positive side). Null when the axis drives nothing.
-struct AxisActions { const char* negative; const char* positive; };
+struct AxisActions {
+    const char* negative;
+    const char* positive;
+};
 const AxisActions* axis_actions(const std::string& axis);
 
 // Raw -1..1 to a strength past the dead zone, rescaled to reach 1 at full tilt.

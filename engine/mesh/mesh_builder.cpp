@@ -25,7 +25,9 @@ void MeshBuilder::add_vertex(glm::vec3 p, glm::vec3 n, glm::vec2 uv, glm::vec4 c
     if (col != glm::vec4(1.0f)) has_colors_ = true;
 }
 
-void MeshBuilder::add_triangle(uint32_t a, uint32_t b, uint32_t c) { mesh_.indices.insert(mesh_.indices.end(), {a, b, c}); }
+void MeshBuilder::add_triangle(uint32_t a, uint32_t b, uint32_t c) {
+    mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+}
 
 void MeshBuilder::add_quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     add_triangle(a, b, c);

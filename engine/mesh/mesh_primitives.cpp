@@ -26,7 +26,9 @@ void push_vertex(Mesh& m, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
 
 // One point of a profile swept around the Y axis: distance from the axis, height, the normal in
 // (radial, up) and the texture v.
-struct ProfilePoint { float radius, y, n_radial, n_up, v; };
+struct ProfilePoint {
+    float radius, y, n_radial, n_up, v;
+};
 
 // Sweeps a profile that runs top to bottom along the outside. Rows whose radius is zero are poles:
 // their degenerate triangles are left out.
@@ -38,8 +40,8 @@ void lathe(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
             float u = float(i) / float(segments);
             float a = u * 2.0f * PI;
             float c = std::cos(a), s = std::sin(a);
-            push_vertex(m, {p.radius * c, p.y, p.radius * s}, glm::normalize(glm::vec3(p.n_radial * c, p.n_up, p.n_radial * s)),
-                        {u, p.v});
+            push_vertex(m, {p.radius * c, p.y, p.radius * s},
+                        glm::normalize(glm::vec3(p.n_radial * c, p.n_up, p.n_radial * s)), {u, p.v});
         }
     }
     for (size_t j = 0; j + 1 < profile.size(); j++) {
@@ -140,9 +142,8 @@ MeshPtr make_box(const float* a) {
     Mesh m;
     // Each face: its normal and two in-plane axes with cross(u, v) = normal.
     const glm::vec3 faces[6][3] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (auto& f : faces) {
         glm::vec3 n = f[0], u = f[1], v = f[2];

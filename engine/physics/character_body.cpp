@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr float SKIN = 0.01f;       // contacts this close count as touching
+constexpr float SKIN = 0.01f;  // contacts this close count as touching
 constexpr int MAX_STEPS = 64;
-constexpr int MAX_ITERATIONS = 4;   // push-out passes per step
+constexpr int MAX_ITERATIONS = 4;  // push-out passes per step
 
 bool finite3(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -28,7 +28,8 @@ struct Mover {
         glm::vec3 ext(radius + SKIN + margin);
         PhysicsWorld::get().impl()->query(q.a - ext, q.b + ext, body->collision_mask, *shapes);
         // shapes carried by the body itself (a hit box under a creature) never block it
-        shapes->erase(std::remove_if(shapes->begin(), shapes->end(), [&](CollisionShape3D* s) { return body->is_ancestor_of(s); }),
+        shapes->erase(std::remove_if(shapes->begin(), shapes->end(),
+                                     [&](CollisionShape3D* s) { return body->is_ancestor_of(s); }),
                       shapes->end());
     }
 
@@ -39,7 +40,8 @@ struct Mover {
             bool pushed = false;
             for (CollisionShape3D* s : *shapes) {
                 Contact k;
-                if (!capsule_contact(*s, capsule(pos), SKIN, &k) || !finite3(k.normal) || !std::isfinite(k.depth)) continue;
+                if (!capsule_contact(*s, capsule(pos), SKIN, &k) || !finite3(k.normal) || !std::isfinite(k.depth))
+                    continue;
                 glm::vec3 n = k.normal;
                 bool into = glm::dot(vel, n) <= 0.01f;
                 if (k.depth <= 0.0f && !into) continue;  // touching but moving away (a jump)

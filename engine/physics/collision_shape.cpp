@@ -61,7 +61,10 @@ static void build_triangle_grid(CollisionShape3D::Cache& c) {
     }
     g.starts.assign(counts.size(), 0);
     uint32_t sum = 0;
-    for (size_t i = 0; i + 1 < counts.size(); ++i) { g.starts[i] = sum; sum += counts[i]; }
+    for (size_t i = 0; i + 1 < counts.size(); ++i) {
+        g.starts[i] = sum;
+        sum += counts[i];
+    }
     g.starts.back() = sum;
     g.items.assign(sum, 0);
     std::vector<uint32_t> fill(g.starts.begin(), g.starts.end() - 1);
@@ -130,14 +133,18 @@ void shape_rebuild_cache(CollisionShape3D& s) {
         float lo = 1e30f, hi = -1e30f;
         size_t n = size_t(std::max(s.grid_w, 0)) * size_t(std::max(s.grid_d, 0));
         if (s.heights.size() < n) n = 0;  // malformed: collides with nothing
-        for (size_t i = 0; i < n; ++i) { lo = std::min(lo, s.heights[i]); hi = std::max(hi, s.heights[i]); }
+        for (size_t i = 0; i < n; ++i) {
+            lo = std::min(lo, s.heights[i]);
+            hi = std::max(hi, s.heights[i]);
+        }
         if (n == 0 || s.grid_w < 2 || s.grid_d < 2) {
             c.aabb_min = c.aabb_max = o;
             c.gsx = c.gsz = 0;  // marks the grid unusable
             break;
         }
         c.aabb_min = glm::vec3(c.gx0, c.gy0 + lo * c.gsy, c.gz0);
-        c.aabb_max = glm::vec3(c.gx0 + float(s.grid_w - 1) * c.gsx, c.gy0 + hi * c.gsy, c.gz0 + float(s.grid_d - 1) * c.gsz);
+        c.aabb_max =
+            glm::vec3(c.gx0 + float(s.grid_w - 1) * c.gsx, c.gy0 + hi * c.gsy, c.gz0 + float(s.grid_d - 1) * c.gsz);
         break;
     }
     }

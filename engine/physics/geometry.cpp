@@ -26,8 +26,13 @@ static float segment_segment(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3
             float b = glm::dot(d1, d2), denom = a * e - b * b;
             s = denom > 1e-12f ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
             t = (b * s + f) / e;
-            if (t < 0) { t = 0; s = std::clamp(-c / a, 0.0f, 1.0f); }
-            else if (t > 1) { t = 1; s = std::clamp((b - c) / a, 0.0f, 1.0f); }
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
         }
     }
     *c1 = p1 + d1 * s;
@@ -86,12 +91,20 @@ float segment_triangle_closest(glm::vec3 p, glm::vec3 q, glm::vec3 a, glm::vec3 
     *on_tri = cp;
     glm::vec3 cq = closest_on_triangle(q, a, b, c);
     float dq = glm::dot(q - cq, q - cq);
-    if (dq < best) { best = dq; *on_seg = q; *on_tri = cq; }
+    if (dq < best) {
+        best = dq;
+        *on_seg = q;
+        *on_tri = cq;
+    }
     const glm::vec3 edges[3][2] = {{a, b}, {b, c}, {c, a}};
     for (const auto& e : edges) {
         glm::vec3 s1, s2;
         float d = segment_segment(p, q, e[0], e[1], &s1, &s2);
-        if (d < best) { best = d; *on_seg = s1; *on_tri = s2; }
+        if (d < best) {
+            best = d;
+            *on_seg = s1;
+            *on_tri = s2;
+        }
     }
     return best;
 }
@@ -123,7 +136,8 @@ static bool box_contact(const CollisionShape3D& s, const CapsuleQuery& q, float 
     float lo = 0.0f, hi = 1.0f;
     for (int i = 0; i < 24; ++i) {
         float m1 = lo + (hi - lo) / 3.0f, m2 = hi - (hi - lo) / 3.0f;
-        if (dist2_at(m1) <= dist2_at(m2)) hi = m2; else lo = m1;
+        if (dist2_at(m1) <= dist2_at(m2)) hi = m2;
+        else lo = m1;
     }
     float t = 0.5f * (lo + hi);
     glm::vec3 p = a + (b - a) * t;
@@ -143,8 +157,16 @@ static bool box_contact(const CollisionShape3D& s, const CapsuleQuery& q, float 
     glm::vec3 n(0, 1, 0);
     for (int i = 0; i < 3; ++i) {
         float up = h[i] + r - mn[i], down = mx[i] + h[i] + r;
-        if (up < best) { best = up; n = glm::vec3(0); n[i] = 1; }
-        if (down < best) { best = down; n = glm::vec3(0); n[i] = -1; }
+        if (up < best) {
+            best = up;
+            n = glm::vec3(0);
+            n[i] = 1;
+        }
+        if (down < best) {
+            best = down;
+            n = glm::vec3(0);
+            n[i] = -1;
+        }
     }
     out->normal = c.rot * n;
     out->depth = best;
@@ -162,9 +184,16 @@ static bool cylinder_contact(const CollisionShape3D& s, const CapsuleQuery& q, f
     float gh = std::max(0.0f, dh - R);
     if (gapy == 0.0f && gh == 0.0f) {
         float side = R + r - dh, up = y1 + r - q.a.y, down = q.b.y - (y0 - r);
-        if (side <= up && side <= down) { out->normal = glm::vec3(dir.x, 0, dir.y); out->depth = side; }
-        else if (up <= down) { out->normal = glm::vec3(0, 1, 0); out->depth = up; }
-        else { out->normal = glm::vec3(0, -1, 0); out->depth = down; }
+        if (side <= up && side <= down) {
+            out->normal = glm::vec3(dir.x, 0, dir.y);
+            out->depth = side;
+        } else if (up <= down) {
+            out->normal = glm::vec3(0, 1, 0);
+            out->depth = up;
+        } else {
+            out->normal = glm::vec3(0, -1, 0);
+            out->depth = down;
+        }
         return true;
     }
     glm::vec3 v(dir.x * gh, gapy, dir.y * gh);
@@ -185,7 +214,11 @@ static bool capsule_shape_contact(const CollisionShape3D& s, const CapsuleQuery&
     glm::vec3 v(dxz.x, gapy, dxz.y);
     float dist = glm::length(v);
     if (dist >= reach + skin) return false;
-    if (dist < 1e-6f) { out->normal = glm::vec3(1, 0, 0); out->depth = reach; return true; }
+    if (dist < 1e-6f) {
+        out->normal = glm::vec3(1, 0, 0);
+        out->depth = reach;
+        return true;
+    }
     out->normal = v / dist;
     out->depth = reach - dist;
     return true;
@@ -223,14 +256,21 @@ static bool triangles_contact(const CollisionShape3D& s, const CapsuleQuery& q, 
             k.normal = up <= down ? fn : -fn;
             k.depth = std::min(up, down);
         }
-        if (k.depth > best.depth) { best = k; found = true; }
+        if (k.depth > best.depth) {
+            best = k;
+            found = true;
+        }
     });
     if (s.shape == CollisionShape3D::Shape::HeightGrid) {
         // the grid is solid below its surface: a body that got beneath it comes back up
         float h;
         if (s.grid_height(q.a.x, q.a.z, &h) && q.a.y < h) {
             float depth = h - q.a.y + r;
-            if (!found || depth > best.depth) { best.normal = glm::vec3(0, 1, 0); best.depth = depth; found = true; }
+            if (!found || depth > best.depth) {
+                best.normal = glm::vec3(0, 1, 0);
+                best.depth = depth;
+                found = true;
+            }
         }
     }
     if (found) *out = best;
@@ -281,7 +321,11 @@ bool ray_shape(const CollisionShape3D& s, glm::vec3 o, glm::vec3 d, float t_min,
     glm::vec3 bn(0, 1, 0);
     bool any = false;
     auto take = [&](float t, glm::vec3 n) {
-        if (t >= t_min && t <= best) { best = t; bn = n; any = true; }
+        if (t >= t_min && t <= best) {
+            best = t;
+            bn = n;
+            any = true;
+        }
     };
     switch (s.shape) {
     case CollisionShape3D::Shape::Box: {
@@ -297,8 +341,15 @@ bool ray_shape(const CollisionShape3D& s, glm::vec3 o, glm::vec3 d, float t_min,
             }
             float a = (-h[i] - lo[i]) / ld[i], b = (h[i] - lo[i]) / ld[i];
             float sg = -1;
-            if (a > b) { std::swap(a, b); sg = 1; }
-            if (a > t0) { t0 = a; axis = i; sign = sg; }
+            if (a > b) {
+                std::swap(a, b);
+                sg = 1;
+            }
+            if (a > t0) {
+                t0 = a;
+                axis = i;
+                sign = sg;
+            }
             t1 = std::min(t1, b);
             if (t0 > t1) return false;
         }

@@ -20,8 +20,8 @@ public:
     bool disabled = false;
     uint32_t collision_layer = 1;  // 0 collides with nothing; queries filter by mask
     glm::vec3 box_size{1.0f};  // Box: full size
-    float radius = 0.5f;       // Cylinder, Capsule
-    float height = 1.0f;       // Cylinder, Capsule: full height along local Y
+    float radius = 0.5f;  // Cylinder, Capsule
+    float height = 1.0f;  // Cylinder, Capsule: full height along local Y
     // TriangleMesh: triangles in local space
     std::vector<glm::vec3> triangles;  // 3 per triangle
     // HeightGrid: heights[z * grid_w + x] at origin + (x * cell, h, z * cell) in local space
@@ -36,7 +36,7 @@ public:
     // false outside the grid.
     bool grid_height(float world_x, float world_z, float* out) const;
 
-    struct Cache;                  // world-space data kept by the physics world
+    struct Cache;  // world-space data kept by the physics world
     std::unique_ptr<Cache> cache;
 };
 
@@ -45,12 +45,12 @@ public:
     using Node3D::Node3D;
     const char* type_name() const override { return "CharacterBody3D"; }
     float radius = 0.42f;
-    float height = 1.65f;           // total capsule height
+    float height = 1.65f;  // total capsule height
     glm::vec3 shape_offset{0, 0.85f, 0};  // capsule centre relative to the node's position
     glm::vec3 velocity{0.0f};
     uint32_t collision_mask = 0xffffffffu;  // layers it collides with
     float floor_max_angle_deg = 46.0f;
-    float snap_length = 0.12f;      // keeps the body on the floor going down slopes and steps
+    float snap_length = 0.12f;  // keeps the body on the floor going down slopes and steps
 
     // Moves by velocity * delta, sliding along colliders; zeroes the velocity components
     // stopped by walls, floors and ceilings. Returns true when anything was hit.
@@ -58,6 +58,7 @@ public:
     bool is_on_floor() const { return on_floor_; }
     bool is_on_wall() const { return on_wall_; }
     glm::vec3 floor_normal() const { return floor_normal_; }
+
 private:
     bool on_floor_ = false, on_wall_ = false;
     glm::vec3 floor_normal_{0, 1, 0};
@@ -79,6 +80,7 @@ public:
 
     struct Impl;
     Impl* impl() const { return impl_.get(); }
+
 private:
     PhysicsWorld();
     std::unique_ptr<Impl> impl_;

@@ -22,7 +22,7 @@ inline constexpr int GRID_REACH = 1 << 24;
 // A contact of the character's capsule with a shape: push along normal by depth to separate.
 struct Contact {
     glm::vec3 normal{0, 1, 0};
-    float depth = 0.0f;     // > 0 penetrating; <= 0 touching within the skin
+    float depth = 0.0f;  // > 0 penetrating; <= 0 touching within the skin
 };
 
 // The vertical capsule of a character: segment from bottom to top sphere centres.
@@ -36,24 +36,24 @@ struct TriangleGrid {
     glm::vec2 origin{0.0f};
     float cell = 1.0f;
     int w = 0, d = 0;
-    std::vector<uint32_t> starts;   // w*d+1 offsets into items
+    std::vector<uint32_t> starts;  // w*d+1 offsets into items
     std::vector<uint32_t> items;
 };
 
 struct CollisionShape3D::Cache {
     bool in_world = false;
     bool dirty = true;
-    uint32_t stamp = 0;           // query de-duplication
+    uint32_t stamp = 0;  // query de-duplication
     glm::vec3 aabb_min{0.0f}, aabb_max{0.0f};
-    glm::vec3 origin{0.0f};       // world position
-    glm::mat3 rot{1.0f};          // box: local to world rotation
+    glm::vec3 origin{0.0f};  // world position
+    glm::mat3 rot{1.0f};  // box: local to world rotation
     // TriangleMesh
     std::vector<glm::vec3> tris;  // world space
     TriangleGrid grid;
     // HeightGrid: world = (ox + x * sx, oy + h * sy, oz + z * sz)
     float gx0 = 0, gz0 = 0, gsx = 1, gsz = 1, gy0 = 0, gsy = 1;
     std::vector<int64_t> cells_keys;  // broad-phase cells it was inserted into
-    bool big = false;             // too large for the grid: tested by every query
+    bool big = false;  // too large for the grid: tested by every query
 };
 
 struct PhysicsWorld::Impl {
@@ -77,14 +77,15 @@ struct PhysicsWorld::Impl {
 // --- shape data (collision_shape.cpp) ---
 void shape_rebuild_cache(CollisionShape3D& s);
 // Triangles of a height grid or mesh cached shape near an XZ box; calls fn(a, b, c).
-template <class Fn> void shape_for_triangles(const CollisionShape3D& s, glm::vec2 lo, glm::vec2 hi, Fn&& fn);
+template <class Fn>
+void shape_for_triangles(const CollisionShape3D& s, glm::vec2 lo, glm::vec2 hi, Fn&& fn);
 
 // --- geometry (geometry.cpp) ---
 glm::vec3 closest_on_segment(glm::vec3 a, glm::vec3 b, glm::vec3 p, float* t_out = nullptr);
 glm::vec3 closest_on_triangle(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c);
 // Closest points between segment pq and triangle abc; returns squared distance.
-float segment_triangle_closest(glm::vec3 p, glm::vec3 q, glm::vec3 a, glm::vec3 b, glm::vec3 c,
-                               glm::vec3* on_seg, glm::vec3* on_tri);
+float segment_triangle_closest(glm::vec3 p, glm::vec3 q, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3* on_seg,
+                               glm::vec3* on_tri);
 bool ray_triangle(glm::vec3 o, glm::vec3 d, glm::vec3 a, glm::vec3 b, glm::vec3 c, float* t);
 
 // Capsule against one shape; false when farther than radius + skin.
@@ -93,13 +94,16 @@ bool capsule_contact(const CollisionShape3D& s, const CapsuleQuery& q, float ski
 bool ray_shape(const CollisionShape3D& s, glm::vec3 o, glm::vec3 d, float t_min, float t_max, float* t, glm::vec3* n);
 
 // --- inline template body ---
-template <class Fn> void shape_for_triangles(const CollisionShape3D& s, glm::vec2 lo, glm::vec2 hi, Fn&& fn) {
+template <class Fn>
+void shape_for_triangles(const CollisionShape3D& s, glm::vec2 lo, glm::vec2 hi, Fn&& fn) {
     const CollisionShape3D::Cache& c = *s.cache;
     if (s.shape == CollisionShape3D::Shape::HeightGrid) {
         if (s.grid_w < 2 || s.grid_d < 2 || c.gsx == 0.0f || c.gsz == 0.0f) return;
         // a start past the last cell or an end before the first leaves the range empty
-        int x0 = grid_index((lo.x - c.gx0) / c.gsx, 0, s.grid_w - 1), x1 = grid_index((hi.x - c.gx0) / c.gsx, -1, s.grid_w - 2);
-        int z0 = grid_index((lo.y - c.gz0) / c.gsz, 0, s.grid_d - 1), z1 = grid_index((hi.y - c.gz0) / c.gsz, -1, s.grid_d - 2);
+        int x0 = grid_index((lo.x - c.gx0) / c.gsx, 0, s.grid_w - 1),
+            x1 = grid_index((hi.x - c.gx0) / c.gsx, -1, s.grid_w - 2);
+        int z0 = grid_index((lo.y - c.gz0) / c.gsz, 0, s.grid_d - 1),
+            z1 = grid_index((hi.y - c.gz0) / c.gsz, -1, s.grid_d - 2);
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) {
                 auto v = [&](int ix, int iz) {
@@ -120,7 +124,8 @@ template <class Fn> void shape_for_triangles(const CollisionShape3D& s, glm::vec
         return;
     }
     int x0 = grid_index((lo.x - g.origin.x) / g.cell, 0, g.w), z0 = grid_index((lo.y - g.origin.y) / g.cell, 0, g.d);
-    int x1 = grid_index((hi.x - g.origin.x) / g.cell, -1, g.w - 1), z1 = grid_index((hi.y - g.origin.y) / g.cell, -1, g.d - 1);
+    int x1 = grid_index((hi.x - g.origin.x) / g.cell, -1, g.w - 1),
+        z1 = grid_index((hi.y - g.origin.y) / g.cell, -1, g.d - 1);
     if (x0 > x1 || z0 > z1) return;
     // a triangle spanning several cells is met several times; a small seen-list avoids repeats
     static thread_local std::vector<uint32_t> seen;
@@ -133,7 +138,10 @@ template <class Fn> void shape_for_triangles(const CollisionShape3D& s, glm::vec
                 bool dup = false;
                 if (x1 > x0 || z1 > z0)
                     for (uint32_t u : seen)
-                        if (u == t) { dup = true; break; }
+                        if (u == t) {
+                            dup = true;
+                            break;
+                        }
                 if (dup) continue;
                 if (x1 > x0 || z1 > z0) seen.push_back(t);
                 fn(c.tris[t * 3], c.tris[t * 3 + 1], c.tris[t * 3 + 2]);

@@ -53,8 +53,10 @@ void PhysicsWorld::Impl::unlink(CollisionShape3D* s) {
 
 void PhysicsWorld::Impl::link(CollisionShape3D* s) {
     CollisionShape3D::Cache& c = *s->cache;
-    int x0 = grid_index(c.aabb_min.x / CELL, -GRID_REACH, GRID_REACH), x1 = grid_index(c.aabb_max.x / CELL, -GRID_REACH, GRID_REACH);
-    int z0 = grid_index(c.aabb_min.z / CELL, -GRID_REACH, GRID_REACH), z1 = grid_index(c.aabb_max.z / CELL, -GRID_REACH, GRID_REACH);
+    int x0 = grid_index(c.aabb_min.x / CELL, -GRID_REACH, GRID_REACH),
+        x1 = grid_index(c.aabb_max.x / CELL, -GRID_REACH, GRID_REACH);
+    int z0 = grid_index(c.aabb_min.z / CELL, -GRID_REACH, GRID_REACH),
+        z1 = grid_index(c.aabb_max.z / CELL, -GRID_REACH, GRID_REACH);
     if (int64_t(x1 - x0 + 1) * int64_t(z1 - z0 + 1) > MAX_CELLS) {
         c.big = true;
         big.push_back(s);

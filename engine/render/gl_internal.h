@@ -21,7 +21,7 @@ class MultiMeshInstance3D;
 // Bumped for every new GL renderer: uploads made for an older context are made again, never freed.
 extern uint32_t g_gl_generation;
 
-constexpr int VERTEX_FLOATS = 16;    // position 3, normal 3, uv 2, colour 4, tangent 4
+constexpr int VERTEX_FLOATS = 16;  // position 3, normal 3, uv 2, colour 4, tangent 4
 constexpr int INSTANCE_FLOATS = 20;  // model matrix 16, colour 4
 
 struct GpuMesh {
@@ -30,11 +30,11 @@ struct GpuMesh {
     uint32_t revision = 0, generation = 0;
     ~GpuMesh();
 };
-GpuMesh* gl_mesh(const Mesh& mesh);      // uploads on first use and after a revision change
+GpuMesh* gl_mesh(const Mesh& mesh);  // uploads on first use and after a revision change
 // The mesh as interleaved VERTEX_FLOATS vertices (missing channels filled, tangents made) and indices.
 void gl_mesh_vertices(const Mesh& m, std::vector<float>& data, std::vector<uint32_t>& indices);
 void gl_upload_vertices(GpuMesh& g, const std::vector<float>& data, const std::vector<uint32_t>& indices);
-GLuint gl_texture(const Texture& tex);   // likewise, with mipmaps when asked
+GLuint gl_texture(const Texture& tex);  // likewise, with mipmaps when asked
 // Points the per-instance attributes of the bound VAO at buffer + byte_offset.
 void gl_point_instances(GLuint buffer, size_t byte_offset);
 
@@ -46,7 +46,11 @@ struct GpuInstances {
     float local_radius = 0.0f;
     float max_scale = 1.0f;  // the largest scale of any copy
     // Copies sorted by chunk, so a spread-out multimesh draws only the chunks in view.
-    struct Range { int first = 0, count = 0; glm::vec3 centre{0.0f}; float radius = 0.0f; };
+    struct Range {
+        int first = 0, count = 0;
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+    };
     std::vector<Range> ranges;
     ~GpuInstances();
 };
@@ -55,19 +59,80 @@ void gl_resources_forget_context();  // the context is going away: stop deleting
 
 // ---- shaders (gl_shaders.cpp) -----------------------------------------------------------------
 
-enum class Prog { Standard, Baked, Foliage, BakedFoliage, Stream, Sea, Ripple, Depth, DepthFoliage, DepthFoliageBaked, Sky, Particles, Bright, Down, Up, Composite, Parts, DepthParts, Count };
+enum class Prog {
+    Standard,
+    Baked,
+    Foliage,
+    BakedFoliage,
+    Stream,
+    Sea,
+    Ripple,
+    Depth,
+    DepthFoliage,
+    DepthFoliageBaked,
+    Sky,
+    Particles,
+    Bright,
+    Down,
+    Up,
+    Composite,
+    Parts,
+    DepthParts,
+    Count
+};
 
 // Every uniform any program uses; each program keeps its own location table.
 enum Uniform {
-    U_VIEW_PROJ, U_BASE, U_TIME, U_WIND, U_UV_SCALE, U_CAMERA_POS,
-    U_ALBEDO, U_EMISSION, U_PBR, U_FLAGS, U_ALBEDO_TEX, U_NORMAL_TEX,
-    U_SUN_DIR, U_SUN_COLOR, U_AMBIENT, U_SKY_TOP, U_SKY_HORIZON, U_GROUND, U_FOG,
-    U_LIGHT_COUNT, U_LIGHT_POS, U_LIGHT_COLOR, U_LIGHT_DIR,
-    U_SHADOW_MATRIX, U_SHADOW, U_SHADOW_CENTRE, U_SHADOW_MAP,
-    U_PARAM0, U_PARAM1, U_PARAM2, U_DEPTH_TEX, U_NEAR_FAR, U_VIEWPORT,
-    U_INV_VIEW_PROJ, U_MODEL, U_CAM_RIGHT, U_CAM_UP, U_ADDITIVE, U_STRETCH,
-    U_SOURCE, U_TEXEL, U_THRESHOLD, U_GLOW_TEX, U_GLOW, U_EXPOSURE,
-    U_FADE, U_FADE_ON, U_WETNESS, U_PARTS_TEX, U_PART_BASE,
+    U_VIEW_PROJ,
+    U_BASE,
+    U_TIME,
+    U_WIND,
+    U_UV_SCALE,
+    U_CAMERA_POS,
+    U_ALBEDO,
+    U_EMISSION,
+    U_PBR,
+    U_FLAGS,
+    U_ALBEDO_TEX,
+    U_NORMAL_TEX,
+    U_SUN_DIR,
+    U_SUN_COLOR,
+    U_AMBIENT,
+    U_SKY_TOP,
+    U_SKY_HORIZON,
+    U_GROUND,
+    U_FOG,
+    U_LIGHT_COUNT,
+    U_LIGHT_POS,
+    U_LIGHT_COLOR,
+    U_LIGHT_DIR,
+    U_SHADOW_MATRIX,
+    U_SHADOW,
+    U_SHADOW_CENTRE,
+    U_SHADOW_MAP,
+    U_PARAM0,
+    U_PARAM1,
+    U_PARAM2,
+    U_DEPTH_TEX,
+    U_NEAR_FAR,
+    U_VIEWPORT,
+    U_INV_VIEW_PROJ,
+    U_MODEL,
+    U_CAM_RIGHT,
+    U_CAM_UP,
+    U_ADDITIVE,
+    U_STRETCH,
+    U_SOURCE,
+    U_TEXEL,
+    U_THRESHOLD,
+    U_GLOW_TEX,
+    U_GLOW,
+    U_EXPOSURE,
+    U_FADE,
+    U_FADE_ON,
+    U_WETNESS,
+    U_PARTS_TEX,
+    U_PART_BASE,
     U_COUNT
 };
 
@@ -89,7 +154,7 @@ struct RenderTargets {
     int samples = 0;
     GLuint ms_fbo = 0, ms_color = 0, ms_depth = 0;
     GLuint scene_fbo() const { return ms_fbo ? ms_fbo : hdr_fbo; }
-    GLuint depth_copy_fbo = 0, depth_copy = 0;         // opaque depth for the sea's shore
+    GLuint depth_copy_fbo = 0, depth_copy = 0;  // opaque depth for the sea's shore
     GLuint shadow_fbo = 0, shadow_map = 0;
     int shadow_size = 0;
     GLuint no_shadow = 0;  // 1 x 1, for the sampler while shadows are off
@@ -118,12 +183,12 @@ struct LightItem {
 struct DrawBatch {
     const Mesh* mesh = nullptr;
     const GpuMesh* merged = nullptr;  // a merged chunk of still geometry instead of the mesh
-    bool baked = false;               // its material is in its vertices
+    bool baked = false;  // its material is in its vertices
     const Material* material = nullptr;
     size_t first_instance = 0;  // into RenderList::instances, in instances
     int instance_count = 0;
     const MultiMeshInstance3D* multimesh = nullptr;  // instances come from its own buffer
-    glm::mat4 base{1.0f};                            // the multimesh node's world transform
+    glm::mat4 base{1.0f};  // the multimesh node's world transform
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
     bool cast_shadow = true;

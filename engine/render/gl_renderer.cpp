@@ -17,13 +17,13 @@ namespace {
 constexpr int MAX_LIGHTS = 8;
 // The sun's shadow map covers what the camera sees of the ground, at about SHADOW_TEXEL metres a texel.
 constexpr float SHADOW_RECEIVER_LOW = -2.0f, SHADOW_RECEIVER_HIGH = 10.0f;  // sea floor to treetops
-constexpr float SHADOW_MAX_DIST = 64.0f;    // along the view: farther ground is unshadowed (and fogged)
-constexpr float SHADOW_REACH = 60.0f;       // casters up to this far toward the sun still cast into view
+constexpr float SHADOW_MAX_DIST = 64.0f;  // along the view: farther ground is unshadowed (and fogged)
+constexpr float SHADOW_REACH = 60.0f;  // casters up to this far toward the sun still cast into view
 constexpr float SHADOW_EXTENT_STEP = 4.0f;  // the covered size changes in whole steps
 constexpr float SHADOW_TEXEL = 0.035f;
 constexpr int SHADOW_MIN_SIZE = 1024, SHADOW_MAX_SIZE = 2048;
-constexpr float SHADOW_MIN_TEXELS = 1.0f;   // casters narrower than this leave no shadow worth a draw
-constexpr int PARTICLE_FLOATS = 12;      // position + size, colour, velocity
+constexpr float SHADOW_MIN_TEXELS = 1.0f;  // casters narrower than this leave no shadow worth a draw
+constexpr int PARTICLE_FLOATS = 12;  // position + size, colour, velocity
 
 struct Frustum {
     glm::vec4 planes[6];
@@ -162,7 +162,8 @@ void GLRenderer::set_frame_uniforms(const Program& p) {
     glUniform3fv(l[U_GROUND], 1, glm::value_ptr(ground_));
     glUniform4fv(l[U_FOG], 1, glm::value_ptr(fog_));
     glUniformMatrix4fv(l[U_SHADOW_MATRIX], 1, GL_FALSE, glm::value_ptr(shadow_matrix_));
-    glUniform4f(l[U_SHADOW], shadows_on_ ? 1.0f : 0.0f, shadow_blur_ / float(shadow_size_), shadow_texel_m_, shadow_fade_);
+    glUniform4f(l[U_SHADOW], shadows_on_ ? 1.0f : 0.0f, shadow_blur_ / float(shadow_size_), shadow_texel_m_,
+                shadow_fade_);
     glUniform1f(l[U_WETNESS], wetness_);
     glUniform4fv(l[U_FADE], 1, glm::value_ptr(fade_));
     glUniform1f(l[U_FADE_ON], 1.0f);  // merged still geometry fades; a material may say otherwise
@@ -210,11 +211,11 @@ void GLRenderer::set_material(const Program& p, const Material& m) {
         glBindTexture(GL_TEXTURE_2D, gl_texture(*m.normal_texture));
     }
     switch (m.shader) {
-    case Material::Shader::Foliage:
-        glUniform4f(l[U_WIND], m.param("wind_strength", glm::vec4(0.1f)).x, 0, 0, 0);
-        break;
+    case Material::Shader::Foliage: glUniform4f(l[U_WIND], m.param("wind_strength", glm::vec4(0.1f)).x, 0, 0, 0); break;
     case Material::Shader::Sea: {
-        glm::vec3 sky = m.params.count("sky_tint") ? srgb_to_linear(glm::vec3(m.param("sky_tint"))) : fog_.a > 0 ? glm::vec3(fog_) : sky_horizon_;
+        glm::vec3 sky = m.params.count("sky_tint") ? srgb_to_linear(glm::vec3(m.param("sky_tint")))
+            : fog_.a > 0                           ? glm::vec3(fog_)
+                                                   : sky_horizon_;
         glm::vec3 sun = m.params.count("sun_tint") ? srgb_to_linear(glm::vec3(m.param("sun_tint"))) : sun_color_;
         glm::vec3 dir = m.params.count("sun_dir") ? glm::vec3(m.param("sun_dir")) : list_.sun_dir;
         if (glm::length(dir) < 1e-4f) dir = glm::vec3(0, 1, 0);
@@ -232,14 +233,17 @@ void GLRenderer::set_material(const Program& p, const Material& m) {
     default: break;
     }
     bool cull = !m.double_sided && m.shader != Material::Shader::Foliage && m.shader != Material::Shader::Ripple &&
-                m.shader != Material::Shader::Sea;
+        m.shader != Material::Shader::Sea;
     if (cull) glEnable(GL_CULL_FACE);
     else glDisable(GL_CULL_FACE);
 }
 
 // The nearest omni and spot lights that reach the batch's bounds.
 void GLRenderer::set_lights(const Program& p, const DrawBatch& b) {
-    struct Pick { float d; int i; };
+    struct Pick {
+        float d;
+        int i;
+    };
     Pick picks[64];
     int n = 0;
     for (int i = 0; i < int(list_.lights.size()) && n < 64; i++) {
@@ -296,7 +300,8 @@ void GLRenderer::draw_batch(const Program& p, const DrawBatch& b, bool shadow) {
         const glm::mat4 identity(1.0f);
         glUniformMatrix4fv(p.loc[U_BASE], 1, GL_FALSE, glm::value_ptr(identity));
     }
-    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, (const void*)(size_t(first) * sizeof(uint32_t)), b.instance_count);
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, (const void*)(size_t(first) * sizeof(uint32_t)),
+                            b.instance_count);
     stats_.draw_calls++;
     stats_.triangles += int64_t(count / 3) * b.instance_count;
 }
@@ -322,7 +327,8 @@ bool GLRenderer::fit_shadow_volume() {
         corner[i + 4] = glm::vec3(cam_world * glm::vec4(va + (vb - va) * s, 1.0f));
     }
     // Its corners inside the slab of receivers, and where its edges cross the slab's two faces.
-    static const int EDGES[12][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7}, {7, 6}, {6, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    static const int EDGES[12][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7},
+                                     {7, 6}, {6, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     glm::vec3 pts[32];
     int n = 0;
     for (const glm::vec3& c : corner)
@@ -348,13 +354,16 @@ bool GLRenderer::fit_shadow_volume() {
     // The receivers' outline as the sun sees it (a convex hull, counter-clockwise): casters must
     // overlap it, which the box around it would let far more through.
     std::sort(flat, flat + n, [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    auto turn = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    auto turn = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
     hull_count_ = 0;
     for (int pass = 0; pass < 2; pass++) {
         const int start = hull_count_;
         for (int k = 0; k < n; k++) {
             glm::vec2 p = flat[pass == 0 ? k : n - 1 - k];
-            while (hull_count_ >= start + 2 && turn(hull_[hull_count_ - 2], hull_[hull_count_ - 1], p) <= 0.0f) hull_count_--;
+            while (hull_count_ >= start + 2 && turn(hull_[hull_count_ - 2], hull_[hull_count_ - 1], p) <= 0.0f)
+                hull_count_--;
             hull_[hull_count_++] = p;
         }
         hull_count_--;  // the last point starts the other half
@@ -417,9 +426,9 @@ void GLRenderer::shadow_pass() {
             for (const DrawBatch& b : *list) {
                 bool foliage = b.material->shader == Material::Shader::Foliage;
                 Prog want = b.part_base >= 0 ? Prog::DepthParts
-                            : !foliage   ? Prog::Depth
-                            : b.merged   ? Prog::DepthFoliageBaked
-                                         : Prog::DepthFoliage;
+                    : !foliage               ? Prog::Depth
+                    : b.merged               ? Prog::DepthFoliageBaked
+                                             : Prog::DepthFoliage;
                 if (!b.cast_shadow || want != prog_id || !casts_into_view(b)) continue;
                 if (!bound) {
                     glUseProgram(p.id);
@@ -479,7 +488,11 @@ void GLRenderer::draw_list(const std::vector<DrawBatch>& batches, bool sort_back
 void GLRenderer::draw_particles() {
     if (list_.particles.empty()) return;
     particle_data_.clear();
-    struct Span { const ParticleItem* item; size_t first; int count; };
+    struct Span {
+        const ParticleItem* item;
+        size_t first;
+        int count;
+    };
     Span spans[256];
     int span_count = 0;
     for (const ParticleItem& it : list_.particles) {
@@ -500,7 +513,8 @@ void GLRenderer::draw_particles() {
                 col = glm::mix(ps.color_ramp[k], ps.color_ramp[k + 1], f - float(k));
             }
             float s = ps.size + (end_size - ps.size) * t;
-            const float v[PARTICLE_FLOATS] = {p.pos.x, p.pos.y, p.pos.z, s, col.r, col.g, col.b, col.a, p.vel.x, p.vel.y, p.vel.z, 0.0f};
+            const float v[PARTICLE_FLOATS] = {p.pos.x, p.pos.y, p.pos.z, s,       col.r,   col.g,
+                                              col.b,   col.a,   p.vel.x, p.vel.y, p.vel.z, 0.0f};
             particle_data_.insert(particle_data_.end(), v, v + PARTICLE_FLOATS);
             count++;
         }
@@ -509,7 +523,8 @@ void GLRenderer::draw_particles() {
     if (span_count == 0) return;
     const Program& p = use(Prog::Particles);
     glBindBuffer(GL_ARRAY_BUFFER, particle_stream_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particle_data_.size() * sizeof(float)), particle_data_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particle_data_.size() * sizeof(float)), particle_data_.data(),
+                 GL_STREAM_DRAW);
     glBindVertexArray(particle_vao_);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -641,7 +656,8 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     wetness_ = std::clamp(env.wetness, 0.0f, 1.0f);
 
     glBindBuffer(GL_ARRAY_BUFFER, instance_stream_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list_.instances.size() * sizeof(float)), list_.instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list_.instances.size() * sizeof(float)), list_.instances.data(),
+                 GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE4);
     moving_.transforms(frame_);  // stays bound on its unit for both passes
     glActiveTexture(GL_TEXTURE0);

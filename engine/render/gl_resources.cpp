@@ -114,14 +114,16 @@ void gl_upload_vertices(GpuMesh& g, const std::vector<float>& data, const std::v
     const int offsets[5] = {0, 3, 6, 8, 12};
     for (int a = 0; a < 5; a++) {
         glEnableVertexAttribArray(GLuint(a));
-        glVertexAttribPointer(GLuint(a), sizes[a], GL_FLOAT, GL_FALSE, stride, (const void*)(size_t(offsets[a]) * sizeof(float)));
+        glVertexAttribPointer(GLuint(a), sizes[a], GL_FLOAT, GL_FALSE, stride,
+                              (const void*)(size_t(offsets[a]) * sizeof(float)));
     }
     for (int a = 5; a < 10; a++) {
         glEnableVertexAttribArray(GLuint(a));
         glVertexAttribDivisor(GLuint(a), 1);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
     g.index_count = GLsizei(indices.size());
 }
@@ -171,8 +173,8 @@ GLuint gl_texture(const Texture& tex) {
         bool valid = tex.width > 0 && tex.height > 0 && tex.rgba.size() >= size_t(tex.width) * size_t(tex.height) * 4;
         const uint8_t white[4] = {255, 255, 255, 255};
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, valid ? tex.width : 1, valid ? tex.height : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     valid ? tex.rgba.data() : white);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, valid ? tex.width : 1, valid ? tex.height : 1, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, valid ? tex.rgba.data() : white);
         GLint wrap = tex.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -189,7 +191,8 @@ void gl_point_instances(GLuint buffer, size_t byte_offset) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const GLsizei stride = INSTANCE_FLOATS * sizeof(float);
     for (int c = 0; c < 5; c++)
-        glVertexAttribPointer(GLuint(5 + c), 4, GL_FLOAT, GL_FALSE, stride, (const void*)(byte_offset + size_t(c) * 4 * sizeof(float)));
+        glVertexAttribPointer(GLuint(5 + c), 4, GL_FLOAT, GL_FALSE, stride,
+                              (const void*)(byte_offset + size_t(c) * 4 * sizeof(float)));
 }
 
 GpuInstances* gl_multimesh(const MultiMeshInstance3D& mm) {

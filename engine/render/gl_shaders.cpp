@@ -7,15 +7,15 @@
 namespace {
 
 const char* const UNIFORM_NAMES[U_COUNT] = {
-    "u_view_proj", "u_base", "u_time", "u_wind", "u_uv_scale", "u_camera_pos",
-    "u_albedo", "u_emission", "u_pbr", "u_flags", "u_albedo_tex", "u_normal_tex",
-    "u_sun_dir", "u_sun_color", "u_ambient", "u_sky_top", "u_sky_horizon", "u_ground", "u_fog",
-    "u_light_count", "u_light_pos", "u_light_color", "u_light_dir",
-    "u_shadow_matrix", "u_shadow", "u_shadow_centre", "u_shadow_map",
-    "u_param0", "u_param1", "u_param2", "u_depth_tex", "u_near_far", "u_viewport",
-    "u_inv_view_proj", "u_model", "u_cam_right", "u_cam_up", "u_additive", "u_stretch",
-    "u_source", "u_texel", "u_threshold", "u_glow_tex", "u_glow", "u_exposure",
-    "u_fade", "u_fade_on", "u_wetness", "u_parts", "u_part_base",
+    "u_view_proj", "u_base",          "u_time",       "u_wind",          "u_uv_scale",    "u_camera_pos",
+    "u_albedo",    "u_emission",      "u_pbr",        "u_flags",         "u_albedo_tex",  "u_normal_tex",
+    "u_sun_dir",   "u_sun_color",     "u_ambient",    "u_sky_top",       "u_sky_horizon", "u_ground",
+    "u_fog",       "u_light_count",   "u_light_pos",  "u_light_color",   "u_light_dir",   "u_shadow_matrix",
+    "u_shadow",    "u_shadow_centre", "u_shadow_map", "u_param0",        "u_param1",      "u_param2",
+    "u_depth_tex", "u_near_far",      "u_viewport",   "u_inv_view_proj", "u_model",       "u_cam_right",
+    "u_cam_up",    "u_additive",      "u_stretch",    "u_source",        "u_texel",       "u_threshold",
+    "u_glow_tex",  "u_glow",          "u_exposure",   "u_fade",          "u_fade_on",     "u_wetness",
+    "u_parts",     "u_part_base",
 };
 
 const char* PRELUDE = R"(
@@ -626,7 +626,8 @@ GLuint compile(GLenum type, const std::string& source, const char* name) {
     if (!ok) {
         char log[4096];
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        log_line("Render", std::string("shader ") + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + ": " + log);
+        log_line("Render",
+                 std::string("shader ") + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + ": " + log);
         glDeleteShader(s);
         return 0;
     }
@@ -680,14 +681,21 @@ bool gl_build_programs(Program (&out)[int(Prog::Count)]) {
         for (const char* p : parts) s += p;
         return s;
     };
-    struct Recipe { Prog prog; const char* name; std::string vs, fs; };
+    struct Recipe {
+        Prog prog;
+        const char* name;
+        std::string vs, fs;
+    };
     const Recipe recipes[] = {
         {Prog::Standard, "standard", src("", {MESH_VS}), src("", {COMMON_FS, LIGHTS_FS, LIT_FS})},
-        {Prog::Baked, "baked", src("#define BAKED\n", {MESH_VS}), src("#define BAKED\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
+        {Prog::Baked, "baked", src("#define BAKED\n", {MESH_VS}),
+         src("#define BAKED\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
         {Prog::BakedFoliage, "baked_foliage", src("#define BAKED\n#define FOLIAGE\n", {MESH_VS}),
          src("#define BAKED\n#define FOLIAGE\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
-        {Prog::DepthFoliageBaked, "depth_foliage_baked", src("#define BAKED\n#define FOLIAGE\n", {MESH_VS}), src("", {DEPTH_FS})},
-        {Prog::Foliage, "foliage", src("#define FOLIAGE\n", {MESH_VS}), src("#define FOLIAGE\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
+        {Prog::DepthFoliageBaked, "depth_foliage_baked", src("#define BAKED\n#define FOLIAGE\n", {MESH_VS}),
+         src("", {DEPTH_FS})},
+        {Prog::Foliage, "foliage", src("#define FOLIAGE\n", {MESH_VS}),
+         src("#define FOLIAGE\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
         {Prog::Stream, "stream", src("", {MESH_VS}), src("#define STREAM\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
         {Prog::Sea, "sea", src("#define SEA\n", {MESH_VS}), src("", {COMMON_FS, SEA_FS})},
         {Prog::Ripple, "ripple", src("", {MESH_VS}), src("", {COMMON_FS, RIPPLE_FS})},
@@ -699,7 +707,8 @@ bool gl_build_programs(Program (&out)[int(Prog::Count)]) {
         {Prog::Down, "down", src("", {FULLSCREEN_VS}), src("", {DOWN_FS})},
         {Prog::Up, "up", src("", {FULLSCREEN_VS}), src("", {UP_FS})},
         {Prog::Composite, "composite", src("", {FULLSCREEN_VS}), src("", {COMPOSITE_FS})},
-        {Prog::Parts, "parts", src("#define BAKED\n#define PARTS\n", {MESH_VS}), src("#define BAKED\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
+        {Prog::Parts, "parts", src("#define BAKED\n#define PARTS\n", {MESH_VS}),
+         src("#define BAKED\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
         {Prog::DepthParts, "depth_parts", src("#define BAKED\n#define PARTS\n", {MESH_VS}), src("", {DEPTH_FS})},
     };
     bool all = true;

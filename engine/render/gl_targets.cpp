@@ -31,7 +31,8 @@ GLuint make_fbo(GLuint color, GLuint depth, const char* name) {
         glReadBuffer(GL_NONE);
     }
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) log_line("Render", std::string("framebuffer ") + name + " incomplete: " + std::to_string(status));
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        log_line("Render", std::string("framebuffer ") + name + " incomplete: " + std::to_string(status));
     return f;
 }
 

@@ -29,7 +29,8 @@ void world_bounds(const Mesh& mesh, const glm::mat4& world, glm::vec3& centre, f
     glm::vec3 c = (mesh.aabb_min + mesh.aabb_max) * 0.5f;
     glm::vec3 half = (mesh.aabb_max - mesh.aabb_min) * 0.5f;
     centre = glm::vec3(world * glm::vec4(c, 1.0f));
-    float sx = glm::length(glm::vec3(world[0])), sy = glm::length(glm::vec3(world[1])), sz = glm::length(glm::vec3(world[2]));
+    float sx = glm::length(glm::vec3(world[0])), sy = glm::length(glm::vec3(world[1])),
+          sz = glm::length(glm::vec3(world[2]));
     radius = glm::length(half * glm::vec3(sx, sy, sz));
 }
 
@@ -84,7 +85,8 @@ struct Walker {
         b.multimesh = &mm;
         b.base = world;
         float mesh_r = glm::length(mm.mesh->aabb_max - mm.mesh->aabb_min) * 0.5f;
-        float s = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
+        float s = std::max(
+            {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
         b.cast_shadow = mm.cast_shadow && mat->cast_shadow && !mat->transparent;
         for (const GpuInstances::Range& r : gpu->ranges) {
             b.first_instance = size_t(r.first);
@@ -133,8 +135,8 @@ void push_instance(std::vector<float>& data, const glm::mat4& m, glm::vec4 color
 glm::vec3 srgb_to_linear(glm::vec3 c) { return {srgb_channel(c.r), srgb_channel(c.g), srgb_channel(c.b)}; }
 glm::vec4 srgb_to_linear(glm::vec4 c) { return {srgb_to_linear(glm::vec3(c)), c.a}; }
 
-void build_render_list(Node* root, const Material& fallback, RenderList& out, StaticBatches* merge, MovingBatches* moving,
-                       uint32_t frame) {
+void build_render_list(Node* root, const Material& fallback, RenderList& out, StaticBatches* merge,
+                       MovingBatches* moving, uint32_t frame) {
     out.instances.clear();
     out.opaque.clear();
     out.sea.clear();
@@ -163,7 +165,7 @@ void build_render_list(Node* root, const Material& fallback, RenderList& out, St
     for (size_t i = 0; i < items.size();) {
         const auto& first = items[i];
         bool mergeable = !first.material->transparent && first.material->shader != Material::Shader::Ripple &&
-                         first.material->shader != Material::Shader::Sea;
+            first.material->shader != Material::Shader::Sea;
         size_t j = i + 1;
         if (mergeable) {
             while (j < items.size() && items[j].material == first.material && items[j].mesh == first.mesh &&

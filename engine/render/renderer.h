@@ -22,7 +22,7 @@ public:
     virtual void render(Node* root, Camera3D* camera, int width, int height, double time, double delta) = 0;
     virtual const RenderStats& stats() const = 0;
 
-    static std::unique_ptr<Renderer> create_gl();    // needs a current GL 3.3 context
+    static std::unique_ptr<Renderer> create_gl();  // needs a current GL 3.3 context
     static std::unique_ptr<Renderer> create_null();  // draws nothing; still simulates particles
 };
 

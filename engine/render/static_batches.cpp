@@ -55,11 +55,12 @@ namespace {
 // Leaves carry their sway in the vertex instead of their metal and glow, so only plain ones merge.
 bool bakeable_foliage(const Material& m) {
     return m.shader == Material::Shader::Foliage && !m.transparent && !m.albedo_texture && !m.normal_texture &&
-           m.metallic == 0.0f && (m.emission_energy == 0.0f || m.emission == glm::vec3(0.0f)) && !m.unshaded;
+        m.metallic == 0.0f && (m.emission_energy == 0.0f || m.emission == glm::vec3(0.0f)) && !m.unshaded;
 }
 
 bool mergeable(const Material& m) {
-    return bakeable_foliage(m) || (m.shader == Material::Shader::Standard && !m.transparent) || m.shader == Material::Shader::Sea;
+    return bakeable_foliage(m) || (m.shader == Material::Shader::Standard && !m.transparent) ||
+        m.shader == Material::Shader::Sea;
 }
 
 int chunk_of(float v, float size = CHUNK_SIZE) { return int(std::floor(v / size)); }
@@ -72,7 +73,8 @@ float channel_to_linear(float c) { return std::pow(std::max(c, 0.0f), 2.2f); }  
 }  // namespace
 
 bool StaticBatches::Key::operator<(const Key& o) const {
-    return std::tie(kind, material, double_sided, grid, cx, cz) < std::tie(o.kind, o.material, o.double_sided, o.grid, o.cx, o.cz);
+    return std::tie(kind, material, double_sided, grid, cx, cz) <
+        std::tie(o.kind, o.material, o.double_sided, o.grid, o.cx, o.cz);
 }
 
 StaticBatches::StaticBatches() {
@@ -99,8 +101,9 @@ bool StaticBatches::still(const RenderList::MeshItem& item, uint32_t frame) {
     Track& t = tracks_[item.node];
     uint64_t mh = baked_hash(*item.material);
     bool fresh = t.seen == 0;
-    if (!fresh && (t.world != item.world || t.mesh != item.mesh || t.mesh_revision != item.mesh->revision ||
-                   t.material != item.material || t.material_hash != mh)) {
+    if (!fresh &&
+        (t.world != item.world || t.mesh != item.mesh || t.mesh_revision != item.mesh->revision ||
+         t.material != item.material || t.material_hash != mh)) {
         t.ever_moved = true;
         t.moved_at = frame;
     }
@@ -139,7 +142,8 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
         // Terrain and other large pieces: every chunk their box reaches gets its share.
         glm::vec3 lo(1e30f), hi(-1e30f);
         for (int c = 0; c < 8; c++) {
-            glm::vec3 p(c & 1 ? item.mesh->aabb_max.x : item.mesh->aabb_min.x, c & 2 ? item.mesh->aabb_max.y : item.mesh->aabb_min.y,
+            glm::vec3 p(c & 1 ? item.mesh->aabb_max.x : item.mesh->aabb_min.x,
+                        c & 2 ? item.mesh->aabb_max.y : item.mesh->aabb_min.y,
                         c & 4 ? item.mesh->aabb_max.z : item.mesh->aabb_min.z);
             glm::vec3 w = glm::vec3(item.world * glm::vec4(p, 1.0f));
             lo = glm::min(lo, w);
@@ -263,7 +267,8 @@ void StaticBatches::rebuild(Group& g, const Key& key, const Entry* first, const 
         const size_t at = vertices_.size();
         vertices_.resize(at + size_t(used) * VERTEX_FLOATS, 0.0f);
         const bool foliage = key.kind == BAKED_FOLIAGE || key.kind == SHADOW_FOLIAGE;
-        glm::vec4 albedo = srgb_to_linear(foliage ? glm::vec4(glm::vec3(mat.param("leaf_color", mat.albedo)), 1.0f) : mat.albedo);
+        glm::vec4 albedo =
+            srgb_to_linear(foliage ? glm::vec4(glm::vec3(mat.param("leaf_color", mat.albedo)), 1.0f) : mat.albedo);
         glm::vec4 emission(srgb_to_linear(mat.emission) * mat.emission_energy, mat.unshaded ? 1.0f : 0.0f);
         const float wind = mat.param("wind_strength", glm::vec4(0.1f)).x;
         const glm::vec3 origin(w[3]);
@@ -295,7 +300,8 @@ void StaticBatches::rebuild(Group& g, const Key& key, const Entry* first, const 
             }
             glm::vec4 c = albedo;
             if (mat.vertex_color_albedo)
-                c *= glm::vec4(channel_to_linear(src[8]), channel_to_linear(src[9]), channel_to_linear(src[10]), src[11]);
+                c *= glm::vec4(channel_to_linear(src[8]), channel_to_linear(src[9]), channel_to_linear(src[10]),
+                               src[11]);
             std::memcpy(dst + 8, glm::value_ptr(c), 16);
             if (!foliage) {
                 dst[6] = mat.roughness;

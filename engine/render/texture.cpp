@@ -10,8 +10,9 @@ std::shared_ptr<Texture> Texture::from_rgba(int w, int h, std::vector<uint8_t> p
     }
     size_t want = size_t(w) * size_t(h) * 4;
     if (pixels.size() != want) {
-        log_line("Render", "texture pixels: " + std::to_string(pixels.size()) + " bytes for " + std::to_string(want) +
-                               ", the rest filled white");
+        log_line("Render",
+                 "texture pixels: " + std::to_string(pixels.size()) + " bytes for " + std::to_string(want) +
+                     ", the rest filled white");
         pixels.resize(want, 255);
     }
     auto t = std::make_shared<Texture>();

@@ -47,9 +47,7 @@ void Node::set_name(const std::string& n) {
 
 static const Variant kNoValue;
 
-Node::Node(std::string name) : name_(std::move(name)) {
-    SceneTree::get().register_node(this);
-}
+Node::Node(std::string name) : name_(std::move(name)) { SceneTree::get().register_node(this); }
 
 Node::~Node() {
     children_.clear();  // children first, so they unregister while the parent still exists
@@ -79,7 +77,10 @@ void Node::add_child_node(std::unique_ptr<Node> node) {
         }
         for (;; i++) {
             std::string candidate = base + std::to_string(i);
-            if (!find_child(candidate)) { node->name_ = candidate; break; }
+            if (!find_child(candidate)) {
+                node->name_ = candidate;
+                break;
+            }
         }
         if (names_) names_->next_suffix[base] = i + 1;
     }
@@ -139,7 +140,8 @@ Node* Node::get_node(std::string_view path) const {
     size_t start = 0;
     while (cur && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part == "..") cur = cur->parent_;
         else if (!part.empty() && part != ".") cur = cur->find_child(part);
         if (slash == std::string_view::npos) break;

@@ -52,12 +52,14 @@ public:
 
     // Takes ownership. Returns the raw pointer for convenience. A name already used by a
     // sibling gets a numeric suffix, as paths must stay unique.
-    template <class T> T* add_child(std::unique_ptr<T> node) {
+    template <class T>
+    T* add_child(std::unique_ptr<T> node) {
         T* raw = node.get();
         add_child_node(std::unique_ptr<Node>(std::move(node)));
         return raw;
     }
-    template <class T, class... Args> T* make_child(Args&&... args) {
+    template <class T, class... Args>
+    T* make_child(Args&&... args) {
         return add_child(std::make_unique<T>(std::forward<Args>(args)...));
     }
     void add_child_node(std::unique_ptr<Node> node);
@@ -68,7 +70,10 @@ public:
     // "A/B/C" relative to this node; ".." climbs. Null when missing.
     // Views, so that a path written in the code costs no string on every lookup.
     Node* get_node(std::string_view path) const;
-    template <class T> T* get_node_as(std::string_view path) const { return dynamic_cast<T*>(get_node(path)); }
+    template <class T>
+    T* get_node_as(std::string_view path) const {
+        return dynamic_cast<T*>(get_node(path));
+    }
     Node* find_child(std::string_view name) const;
     std::string path_from(const Node* ancestor) const;  // "" when not below it
     bool is_ancestor_of(const Node* other) const;
@@ -104,10 +109,10 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
     bool queued_ = false;
     size_t queue_slot_ = 0;
-    int hooks_below_ = 0;                 // hooked nodes in this subtree, itself included
+    int hooks_below_ = 0;  // hooked nodes in this subtree, itself included
     uint64_t children_version_ = 0;
     void children_changed();
-    std::unique_ptr<ChildNames> names_;   // kept once a node has many children
+    std::unique_ptr<ChildNames> names_;  // kept once a node has many children
     void count_hooks(int delta);
     void note_child_name(const std::string& name, int delta);
     friend class SceneTree;
@@ -119,7 +124,7 @@ private:
 class SceneTree {
 public:
     static SceneTree& get();
-    void flush_queued();                // frees every node queued this frame
+    void flush_queued();  // frees every node queued this frame
     Node* find_by_id(uint64_t id) const;  // null once freed
     void run_frame_hooks(Node* root, double delta);  // calls on_frame depth-first
     size_t queued_count() const { return queued_live_; }

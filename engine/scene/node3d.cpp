@@ -25,8 +25,8 @@ bool positive_zero(float v) {
 // At the origin, unturned, at scale 1: its local transform is then exactly the identity.
 bool stands_at_identity(const Node3D& n) {
     return positive_zero(n.position.x) && positive_zero(n.position.y) && positive_zero(n.position.z) &&
-           positive_zero(n.rotation.x) && positive_zero(n.rotation.y) && positive_zero(n.rotation.z) &&
-           n.scale == Vector3(1.0f);
+        positive_zero(n.rotation.x) && positive_zero(n.rotation.y) && positive_zero(n.rotation.z) &&
+        n.scale == Vector3(1.0f);
 }
 
 // Whether every Node3D from n up stands at the identity, so that the product of their transforms is

@@ -7,7 +7,8 @@
 // Holds the node's id beside the pointer and checks the id in the scene's registry at every read.
 // Ids are never reused, so a registered id means this very node still lives. Use it for every
 // reference kept across steps into a part of the tree that something else may free.
-template <class T> class NodeRef {
+template <class T>
+class NodeRef {
 public:
     NodeRef() = default;
     NodeRef(std::nullptr_t) {}

@@ -70,7 +70,8 @@ void Particles3D::simulate(float delta) {
     for (int i = 0; i < to_spawn; i++) {
         Particle& p = particles[next_];
         next_ = (next_ + 1) % particles.size();
-        glm::vec3 local((next_unit(rng_state_) * 2.0f - 1.0f) * emission_box.x, (next_unit(rng_state_) * 2.0f - 1.0f) * emission_box.y,
+        glm::vec3 local((next_unit(rng_state_) * 2.0f - 1.0f) * emission_box.x,
+                        (next_unit(rng_state_) * 2.0f - 1.0f) * emission_box.y,
                         (next_unit(rng_state_) * 2.0f - 1.0f) * emission_box.z);
         float speed = initial_velocity_min + (initial_velocity_max - initial_velocity_min) * next_unit(rng_state_);
         glm::vec3 dir = cone_direction(direction, spread_deg, rng_state_);

@@ -23,8 +23,8 @@ public:
     MeshPtr mesh;
     MaterialPtr material;
     std::vector<glm::mat4> transforms;  // relative to this node
-    std::vector<glm::vec4> colors;      // optional per instance, multiplies albedo
-    uint32_t revision = 0;              // bump after editing transforms or colors
+    std::vector<glm::vec4> colors;  // optional per instance, multiplies albedo
+    uint32_t revision = 0;  // bump after editing transforms or colors
     bool cast_shadow = false;
     mutable std::shared_ptr<void> render_data;
 };
@@ -37,11 +37,11 @@ public:
     Kind kind;
     glm::vec3 color{1.0f};
     float energy = 1.0f;
-    float range = 8.0f;        // omni and spot
+    float range = 8.0f;  // omni and spot
     float attenuation = 1.0f;  // falloff exponent
     float spot_angle_deg = 40.0f;
     bool shadow_enabled = false;  // directional only
-    float shadow_blur = 1.0f;     // softness of the shadow's edge; 1 is the renderer's own
+    float shadow_blur = 1.0f;  // softness of the shadow's edge; 1 is the renderer's own
     // A directional light shines along its -Z axis (rotate it with rotation / look_at).
 };
 
@@ -54,25 +54,30 @@ public:
     float lifetime = 1.0f;
     bool emitting = true;
     bool one_shot = false;
-    glm::vec3 emission_box{0.1f};      // half extents of the spawn box
+    glm::vec3 emission_box{0.1f};  // half extents of the spawn box
     glm::vec3 direction{0, 1, 0};
     float spread_deg = 25.0f;
     float initial_velocity_min = 1.0f;
     float initial_velocity_max = 2.0f;
     glm::vec3 gravity{0, -9.8f, 0};
     float size = 0.12f;
-    float size_end = -1.0f;   // < 0: same as size
-    bool stretch = false;     // streaks along the velocity (rain)
-    bool additive = false;    // glowing sparks and fireflies
+    float size_end = -1.0f;  // < 0: same as size
+    bool stretch = false;  // streaks along the velocity (rain)
+    bool additive = false;  // glowing sparks and fireflies
     std::vector<glm::vec4> color_ramp{glm::vec4(1.0f)};  // over the lifetime
     bool local_coords = false;
 
-    struct Particle { glm::vec3 pos, vel; float age = 0, life = 0; bool alive = false; };
+    struct Particle {
+        glm::vec3 pos, vel;
+        float age = 0, life = 0;
+        bool alive = false;
+    };
     std::vector<Particle> particles;
     // Advances the simulation (the renderer calls it each frame; tests may call it directly).
     void simulate(float delta);
     int alive_count() const;
     void restart();
+
 private:
     float spawn_accum_ = 0.0f;
     size_t next_ = 0;

@@ -21,7 +21,8 @@ void ImGuiCanvas::draw_circle(glm::vec2 center, float radius, Color c) {
     dl_->AddCircleFilled(at(center), radius * scale_, col(c), circle_segments(radius * scale_));
 }
 
-void ImGuiCanvas::draw_arc(glm::vec2 center, float radius, float start_angle, float end_angle, int segments, Color c, float width) {
+void ImGuiCanvas::draw_arc(glm::vec2 center, float radius, float start_angle, float end_angle, int segments, Color c,
+                           float width) {
     dl_->PathClear();
     dl_->PathArcTo(at(center), radius * scale_, start_angle, end_angle, std::max(2, segments));
     dl_->PathStroke(col(c), 0, std::max(1.0f, width * scale_));
@@ -47,7 +48,7 @@ static float cross(ImVec2 o, ImVec2 a, ImVec2 b) { return (a.x - o.x) * (b.y - o
 
 static bool inside_triangle(ImVec2 p, ImVec2 a, ImVec2 b, ImVec2 c) {
     float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 
@@ -80,7 +81,10 @@ void ImGuiCanvas::draw_polygon(const std::vector<glm::vec2>& points, Color c) {
             bool empty = true;
             for (int k : idx)
                 if (k != idx[i] && k != idx[(i + 1) % idx.size()] && k != idx[(i + idx.size() - 1) % idx.size()] &&
-                    inside_triangle(pts[k], a, b, d)) { empty = false; break; }
+                    inside_triangle(pts[k], a, b, d)) {
+                    empty = false;
+                    break;
+                }
             if (!empty) continue;
             dl_->AddTriangleFilled(a, b, d, u);
             idx.erase(idx.begin() + long(i));

@@ -25,7 +25,8 @@ glm::vec2 measure_text(const std::string& text, int font_size, float wrap_width)
     size_t start = 0;
     while (true) {
         size_t nl = text.find('\n', start);
-        std::string_view line = std::string_view(text).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        std::string_view line =
+            std::string_view(text).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         float w = utf8_length(line) * font_size * 0.55f;
         if (wrap_width > 0.0f && w > wrap_width) {
             lines += std::ceil(w / wrap_width);
@@ -166,11 +167,17 @@ glm::vec2 BoxContainer::content_min_size() const {
     auto kids = visible_controls(this);
     for (Control* c : kids) {
         glm::vec2 s = c->layout_size();
-        if (vertical) { m.y += s.y; m.x = std::max(m.x, s.x); }
-        else { m.x += s.x; m.y = std::max(m.y, s.y); }
+        if (vertical) {
+            m.y += s.y;
+            m.x = std::max(m.x, s.x);
+        } else {
+            m.x += s.x;
+            m.y = std::max(m.y, s.y);
+        }
     }
     float gaps = kids.empty() ? 0.0f : separation * float(kids.size() - 1);
-    if (vertical) m.y += gaps; else m.x += gaps;
+    if (vertical) m.y += gaps;
+    else m.x += gaps;
     return m;
 }
 
@@ -235,9 +242,13 @@ static void layout_children(Control* c) {
     auto kids = visible_controls(c);
     const glm::vec2 o = c->global_pos, s = c->global_size;
     if (auto panel = dynamic_cast<Panel*>(c)) {
-        glm::vec2 inner_o = o + glm::vec2(panel->margin), inner_s = glm::max(s - glm::vec2(panel->margin * 2.0f), glm::vec2(0.0f));
+        glm::vec2 inner_o = o + glm::vec2(panel->margin),
+                  inner_s = glm::max(s - glm::vec2(panel->margin * 2.0f), glm::vec2(0.0f));
         for (Control* k : kids)
-            place(k, inner_o + k->position, k->fill_parent || dynamic_cast<BoxContainer*>(k) || dynamic_cast<ScrollContainer*>(k) ? inner_s : k->layout_size());
+            place(k, inner_o + k->position,
+                  k->fill_parent || dynamic_cast<BoxContainer*>(k) || dynamic_cast<ScrollContainer*>(k)
+                      ? inner_s
+                      : k->layout_size());
     } else if (auto box = dynamic_cast<BoxContainer*>(c)) {
         float used = 0.0f;
         int expanders = 0;
@@ -311,7 +322,8 @@ static void layout_tree(Node* n, glm::vec2 screen) {
     for (int i = 0; i < n->child_count(); i++) {
         Node* k = n->child(i);
         if (!k->visible) continue;
-        if (auto c = dynamic_cast<Control*>(k)) place(c, free_offset(c, screen), c->fill_parent ? screen : c->layout_size());
+        if (auto c = dynamic_cast<Control*>(k))
+            place(c, free_offset(c, screen), c->fill_parent ? screen : c->layout_size());
         else layout_tree(k, screen);
     }
 }
@@ -327,11 +339,13 @@ void layout_ui(Control* root, glm::vec2 screen_size) {
 
 void ui_text_sizes(const Node* root, std::vector<std::pair<int, bool>>& sizes) {
     auto add = [&sizes](int size, bool bold) {
-        if (std::find(sizes.begin(), sizes.end(), std::make_pair(size, bold)) == sizes.end()) sizes.push_back({size, bold});
+        if (std::find(sizes.begin(), sizes.end(), std::make_pair(size, bold)) == sizes.end())
+            sizes.push_back({size, bold});
     };
     if (auto l = dynamic_cast<const Label*>(root)) add(l->font_size, l->bold);
     else if (auto b = dynamic_cast<const Button*>(root)) add(b->font_size, false);
-    else if (auto p = dynamic_cast<const ProgressBar*>(root)) add(std::max(10, int(p->layout_size().y * 0.6f)), false);  // as the drawer sizes it
+    else if (auto p = dynamic_cast<const ProgressBar*>(root))
+        add(std::max(10, int(p->layout_size().y * 0.6f)), false);  // as the drawer sizes it
     for (int i = 0; i < root->child_count(); i++) ui_text_sizes(root->child(i), sizes);
 }
 
@@ -347,23 +361,26 @@ glm::vec2 ui_screen_size() { return g_screen_size; }
 void tween_position(Control* c, glm::vec2 to, double seconds, std::function<void()> done) {
     if (!c) return;
     glm::vec2 from = c->position;
-    Tweens::get().start(c, 0, seconds, [from, to](Node* n, double t) {
-        static_cast<Control*>(n)->position = from + (to - from) * float(t);
-    }, std::move(done));
+    Tweens::get().start(
+        c, 0, seconds,
+        [from, to](Node* n, double t) { static_cast<Control*>(n)->position = from + (to - from) * float(t); },
+        std::move(done));
 }
 
 void tween_alpha(Control* c, float to, double seconds, std::function<void()> done) {
     if (!c) return;
     float from = c->modulate.a;
-    Tweens::get().start(c, 1, seconds, [from, to](Node* n, double t) {
-        static_cast<Control*>(n)->modulate.a = from + (to - from) * float(t);
-    }, std::move(done));
+    Tweens::get().start(
+        c, 1, seconds,
+        [from, to](Node* n, double t) { static_cast<Control*>(n)->modulate.a = from + (to - from) * float(t); },
+        std::move(done));
 }
 
 void tween_color_alpha(ColorRect* c, float to, double seconds, std::function<void()> done) {
     if (!c) return;
     float from = c->color.a;
-    Tweens::get().start(c, 2, seconds, [from, to](Node* n, double t) {
-        static_cast<ColorRect*>(n)->color.a = from + (to - from) * float(t);
-    }, std::move(done));
+    Tweens::get().start(
+        c, 2, seconds,
+        [from, to](Node* n, double t) { static_cast<ColorRect*>(n)->color.a = from + (to - from) * float(t); },
+        std::move(done));
 }

@@ -11,29 +11,29 @@
 
 using Color = glm::vec4;
 Color color_hex(const std::string& hex);  // "#rrggbb" or "#rrggbbaa"; bad text gives white
-std::string color_to_hex(const Color& c); // "#rrggbb"
+std::string color_to_hex(const Color& c);  // "#rrggbb"
 
 class Control : public Node {
 public:
     using Node::Node;
     const char* type_name() const override { return "Control"; }
 
-    glm::vec2 position{0.0f};   // relative to the parent control (set by containers for their children)
-    glm::vec2 size{0.0f};       // 0 = the minimum size
+    glm::vec2 position{0.0f};  // relative to the parent control (set by containers for their children)
+    glm::vec2 size{0.0f};  // 0 = the minimum size
     glm::vec2 min_size{0.0f};
-    bool fill_parent = false;   // covers the parent's whole rect (full-screen layers and overlays)
-    bool expand = false;        // in a box container, shares the spare room along the box's axis
+    bool fill_parent = false;  // covers the parent's whole rect (full-screen layers and overlays)
+    bool expand = false;  // in a box container, shares the spare room along the box's axis
     bool anchor_right = false;  // outside containers: position.x is the gap to the parent's right edge
     // Outside containers: the point of the parent, as fractions of its size, that position counts
     // from ((1, 1): position is the top-left corner's offset from the bottom-right corner).
     glm::vec2 anchor{0.0f};
-    bool centred_x = false;     // outside containers: position.x is an offset from the centred place
-    bool centred_y = false;     //   and position.y the same upright
+    bool centred_x = false;  // outside containers: position.x is an offset from the centred place
+    bool centred_y = false;  //   and position.y the same upright
     // Its free children stand at 1280 x 720 design coordinates spread over its real size, so a
     // point given for the design screen keeps its place on a screen of another shape.
     bool design_frame = false;
-    Color modulate{1.0f};       // tint and alpha, inherited by children
-    bool mouse_pass = true;     // false: swallows the pointer over its rect (panels)
+    Color modulate{1.0f};  // tint and alpha, inherited by children
+    bool mouse_pass = true;  // false: swallows the pointer over its rect (panels)
 
     // The size the layout gives it: max(size, min_size, content minimum).
     virtual glm::vec2 content_min_size() const { return glm::vec2(0.0f); }
@@ -48,7 +48,7 @@ public:
     // ring (ui_focus.h). B (and Esc, unless escape_backs is off) calls on_back.
     bool focus_scope = false;
     std::function<void()> on_back;
-    bool escape_backs = true;      // off where the game keeps Esc for itself (the panels of play)
+    bool escape_backs = true;  // off where the game keeps Esc for itself (the panels of play)
     bool arrows_navigate = false;  // the arrow keys move the ring (menus, where they walk nobody)
 };
 
@@ -106,9 +106,10 @@ public:
     const char* type_name() const override { return "HSlider"; }
     double min_value = 0.0, max_value = 100.0, step = 1.0;
     double value() const { return value_; }
-    void set_value(double v);            // fires on_changed when it changes
+    void set_value(double v);  // fires on_changed when it changes
     void set_value_no_signal(double v);  // does not
     std::function<void(double)> on_changed;
+
 private:
     double value_ = 0.0;
     double clamp_step(double v) const;
@@ -135,8 +136,14 @@ public:
     HAlign align = HAlign::Left;  // cross-axis placement of children narrower than the box (vertical)
     glm::vec2 content_min_size() const override;
 };
-class VBox : public BoxContainer { public: explicit VBox(std::string n = "") : BoxContainer(std::move(n), true) {} };
-class HBox : public BoxContainer { public: explicit HBox(std::string n = "") : BoxContainer(std::move(n), false) {} };
+class VBox : public BoxContainer {
+public:
+    explicit VBox(std::string n = "") : BoxContainer(std::move(n), true) {}
+};
+class HBox : public BoxContainer {
+public:
+    explicit HBox(std::string n = "") : BoxContainer(std::move(n), false) {}
+};
 
 class GridContainer : public Control {
 public:
@@ -183,7 +190,8 @@ public:
     virtual ~Canvas() = default;
     virtual void draw_rect(glm::vec2 pos, glm::vec2 size, Color col, bool filled = true, float width = 1.0f) = 0;
     virtual void draw_circle(glm::vec2 center, float radius, Color col) = 0;
-    virtual void draw_arc(glm::vec2 center, float radius, float start_angle, float end_angle, int segments, Color col, float width = 1.0f) = 0;
+    virtual void draw_arc(glm::vec2 center, float radius, float start_angle, float end_angle, int segments, Color col,
+                          float width = 1.0f) = 0;
     virtual void draw_line(glm::vec2 a, glm::vec2 b, Color col, float width = 1.0f) = 0;
     virtual void draw_text(glm::vec2 pos, const std::string& text, int font_size, Color col) = 0;
     virtual void draw_polygon(const std::vector<glm::vec2>& points, Color col) = 0;

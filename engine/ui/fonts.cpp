@@ -59,7 +59,7 @@ void UiFonts::load_font_files() {
     if (dir.back() != '/') dir += '/';
     regular_ttf_ = read_file(dir + "NotoSans-Regular.ttf");
     bold_ttf_ = read_file(dir + "NotoSans-Bold.ttf");
-    math_ttf_ = read_file(dir + "NotoSansMath-Regular.ttf");        // arrows, operators
+    math_ttf_ = read_file(dir + "NotoSansMath-Regular.ttf");  // arrows, operators
     symbols_ttf_ = read_file(dir + "NotoSansSymbols2-Regular.ttf");  // shapes, dingbats
     if (regular_ttf_.empty()) log_line("UI", "NotoSans-Regular.ttf not found; using the built-in font");
     if (bold_ttf_.empty()) bold_ttf_ = regular_ttf_;
@@ -127,7 +127,10 @@ static void resample_bgra(const uint8_t* src, int sw, int sh, int pitch, uint8_t
                 for (int sx = int(x0); sx < int(std::ceil(x1)) && sx < sw; sx++) {
                     float w = wy * (std::min(x1, float(sx + 1)) - std::max(x0, float(sx)));
                     const uint8_t* p = src + sy * pitch + sx * 4;
-                    acc[0] += p[2] * w; acc[1] += p[1] * w; acc[2] += p[0] * w; acc[3] += p[3] * w;
+                    acc[0] += p[2] * w;
+                    acc[1] += p[1] * w;
+                    acc[2] += p[0] * w;
+                    acc[3] += p[3] * w;
                     weight += w;
                 }
             }
@@ -146,8 +149,9 @@ const std::vector<uint8_t>& UiFonts::emoji_bitmap(uint32_t code_point, int heigh
         std::pair<int, std::vector<uint8_t>> entry{height, {}};
         FT_Face face = emoji_font_->face;
         // The glyph slot keeps the last loaded emoji: its other sizes need no second decode.
-        bool loaded = face && (emoji_font_->loaded == code_point ||
-                               (emoji_font_->loaded = 0, FT_Load_Char(face, code_point, FT_LOAD_COLOR) == 0));
+        bool loaded = face &&
+            (emoji_font_->loaded == code_point ||
+             (emoji_font_->loaded = 0, FT_Load_Char(face, code_point, FT_LOAD_COLOR) == 0));
         if (loaded) emoji_font_->loaded = code_point;
         if (loaded && face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA && face->glyph->bitmap.rows > 0) {
             const FT_Bitmap& b = face->glyph->bitmap;
@@ -176,7 +180,10 @@ bool UiFonts::prepare(float scale, bool emoji_can_wait) {
     auto add = [&sizes](int px, bool bold, bool emoji) {
         px = std::clamp(px, MIN_PX, MAX_PX);
         for (Want& w : sizes)
-            if (w.px == px && w.bold == bold) { w.emoji |= emoji; return; }
+            if (w.px == px && w.bold == bold) {
+                w.emoji |= emoji;
+                return;
+            }
         sizes.push_back({px, bold, emoji});
     };
     if (!prebuilt_.empty()) {
@@ -210,7 +217,8 @@ bool UiFonts::prepare(float scale, bool emoji_can_wait) {
 int UiFonts::emoji_width(int height) {
     FT_Face face = emoji_font_ ? emoji_font_->face : nullptr;
     if (!face || face->num_fixed_sizes <= 0 || face->available_sizes[0].height <= 0) return height;
-    return std::max(1, int(std::lround(double(height) * face->available_sizes[0].width / face->available_sizes[0].height)));
+    return std::max(
+        1, int(std::lround(double(height) * face->available_sizes[0].width / face->available_sizes[0].height)));
 }
 
 // Copies decoded emoji into the built atlas's pixels: with can_wait a few milliseconds' worth, else
@@ -277,7 +285,11 @@ void UiFonts::rebuild(const std::vector<Want>& sizes, bool emoji_later) {
             if (sz.emoji) emoji_bitmap(cp, emoji_height(sz.px), w);
         }
 
-    struct Rect { int id; uint32_t emoji; int height; };
+    struct Rect {
+        int id;
+        uint32_t emoji;
+        int height;
+    };
     std::vector<Rect> rects;
     baked_.clear();
     for (auto& [px, bold, with_emoji] : sizes) {

@@ -28,7 +28,7 @@ public:
     // sizes, at the window's scale; after that a size not listed draws with the nearest baked one
     // instead of rebuilding the atlas (a hitch of a large part of a second and a flash of boxes).
     void prebuild(const std::string& text, const std::vector<std::pair<int, bool>>& sizes);
-    int builds() const { return builds_; }                   // atlas builds so far
+    int builds() const { return builds_; }  // atlas builds so far
     int size_misses() const { return int(missed_.size()); }  // sizes asked for after prebuild() that it lacked
     // The baked size a 3D label of this design size draws from (scaled to its own size).
     static int label_3d_size(int font_size);
@@ -49,8 +49,17 @@ public:
     const std::vector<uint8_t>& emoji_bitmap(uint32_t code_point, int height, int& width);
 
 private:
-    struct Baked { int px; bool bold; ImFont* font; int64_t last_used; };
-    struct Want { int px; bool bold; bool emoji; };
+    struct Baked {
+        int px;
+        bool bold;
+        ImFont* font;
+        int64_t last_used;
+    };
+    struct Want {
+        int px;
+        bool bold;
+        bool emoji;
+    };
     std::vector<Baked> baked_;
     std::vector<std::pair<int, bool>> wanted_;  // sizes asked for and not baked yet
     std::vector<std::pair<int, bool>> prebuilt_;  // design sizes of prebuild(); empty before it
@@ -68,7 +77,11 @@ private:
     std::unique_ptr<EmojiFont> emoji_font_;
     std::map<std::pair<uint32_t, int>, std::pair<int, std::vector<uint8_t>>> emoji_cache_;
 
-    struct PendingEmoji { int rect; uint32_t code_point; int height; };
+    struct PendingEmoji {
+        int rect;
+        uint32_t code_point;
+        int height;
+    };
     std::vector<PendingEmoji> pending_emoji_;
     size_t next_pending_ = 0;
 

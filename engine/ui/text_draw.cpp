@@ -13,7 +13,11 @@ ScaledFont scaled_font(int font_size, bool bold, float scale, int baked_size) {
     return {UiFonts::get().font(baked_em, bold), float(UiFonts::line_px(em))};
 }
 
-struct Line { const char* begin; const char* end; float width; };
+struct Line {
+    const char* begin;
+    const char* end;
+    float width;
+};
 
 // Splits at newlines and, with wrap_px > 0, at word boundaries. Reuses one buffer: no allocation
 // once it has grown.

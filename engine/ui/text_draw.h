@@ -10,8 +10,8 @@ struct TextStyle {
     ImU32 color = IM_COL32_WHITE;
     ImU32 outline = 0;
     float outline_size = 0.0f;  // design pixels
-    float alpha = 1.0f;         // multiplies the emoji, which ignore color
-    int baked_size = 0;         // the design size of the font to scale from (0: font_size itself)
+    float alpha = 1.0f;  // multiplies the emoji, which ignore color
+    int baked_size = 0;  // the design size of the font to scale from (0: font_size itself)
 };
 
 // The font for a design font size at a window scale, and the size to draw it at.

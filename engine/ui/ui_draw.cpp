@@ -61,7 +61,11 @@ void UiDrawer::drop_text_measurer() {
 // ---- textures --------------------------------------------------------------------------------
 
 // TextureRect images uploaded once; an entry goes when its texture is gone.
-struct UiTexture { std::weak_ptr<Texture> source; GLuint gl = 0; uint32_t revision = 0; };
+struct UiTexture {
+    std::weak_ptr<Texture> source;
+    GLuint gl = 0;
+    uint32_t revision = 0;
+};
 static std::unordered_map<const Texture*, UiTexture> g_textures;
 
 static GLuint ui_texture(const std::shared_ptr<Texture>& tex) {
@@ -76,7 +80,8 @@ static GLuint ui_texture(const std::shared_ptr<Texture>& tex) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->rgba.data());
     GLint filter = tex->filter ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tex->filter && tex->mipmaps ? GL_LINEAR_MIPMAP_LINEAR : filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    tex->filter && tex->mipmaps ? GL_LINEAR_MIPMAP_LINEAR : filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -105,16 +110,17 @@ static ImU32 col32(const Color& c, const Color& mod) {
 
 static const Color FOCUS_RING{0.98f, 0.8f, 0.08f, 1.0f};
 
-static Color lighten(Color c, float amount) {
-    return Color(glm::mix(glm::vec3(c), glm::vec3(1.0f), amount), c.a);
-}
+static Color lighten(Color c, float amount) { return Color(glm::mix(glm::vec3(c), glm::vec3(1.0f), amount), c.a); }
 
 struct UiPainter {
     UiDrawer& d;
     ImDrawList* dl;
     const UiViewport& vp;
 
-    ImVec2 win(glm::vec2 design) const { glm::vec2 w = vp.to_window(design); return ImVec2(w.x, w.y); }
+    ImVec2 win(glm::vec2 design) const {
+        glm::vec2 w = vp.to_window(design);
+        return ImVec2(w.x, w.y);
+    }
     ImVec2 win_min(const Control* c) const { return win(c->global_pos); }
     ImVec2 win_max(const Control* c) const { return win(c->global_pos + c->global_size); }
 
@@ -133,7 +139,8 @@ struct UiPainter {
         st.outline_size = float(l->outline_size);
         st.alpha = mod.a * l->color.a;
         ImVec2 mn = win_min(l), mx = win_max(l);
-        draw_text_box(dl, l->text, mn, ImVec2(mx.x - mn.x, mx.y - mn.y), l->align, l->valign, l->autowrap, st, vp.scale);
+        draw_text_box(dl, l->text, mn, ImVec2(mx.x - mn.x, mx.y - mn.y), l->align, l->valign, l->autowrap, st,
+                      vp.scale);
     }
 
     void button(Button* b, const Color& mod) {
@@ -178,7 +185,8 @@ struct UiPainter {
             st.outline = col32(Color(0, 0, 0, 0.8f), mod);
             st.outline_size = 2.0f;
             st.alpha = mod.a;
-            draw_text_box(dl, caption, mn, ImVec2(mx.x - mn.x, mx.y - mn.y), HAlign::Center, VAlign::Center, false, st, vp.scale);
+            draw_text_box(dl, caption, mn, ImVec2(mx.x - mn.x, mx.y - mn.y), HAlign::Center, VAlign::Center, false, st,
+                          vp.scale);
         }
     }
 
@@ -190,8 +198,10 @@ struct UiPainter {
         float t = span > 0 ? float((s->value() - s->min_value) / span) : 0.0f;
         float kx = x0 + (x1 - x0) * std::clamp(t, 0.0f, 1.0f);
         float track = std::max(2.0f, 4.0f * vp.scale);
-        dl->AddRectFilled(ImVec2(x0, cy - track * 0.5f), ImVec2(x1, cy + track * 0.5f), col32(Color(1, 1, 1, 0.25f), mod), track);
-        dl->AddRectFilled(ImVec2(x0, cy - track * 0.5f), ImVec2(kx, cy + track * 0.5f), col32(Color(0.22f, 0.74f, 0.97f, 1), mod), track);
+        dl->AddRectFilled(ImVec2(x0, cy - track * 0.5f), ImVec2(x1, cy + track * 0.5f),
+                          col32(Color(1, 1, 1, 0.25f), mod), track);
+        dl->AddRectFilled(ImVec2(x0, cy - track * 0.5f), ImVec2(kx, cy + track * 0.5f),
+                          col32(Color(0.22f, 0.74f, 0.97f, 1), mod), track);
         bool active = s->hovered || d.dragging_id_ == s->id();
         dl->AddCircleFilled(ImVec2(kx, cy), knob, col32(active ? Color(1.0f) : Color(0.88f, 0.9f, 0.94f, 1), mod), 24);
     }
@@ -214,10 +224,12 @@ struct UiPainter {
             float img_aspect = float(t->texture->width) / float(t->texture->height);
             if (img_aspect > rect_aspect) {
                 float keep = rect_aspect / img_aspect;
-                uv0.x = (1 - keep) * 0.5f; uv1.x = 1 - uv0.x;
+                uv0.x = (1 - keep) * 0.5f;
+                uv1.x = 1 - uv0.x;
             } else {
                 float keep = img_aspect / rect_aspect;
-                uv0.y = (1 - keep) * 0.5f; uv1.y = 1 - uv0.y;
+                uv0.y = (1 - keep) * 0.5f;
+                uv1.y = 1 - uv0.y;
             }
         }
         GLuint id = ui_texture(t->texture);
@@ -236,14 +248,17 @@ struct UiPainter {
         Color mod = parent_mod * c->modulate;
         if (mod.a <= 0.003f) return;
         if (auto l = dynamic_cast<Label*>(c)) label(l, mod);
-        else if (auto b = dynamic_cast<Button*>(c)) { button(b, mod); add_target(c, true, clip); }
-        else if (auto p = dynamic_cast<ProgressBar*>(c)) progress(p, mod);
-        else if (auto s = dynamic_cast<HSlider*>(c)) { slider(s, mod); add_target(c, true, clip); }
-        else if (auto p = dynamic_cast<Panel*>(c)) panel(p, mod);
+        else if (auto b = dynamic_cast<Button*>(c)) {
+            button(b, mod);
+            add_target(c, true, clip);
+        } else if (auto p = dynamic_cast<ProgressBar*>(c)) progress(p, mod);
+        else if (auto s = dynamic_cast<HSlider*>(c)) {
+            slider(s, mod);
+            add_target(c, true, clip);
+        } else if (auto p = dynamic_cast<Panel*>(c)) panel(p, mod);
         else if (auto r = dynamic_cast<ColorRect*>(c)) {
             if (r->color.a > 0.0f) dl->AddRectFilled(win_min(r), win_max(r), col32(r->color, mod));
-        }
-        else if (auto t = dynamic_cast<TextureRect*>(c)) texture_rect(t, mod);
+        } else if (auto t = dynamic_cast<TextureRect*>(c)) texture_rect(t, mod);
         else if (auto s = dynamic_cast<DrawSurface*>(c)) surface(s, mod);
         if (!c->mouse_pass && !dynamic_cast<Button*>(c) && !dynamic_cast<HSlider*>(c)) add_target(c, true, clip);
 
@@ -279,7 +294,8 @@ struct UiPainter {
         float bar_h = std::max(20.0f, view * view / total);
         float y = s->global_pos.y + (view - bar_h) * (scroll / (total - view));
         float x = s->global_pos.x + s->global_size.x - 5.0f;
-        dl->AddRectFilled(win(glm::vec2(x, y)), win(glm::vec2(x + 4.0f, y + bar_h)), col32(Color(1, 1, 1, 0.3f), mod), 2.0f * vp.scale);
+        dl->AddRectFilled(win(glm::vec2(x, y)), win(glm::vec2(x + 4.0f, y + bar_h)), col32(Color(1, 1, 1, 0.3f), mod),
+                          2.0f * vp.scale);
     }
 
     // Label3D: the text at its projected point, sized by its distance. The 3D view fills the
@@ -292,7 +308,8 @@ struct UiPainter {
         ImVec2 at((clip.x / clip.w * 0.5f + 0.5f) * vp.window.x, (0.5f - clip.y / clip.w * 0.5f) * vp.window.y);
         float dist = glm::length(p - cam->global_position());
         float world_h = l->font_size * l->pixel_size;
-        float window_px = world_h / std::max(0.01f, 2.0f * dist * std::tan(glm::radians(cam->fov_deg) * 0.5f)) * vp.window.y;
+        float window_px =
+            world_h / std::max(0.01f, 2.0f * dist * std::tan(glm::radians(cam->fov_deg) * 0.5f)) * vp.window.y;
         int size = int(std::clamp(window_px / vp.scale, 6.0f, 96.0f));
         TextStyle st;
         st.font_size = size;
@@ -303,8 +320,8 @@ struct UiPainter {
         st.outline_size = std::max(2.0f, size / 4.0f);
         st.alpha = l->color.a;
         float half_w = 300.0f * vp.scale, half_h = 100.0f * vp.scale;
-        draw_text_box(dl, l->text, ImVec2(at.x - half_w, at.y - half_h), ImVec2(2 * half_w, 2 * half_h),
-                      HAlign::Center, VAlign::Center, false, st, vp.scale);
+        draw_text_box(dl, l->text, ImVec2(at.x - half_w, at.y - half_h), ImVec2(2 * half_w, 2 * half_h), HAlign::Center,
+                      VAlign::Center, false, st, vp.scale);
     }
 
     void labels_3d(Node* n, Camera3D* cam, const glm::mat4& view_proj) {
@@ -351,7 +368,8 @@ void UiDrawer::draw(Node* root) {
             ImVec2 mn = painter.win_min(f), mx = painter.win_max(f);
             auto b = dynamic_cast<Button*>(f);
             const float r = (b ? b->corner_radius : 8.0f) * vp_.scale + pad;
-            dl->AddRect(ImVec2(mn.x - pad, mn.y - pad), ImVec2(mx.x + pad, mx.y + pad), col32(FOCUS_RING, Color(1.0f)), r, 0, 3.0f * vp_.scale);
+            dl->AddRect(ImVec2(mn.x - pad, mn.y - pad), ImVec2(mx.x + pad, mx.y + pad), col32(FOCUS_RING, Color(1.0f)),
+                        r, 0, 3.0f * vp_.scale);
         }
     dl->PopClipRect();
     static int frames = 0;

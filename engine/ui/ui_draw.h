@@ -15,8 +15,8 @@ struct InputEvent;
 // edges; nothing is letterboxed.
 struct UiViewport {
     static constexpr float MIN_WIDTH = 960.0f;
-    float scale = 1.0f;                // window pixels per design pixel
-    glm::vec2 size{1280.0f, 720.0f};   // the whole window in design pixels
+    float scale = 1.0f;  // window pixels per design pixel
+    glm::vec2 size{1280.0f, 720.0f};  // the whole window in design pixels
     glm::vec2 window{1280.0f, 720.0f};
     static UiViewport fit(int width, int height);
     glm::vec2 to_design(glm::vec2 window_px) const { return window_px / scale; }
@@ -54,14 +54,18 @@ public:
     std::function<void(Control* c, const char* what, double value)> on_ui_input;
 
 private:
-    struct Target { uint64_t id; glm::vec2 min, max; bool swallows; };
+    struct Target {
+        uint64_t id;
+        glm::vec2 min, max;
+        bool swallows;
+    };
     UiViewport vp_;
     float measured_scale_ = 0.0f;  // the scale the installed text measurer uses (0: none)
     std::vector<Target> targets_;  // in drawing order: the last one under the pointer is on top
     uint64_t hovered_id_ = 0;
-    uint64_t pressed_id_ = 0;      // a button held down, pressed on release over it
-    uint64_t dragging_id_ = 0;     // a slider being dragged
-    int pointer_touch_ = -1;       // the finger that holds pressed_id_ or dragging_id_ (-1 the mouse)
+    uint64_t pressed_id_ = 0;  // a button held down, pressed on release over it
+    uint64_t dragging_id_ = 0;  // a slider being dragged
+    int pointer_touch_ = -1;  // the finger that holds pressed_id_ or dragging_id_ (-1 the mouse)
 
     Control* target_at(glm::vec2 p, bool* swallows = nullptr) const;
     void set_hovered(Control* c);

@@ -10,8 +10,9 @@
 
 namespace {
 
-constexpr float STICK_STEP = 0.5f, STICK_REST = 0.3f;  // a tilt past the first moves once; back under the second re-arms
-constexpr double SLIDER_NOTCHES = 20.0;                // left/right on a slider moves it a twentieth
+constexpr float STICK_STEP = 0.5f,
+                STICK_REST = 0.3f;  // a tilt past the first moves once; back under the second re-arms
+constexpr double SLIDER_NOTCHES = 20.0;  // left/right on a slider moves it a twentieth
 
 Control* live_control(uint64_t id) { return id ? dynamic_cast<Control*>(SceneTree::get().find_by_id(id)) : nullptr; }
 
@@ -201,8 +202,10 @@ bool UiFocus::handle(const InputEvent& ev) {
     } else if (ev.type == T::Key && ev.pressed) {
         const std::string& k = ev.key;
         if (k == "Tab") took = move(0, 1);
-        else if (k == "Return" || k == "Keypad Enter") { press(); took = true; }
-        else if (k == "Escape") took = back(true);
+        else if (k == "Return" || k == "Keypad Enter") {
+            press();
+            took = true;
+        } else if (k == "Escape") took = back(true);
         else if (s->arrows_navigate && (k == "Up" || k == "Down" || k == "Left" || k == "Right")) {
             took = move(k == "Left" ? -1 : k == "Right" ? 1 : 0, k == "Up" ? -1 : k == "Down" ? 1 : 0);
         }

@@ -23,7 +23,7 @@ public:
     // Follows the tree: a scope that has just opened focuses its first button; a focus that went
     // hidden, disabled or away moves to the first one again.
     void sync();
-    Control* scope();    // the topmost visible focus scope, or null
+    Control* scope();  // the topmost visible focus scope, or null
     Control* focused();  // in the current scope, after sync; null when there is none
     void focus(Control* c);
     std::string focused_path();  // from the root, "" when nothing holds the focus

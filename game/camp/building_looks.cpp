@@ -79,16 +79,17 @@ void build_fire(Node3D* body, const FireSpec& s) {
     for (int k = 0; k < s.stones; k++) {
         const float a = turn(k, s.stones);
         add_mesh_part(body, "Stone", stone_mesh, stone,
-                 Vector3(std::cos(a) * s.ring_radius, s.stone_y, std::sin(a) * s.ring_radius));
+                      Vector3(std::cos(a) * s.ring_radius, s.stone_y, std::sin(a) * s.ring_radius));
     }
     const MaterialPtr log_mat = pbr(s.log_mat);
     const MeshPtr log_mesh = mesh_cylinder(s.log_top, s.log_bottom, s.log_height);
     for (int k = 0; k < s.logs; k++)
-        add_mesh_part(body, "Log", log_mesh, log_mat, Vector3(0.0f, s.log_y, 0.0f), Vector3(0.0f, turn(k, s.logs), s.log_tilt));
+        add_mesh_part(body, "Log", log_mesh, log_mat, Vector3(0.0f, s.log_y, 0.0f),
+                      Vector3(0.0f, turn(k, s.logs), s.log_tilt));
 
-    MeshInstance3D* flame = add_mesh_part(body, "FlameMesh", mesh_sphere(s.flame_radius, s.flame_radius * 2.0f),
-                                     plain(s.flame_key, "#fb923c", 1.0f, "#f97316", s.flame_energy),
-                                     Vector3(0.0f, s.flame_y, 0.0f));
+    MeshInstance3D* flame =
+        add_mesh_part(body, "FlameMesh", mesh_sphere(s.flame_radius, s.flame_radius * 2.0f),
+                      plain(s.flame_key, "#fb923c", 1.0f, "#f97316", s.flame_energy), Vector3(0.0f, s.flame_y, 0.0f));
     flame->cast_shadow = false;
     flame->visible = false;
 
@@ -121,20 +122,21 @@ void build_signal_beam(Node3D* body) {
     beam->albedo = glm::vec4(1.0f, 0.9f, 0.5f, 0.35f);
     beam->transparent = true;
     beam->cast_shadow = false;
-    MeshInstance3D* m = add_mesh_part(body, "SignalBeam", mesh_cylinder(0.5f, 0.9f, 14.0f), beam, Vector3(0.0f, 7.5f, 0.0f));
+    MeshInstance3D* m =
+        add_mesh_part(body, "SignalBeam", mesh_cylinder(0.5f, 0.9f, 14.0f), beam, Vector3(0.0f, 7.5f, 0.0f));
     m->cast_shadow = false;
     m->visible = false;
 }
 
 void build_chest(Node3D* body) {
-    add_mesh_part(body, "Chest", mesh_box({1.3f, 0.85f, 0.85f}), pbr({"chest_wood", "#b45309", 0.65f, 0.2f, "planks", 2.0f}),
-             Vector3(0.0f, 0.42f, 0.0f));
+    add_mesh_part(body, "Chest", mesh_box({1.3f, 0.85f, 0.85f}),
+                  pbr({"chest_wood", "#b45309", 0.65f, 0.2f, "planks", 2.0f}), Vector3(0.0f, 0.42f, 0.0f));
     add_box_collision(body, {1.3f, 0.85f, 0.85f}, 0.42f);
 }
 
 void build_farm_plot(Node3D* body) {
-    add_mesh_part(body, "Soil", mesh_box({2.2f, 0.18f, 2.2f}), pbr({"farm_soil", "#451a03", 0.95f, 0.0f, "noise", 2.0f}),
-             Vector3(0.0f, 0.09f, 0.0f));
+    add_mesh_part(body, "Soil", mesh_box({2.2f, 0.18f, 2.2f}),
+                  pbr({"farm_soil", "#451a03", 0.95f, 0.0f, "noise", 2.0f}), Vector3(0.0f, 0.09f, 0.0f));
     // Boards round the bed: the soil is so dark that under the blue night light it alone reads as a hole;
     // the lighter frame keeps the bed's shape at night.
     const MaterialPtr edge = pbr({"farm_edge", "#a16207", 0.85f, 0.0f, "planks", 2.0f});
@@ -159,15 +161,20 @@ void build_chicken_coop(Node3D* body) {
     for (float x : {-1.05f, 0.0f, 1.05f})
         for (float z : {-1.05f, 1.05f}) add_mesh_part(body, "Post", post, wood, Vector3(x, 0.45f, z));
     for (float z : {-1.05f, 1.05f})
-        for (float y : {0.3f, 0.75f}) add_mesh_part(body, "Rail", mesh_box({2.2f, 0.07f, 0.05f}), wood, Vector3(0.0f, y, z));
-    for (float y : {0.3f, 0.75f}) add_mesh_part(body, "Rail", mesh_box({0.05f, 0.07f, 2.2f}), wood, Vector3(-1.05f, y, 0.0f));
+        for (float y : {0.3f, 0.75f})
+            add_mesh_part(body, "Rail", mesh_box({2.2f, 0.07f, 0.05f}), wood, Vector3(0.0f, y, z));
+    for (float y : {0.3f, 0.75f})
+        add_mesh_part(body, "Rail", mesh_box({0.05f, 0.07f, 2.2f}), wood, Vector3(-1.05f, y, 0.0f));
     add_mesh_part(body, "Straw", mesh_cylinder(0.8f, 0.85f, 0.04f), straw, Vector3(-0.3f, 0.02f, 0.1f));
     // the hen house on stilts in the back half
     for (float x : {0.45f, 1.05f})
-        for (float z : {-0.95f, 0.95f}) add_mesh_part(body, "Stilt", mesh_cylinder(0.05f, 0.05f, 0.5f), wood, Vector3(x, 0.25f, z));
+        for (float z : {-0.95f, 0.95f})
+            add_mesh_part(body, "Stilt", mesh_cylinder(0.05f, 0.05f, 0.5f), wood, Vector3(x, 0.25f, z));
     add_mesh_part(body, "House", mesh_box({0.75f, 0.7f, 2.0f}), wood, Vector3(0.75f, 0.85f, 0.0f));
-    add_mesh_part(body, "Door", mesh_box({0.04f, 0.34f, 0.3f}), plain("coop_door", "#1c1917", 0.9f), Vector3(0.36f, 0.72f, 0.0f));
-    add_mesh_part(body, "Ramp", mesh_box({0.7f, 0.04f, 0.28f}), wood, Vector3(0.05f, 0.3f, 0.0f), Vector3(0.0f, 0.0f, 0.62f));
+    add_mesh_part(body, "Door", mesh_box({0.04f, 0.34f, 0.3f}), plain("coop_door", "#1c1917", 0.9f),
+                  Vector3(0.36f, 0.72f, 0.0f));
+    add_mesh_part(body, "Ramp", mesh_box({0.7f, 0.04f, 0.28f}), wood, Vector3(0.05f, 0.3f, 0.0f),
+                  Vector3(0.0f, 0.0f, 0.62f));
     add_mesh_part(body, "Roof", mesh_prism({1.05f, 0.45f, 2.25f}), roof, Vector3(0.75f, 1.42f, 0.0f));
 }
 
@@ -185,10 +192,11 @@ void build_chicken_trap(Node3D* body) {
             add_mesh_part(cage, "Bar", bar, wood, Vector3(side, 0.25f, t));
         }
     }
-    for (float z : {-0.2f, 0.0f, 0.2f}) add_mesh_part(cage, "Top", mesh_box({0.86f, 0.04f, 0.04f}), wood, Vector3(0.0f, 0.5f, z));
+    for (float z : {-0.2f, 0.0f, 0.2f})
+        add_mesh_part(cage, "Top", mesh_box({0.86f, 0.04f, 0.04f}), wood, Vector3(0.0f, 0.5f, z));
     add_mesh_part(body, "Prop", mesh_cylinder(0.02f, 0.02f, 0.3f, 6), wood, Vector3(-0.42f, 0.15f, 0.0f));
     add_mesh_part(body, "Grain", mesh_cylinder(0.16f, 0.2f, 0.04f), plain("chicken_trap_grain", "#fde68a", 0.95f),
-             Vector3(0.05f, 0.02f, 0.0f));
+                  Vector3(0.05f, 0.02f, 0.0f));
 }
 
 // A slatted crate with a dark heap of compost showing between the slats.
@@ -201,34 +209,39 @@ void build_compost_bin(Node3D* body) {
     for (float y : {0.15f, 0.4f, 0.65f, 0.9f})
         for (int side = 0; side < 4; side++) {
             const float a = turn(side, 4);
-            add_mesh_part(body, "Slat", slat, wood, Vector3(std::sin(a) * 0.56f, y, std::cos(a) * 0.56f), Vector3(0.0f, a, 0.0f));
+            add_mesh_part(body, "Slat", slat, wood, Vector3(std::sin(a) * 0.56f, y, std::cos(a) * 0.56f),
+                          Vector3(0.0f, a, 0.0f));
         }
     add_mesh_part(body, "Heap", mesh_sphere(0.52f, 0.6f), pbr({"compost_heap", "#3f2a14", 0.98f, 0.0f, "noise", 3.0f}),
-             Vector3(0.0f, 0.78f, 0.0f));
-    add_mesh_part(body, "Peel", mesh_box({0.16f, 0.04f, 0.1f}), plain("compost_peel", "#84cc16", 0.8f), Vector3(0.12f, 1.06f, -0.1f),
-             Vector3(0.0f, 0.6f, 0.2f));
+                  Vector3(0.0f, 0.78f, 0.0f));
+    add_mesh_part(body, "Peel", mesh_box({0.16f, 0.04f, 0.1f}), plain("compost_peel", "#84cc16", 0.8f),
+                  Vector3(0.12f, 1.06f, -0.1f), Vector3(0.0f, 0.6f, 0.2f));
 }
 
 void build_toilet(Node3D* body) {
     const MaterialPtr wood = pbr({"toilet_wood", "#78350f", 0.85f, 0.0f, "planks", 2.0f});
     add_mesh_part(body, "BackWall", mesh_box({1.3f, 1.9f, 0.12f}), wood, Vector3(0.0f, 0.95f, 0.6f));
-    for (float x : {-0.6f, 0.6f}) add_mesh_part(body, "SideWall", mesh_box({0.12f, 1.9f, 1.2f}), wood, Vector3(x, 0.95f, 0.0f));
-    add_mesh_part(body, "Roof", mesh_box({1.5f, 0.1f, 1.5f}), wood, Vector3(0.0f, 1.95f, 0.0f), Vector3(0.0f, 0.0f, 0.1f));
+    for (float x : {-0.6f, 0.6f})
+        add_mesh_part(body, "SideWall", mesh_box({0.12f, 1.9f, 1.2f}), wood, Vector3(x, 0.95f, 0.0f));
+    add_mesh_part(body, "Roof", mesh_box({1.5f, 0.1f, 1.5f}), wood, Vector3(0.0f, 1.95f, 0.0f),
+                  Vector3(0.0f, 0.0f, 0.1f));
     add_mesh_part(body, "Seat", mesh_box({0.7f, 0.45f, 0.7f}), wood, Vector3(0.0f, 0.22f, 0.15f));
 }
 
 void build_salt_curing(Node3D* body) {
-    add_mesh_part(body, "Barrel", mesh_cylinder(0.55f, 0.6f, 1.0f), pbr({"salt_barrel", "#78716c", 0.85f, 0.0f, "planks", 2.0f}),
-             Vector3(0.0f, 0.5f, 0.0f));
-    add_mesh_part(body, "Salt", mesh_cylinder(0.5f, 0.5f, 0.1f), plain("salt_top", "#fafaf9", 0.9f), Vector3(0.0f, 1.0f, 0.0f));
+    add_mesh_part(body, "Barrel", mesh_cylinder(0.55f, 0.6f, 1.0f),
+                  pbr({"salt_barrel", "#78716c", 0.85f, 0.0f, "planks", 2.0f}), Vector3(0.0f, 0.5f, 0.0f));
+    add_mesh_part(body, "Salt", mesh_cylinder(0.5f, 0.5f, 0.1f), plain("salt_top", "#fafaf9", 0.9f),
+                  Vector3(0.0f, 1.0f, 0.0f));
 }
 
 void build_smokehouse(Node3D* body) {
     const MaterialPtr wood = pbr({"smokehouse_wood", "#44403c", 0.9f, 0.0f, "planks", 2.0f});
     add_mesh_part(body, "Hut", mesh_box({1.6f, 1.7f, 1.6f}), wood, Vector3(0.0f, 0.85f, 0.0f));
-    add_mesh_part(body, "Roof", mesh_box({1.9f, 0.12f, 1.9f}), wood, Vector3(0.0f, 1.75f, 0.0f), Vector3(0.0f, 0.0f, 0.1f));
+    add_mesh_part(body, "Roof", mesh_box({1.9f, 0.12f, 1.9f}), wood, Vector3(0.0f, 1.75f, 0.0f),
+                  Vector3(0.0f, 0.0f, 0.1f));
     add_mesh_part(body, "Chimney", mesh_cylinder(0.14f, 0.16f, 0.7f), plain("smokehouse_chimney", "#1c1917", 0.95f),
-             Vector3(0.5f, 2.0f, 0.3f));
+                  Vector3(0.5f, 2.0f, 0.3f));
 }
 
 // A rope noose on the ground, tied to a bent sapling by a stake.
@@ -237,8 +250,10 @@ void build_snare_trap(Node3D* body) {
     const MaterialPtr wood = pbr({"snare_wood", "#78350f", 0.85f, 0.0f, "bark", 2.0f});
     add_mesh_part(body, "Snare", mesh_torus(0.6f, 0.66f), rope, Vector3(0.0f, 0.04f, 0.0f));
     add_mesh_part(body, "Stake", mesh_cylinder(0.03f, 0.05f, 0.4f, 8), wood, Vector3(0.75f, 0.2f, 0.0f));
-    add_mesh_part(body, "Sapling", mesh_cylinder(0.025f, 0.05f, 1.3f, 8), wood, Vector3(0.95f, 0.6f, 0.0f), Vector3(0.0f, 0.0f, 0.35f));
-    add_mesh_part(body, "Line", mesh_cylinder(0.012f, 0.012f, 0.95f, 4), rope, Vector3(0.7f, 0.55f, 0.0f), Vector3(0.0f, 0.0f, -0.1f));
+    add_mesh_part(body, "Sapling", mesh_cylinder(0.025f, 0.05f, 1.3f, 8), wood, Vector3(0.95f, 0.6f, 0.0f),
+                  Vector3(0.0f, 0.0f, 0.35f));
+    add_mesh_part(body, "Line", mesh_cylinder(0.012f, 0.012f, 0.95f, 4), rope, Vector3(0.7f, 0.55f, 0.0f),
+                  Vector3(0.0f, 0.0f, -0.1f));
 }
 
 // Two toothed steel jaws open around a round pan, chained to a peg.
@@ -261,16 +276,17 @@ void build_bear_trap(Node3D* body) {
         }
     }
     for (int k = 0; k < 4; k++)
-        add_mesh_part(body, "Chain", mesh_torus(0.03f, 0.05f, 8, 6), iron, Vector3(0.68f + 0.08f * float(k), 0.03f, 0.1f),
-                 Vector3(0.0f, 0.0f, k % 2 ? float(M_PI / 2.0) : 0.0f));
+        add_mesh_part(body, "Chain", mesh_torus(0.03f, 0.05f, 8, 6), iron,
+                      Vector3(0.68f + 0.08f * float(k), 0.03f, 0.1f),
+                      Vector3(0.0f, 0.0f, k % 2 ? float(M_PI / 2.0) : 0.0f));
     add_mesh_part(body, "Peg", mesh_cylinder(0.03f, 0.04f, 0.2f, 8), iron, Vector3(1.0f, 0.08f, 0.1f));
 }
 
 // Sharpened bamboo stakes in a shallow pit edged with earth.
 void build_spike_trap(Node3D* body) {
     const MaterialPtr bamboo = pbr({"spike_wood", "#ca8a04", 0.7f, 0.0f, "bark", 2.0f});
-    add_mesh_part(body, "Pit", mesh_cylinder(0.7f, 0.75f, 0.06f), pbr({"spike_pit", "#3f2a14", 0.98f, 0.0f, "noise", 2.0f}),
-             Vector3(0.0f, 0.02f, 0.0f));
+    add_mesh_part(body, "Pit", mesh_cylinder(0.7f, 0.75f, 0.06f),
+                  pbr({"spike_pit", "#3f2a14", 0.98f, 0.0f, "noise", 2.0f}), Vector3(0.0f, 0.02f, 0.0f));
     const MeshPtr shaft = mesh_cylinder(0.035f, 0.045f, 0.5f, 8);
     const MeshPtr point = mesh_cylinder(0.0f, 0.035f, 0.2f, 8);
     for (int k = 0; k < 9; k++) {
@@ -288,7 +304,8 @@ void build_spike_trap(Node3D* body) {
 void build_wood_wall(Node3D* body) {
     const MaterialPtr wood = pbr({"plank_wall", "#92400e", 0.82f, 0.0f, "planks", 2.5f});
     add_mesh_part(body, "Wall", mesh_box({2.6f, 2.2f, 0.35f}), wood, Vector3(0.0f, 1.1f, 0.0f));
-    for (float x : {-1.22f, 1.22f}) add_mesh_part(body, "Post", mesh_cylinder(0.14f, 0.16f, 2.45f), wood, Vector3(x, 1.22f, 0.0f));
+    for (float x : {-1.22f, 1.22f})
+        add_mesh_part(body, "Post", mesh_cylinder(0.14f, 0.16f, 2.45f), wood, Vector3(x, 1.22f, 0.0f));
     add_box_collision(body, {2.6f, 2.2f, 0.35f}, 1.1f);
 }
 
@@ -312,7 +329,7 @@ void build_sailboat(Node3D* body) {
     build_poles(body, wood);
     add_mesh_part(body, "Mast", mesh_cylinder(0.07f, 0.09f, 3.2f), wood, Vector3(0.0f, 1.6f, 0.0f));
     add_mesh_part(body, "Sail", mesh_box({1.9f, 1.9f, 0.07f}), plain("sailboat_sail", "#fffbeb", 0.8f, "#fef3c7", 0.5f),
-             Vector3(0.0f, 1.9f, 0.1f));
+                  Vector3(0.0f, 1.9f, 0.1f));
 }
 
 }  // namespace

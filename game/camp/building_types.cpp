@@ -10,7 +10,7 @@ using K = PropKind;
 constexpr Prop CAMPFIRE[] = {{"lit", K::Flag, 0, 0, 0}, {"fuel", K::Real, 0, 0, NO_LIMIT}};
 constexpr Prop SIGNAL_FIRE[] = {{"lit", K::Flag, 0, 0, 0}};
 constexpr Prop FARM_PLOT[] = {
-    {"planted", K::Flag, 0, 0, 0},     {"crop", K::Text, 0, 0, 0},      {"plant_day", K::Whole, 0, 0, NO_LIMIT},
+    {"planted", K::Flag, 0, 0, 0},    {"crop", K::Text, 0, 0, 0},     {"plant_day", K::Whole, 0, 0, NO_LIMIT},
     {"fertilized", K::Flag, 0, 0, 0}, {"growth", K::Real, 0, 0, 100},
 };
 constexpr Prop CHICKEN_COOP[] = {{"count", K::Whole, 0, 0, 3}};

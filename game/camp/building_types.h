@@ -38,18 +38,18 @@ using LookFn = void (*)(MainSurvival& game, Node3D* body);
 
 struct TypeDef {
     BuildType id;
-    std::string_view name;        // the node's "build_type" and the record's "type"
+    std::string_view name;  // the node's "build_type" and the record's "type"
     std::span<const Prop> props;  // in the order they are set
-    bool lit_on_making;           // "lit" from a record lights it as it is made ("fuel" with it)
-    LookFn look;                  // null: no parts
-    double reach;                 // the player uses it this near (catch radius for traps); 0: never
-    bool placed;                  // a kit places it: it has records
-    bool acts_each_step;          // grows or catches in the update's per-building stage
+    bool lit_on_making;  // "lit" from a record lights it as it is made ("fuel" with it)
+    LookFn look;  // null: no parts
+    double reach;  // the player uses it this near (catch radius for traps); 0: never
+    bool placed;  // a kit places it: it has records
+    bool acts_each_step;  // grows or catches in the update's per-building stage
 };
 
 const TypeDef& def(BuildType type);
 BuildType from_name(std::string_view name);  // None when no row has that name
-std::span<const TypeDef> all();              // in BuildType order, None excluded
+std::span<const TypeDef> all();  // in BuildType order, None excluded
 inline bool is_vessel(BuildType t) { return t == BuildType::Raft || t == BuildType::Sailboat; }
 
 }  // namespace building_types

@@ -15,7 +15,7 @@ using namespace building_types;
 constexpr double PLACE_DISTANCE = 2.4;
 constexpr double VESSEL_MAX_HEIGHT = 0.35;  // a vessel needs the water's edge or the sea
 constexpr double VESSEL_FLOAT_Y = 0.08;
-constexpr double BUILD_MIN_HEIGHT = 0.2;    // anything else needs dry ground
+constexpr double BUILD_MIN_HEIGHT = 0.2;  // anything else needs dry ground
 
 const Variant& extra_value(const PropertyMap& extra, std::string_view key) {
     static const Variant none;
@@ -87,12 +87,14 @@ Node3D* MainSurvival::_spawn_building_node(const std::string& build_type, const 
 
     // A fire is made out and lit afterwards from the record; every other property comes from it.
     for (const Prop& p : type.props)
-        body->set_prop(std::string(p.key), type.lit_on_making ? fresh_prop(p) : read_prop(p, extra_value(extra, p.key)));
+        body->set_prop(std::string(p.key),
+                       type.lit_on_making ? fresh_prop(p) : read_prop(p, extra_value(extra, p.key)));
 
     if (type.look) type.look(*this, body);
 
     if (type.lit_on_making && variant_bool(extra_value(extra, "lit"))) {
-        if (type.id == BuildType::Campfire) _set_campfire_state(body, true, variant_real(extra_value(extra, "fuel"), 0.0));
+        if (type.id == BuildType::Campfire)
+            _set_campfire_state(body, true, variant_real(extra_value(extra, "fuel"), 0.0));
         else _set_signal_fire_state(body, true);
     }
 
@@ -120,7 +122,10 @@ Node3D* MainSurvival::_linked_building(const BuildingRecord& r) const {
 }
 
 void MainSurvival::_spawn_camp_fixtures() {
-    struct Fixture { const char* type; float x, z; };
+    struct Fixture {
+        const char* type;
+        float x, z;
+    };
     static const Fixture FIXTURES[] = {
         {"campfire", IslandTerrain::CAMP_POS.x, IslandTerrain::CAMP_POS.z},
         {"shelter", 20.0f, 27.0f},
@@ -194,7 +199,8 @@ std::vector<Node3D*> MainSurvival::_buildings_of_type(const std::string& b_type)
 }
 
 // The names no row knows (and "") take the slow walk; a known type reads its index.
-template <class Fn> static void each_building(const MainSurvival& g, const std::string& b_type, Fn&& fn) {
+template <class Fn>
+static void each_building(const MainSurvival& g, const std::string& b_type, Fn&& fn) {
     const BuildType type = from_name(b_type);
     if (type == BuildType::None) {
         for (Node3D* b : g._buildings_of_type(b_type)) fn(b);

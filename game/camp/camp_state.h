@@ -18,7 +18,7 @@ struct BuildingRecord {
 // empties the records and then adds the camp fixtures'.
 struct CampState {
     std::vector<BuildingRecord> placed_buildings;
-    int shelter_level{};     // 1..4
+    int shelter_level{};  // 1..4
     int lighthouse_stage{};  // 0..3
     bool signal_fire_lit{};
     bool friction_pending{};  // a fire is being lit by friction

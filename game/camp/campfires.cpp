@@ -11,7 +11,7 @@ namespace {
 constexpr double FRICTION_SECONDS = 10.0;
 constexpr double FRICTION_MAX_DISTANCE = 6.0;  // the player must stay this close while rubbing
 constexpr int FRICTION_WOOD = 2;
-constexpr double FULL_FLAME_FUEL = 4.0;        // hours of fuel at which the flame is at full size
+constexpr double FULL_FLAME_FUEL = 4.0;  // hours of fuel at which the flame is at full size
 constexpr double SMALLEST_FLAME = 0.15;
 constexpr float FULL_LIGHT_ENERGY = 4.4f;
 
@@ -40,7 +40,8 @@ bool MainSurvival::_any_campfire_lit() {
 bool MainSurvival::_is_near_lit_campfire(double max_dist) {
     const Vector3 p = _player_pos();
     for (Node3D* fire : _buildings_of(BuildType::Campfire))
-        if (!fire->is_queued_for_deletion() && _is_campfire_lit(fire) && glm::distance(fire->global_position(), p) <= max_dist)
+        if (!fire->is_queued_for_deletion() && _is_campfire_lit(fire) &&
+            glm::distance(fire->global_position(), p) <= max_dist)
             return true;
     return false;
 }

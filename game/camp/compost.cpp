@@ -8,7 +8,7 @@ namespace {
 constexpr double RELIEF_COOLDOWN_MS = 30000.0;  // shared with the relief in the bushes
 constexpr double TOILET_HYGIENE = 15.0;
 constexpr double TOILET_BIN_REACH = 12.0;
-}
+}  // namespace
 
 void MainSurvival::_interact_compost_bin(Node3D* bin) {
     int waste = variant_int(bin->get_prop("waste"));
@@ -25,12 +25,13 @@ void MainSurvival::_interact_compost_bin(Node3D* bin) {
         _add_item("pupuk", ready);
         _play_sfx(SFX_PICKUP);
         std::snprintf(buf, sizeof buf,
-                      "Tong Kompos: setor %d kotoran, ambil +%d Pupuk! (Kotoran jadi pupuk 1 hari lagi.)", deposit, ready);
+                      "Tong Kompos: setor %d kotoran, ambil +%d Pupuk! (Kotoran jadi pupuk 1 hari lagi.)", deposit,
+                      ready);
         _spawn_toast(buf, "#34d399");
         return;
     }
-    std::snprintf(buf, sizeof buf, "Tong Kompos: %d kotoran menunggu (jadi pupuk besok), %d pupuk siap. %s", waste, ready,
-                  deposit > 0 ? "Kotoran disetor." : "Bawa kotoran dari jamban/semak.");
+    std::snprintf(buf, sizeof buf, "Tong Kompos: %d kotoran menunggu (jadi pupuk besok), %d pupuk siap. %s", waste,
+                  ready, deposit > 0 ? "Kotoran disetor." : "Bawa kotoran dari jamban/semak.");
     _spawn_toast(buf, "#fef08a");
 }
 
@@ -63,7 +64,8 @@ void MainSurvival::_interact_toilet(Node3D*) {
         _spawn_toast("Buang air di jamban: +15 Higienitas, kotoran masuk tong kompos.", "#34d399");
     } else {
         _add_item("kotoran", 1);
-        _spawn_toast("Buang air di jamban: +15 Higienitas, +1 Kotoran (bangun tong kompos untuk mengolahnya).", "#34d399");
+        _spawn_toast("Buang air di jamban: +15 Higienitas, +1 Kotoran (bangun tong kompos untuk mengolahnya).",
+                     "#34d399");
     }
     _play_sfx(SFX_SPLASH);
 }

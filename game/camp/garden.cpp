@@ -28,7 +28,6 @@ const char* crop_color(const std::string& crop) {
     return OTHER_CROP_COLOR;
 }
 
-
 std::string upper(std::string s) {
     for (char& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
     return s;

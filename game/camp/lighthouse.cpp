@@ -56,8 +56,9 @@ float tower_radius_at(float y) {
 // A ring of colour painted round the tower between two heights.
 void add_band(Node3D* site, float from_y, float to_y, const MaterialPtr& mat) {
     const float pad = 0.02f;
-    add_mesh_part(site, "Band", mesh_cylinder(tower_radius_at(to_y) + pad, tower_radius_at(from_y) + pad, to_y - from_y, 24),
-             mat, Vector3(0.0f, (from_y + to_y) / 2.0f, 0.0f));
+    add_mesh_part(site, "Band",
+                  mesh_cylinder(tower_radius_at(to_y) + pad, tower_radius_at(from_y) + pad, to_y - from_y, 24), mat,
+                  Vector3(0.0f, (from_y + to_y) / 2.0f, 0.0f));
 }
 
 void build_ruin(Node3D* site) {
@@ -71,21 +72,25 @@ void build_ruin(Node3D* site) {
 // red bands, the lantern glass and its roof; at the last stage the gilded finial.
 void build_tower(Node3D* site, int stage) {
     add_mesh_part(site, "Tower", mesh_cylinder(TOWER_TOP_R, TOWER_BOTTOM_R, TOWER_H, 24), stone_mat(),
-             Vector3(0.0f, TOWER_Y, 0.0f));
+                  Vector3(0.0f, TOWER_Y, 0.0f));
     CollisionShape3D* col = site->make_child<CollisionShape3D>("TowerCollision", CollisionShape3D::Shape::Cylinder);
     col->radius = TOWER_BOTTOM_R;
     col->height = TOWER_H;
     col->position = Vector3(0.0f, TOWER_Y, 0.0f);
 
     const MaterialPtr door = plain("lh_door", "#3f2a14", 0.9f);
-    add_mesh_part(site, "Door", mesh_box({0.7f, 1.3f, 0.2f}), door, Vector3(0.0f, 1.45f, tower_radius_at(1.45f) - 0.04f));
+    add_mesh_part(site, "Door", mesh_box({0.7f, 1.3f, 0.2f}), door,
+                  Vector3(0.0f, 1.45f, tower_radius_at(1.45f) - 0.04f));
     const MaterialPtr slit = plain("lh_window", "#1e293b", 0.8f);
-    add_mesh_part(site, "Window", mesh_box({0.22f, 0.5f, 0.2f}), slit, Vector3(0.0f, 3.4f, tower_radius_at(3.4f) - 0.05f));
-    add_mesh_part(site, "Window", mesh_box({0.2f, 0.5f, 0.22f}), slit, Vector3(tower_radius_at(4.6f) - 0.05f, 4.6f, 0.0f));
+    add_mesh_part(site, "Window", mesh_box({0.22f, 0.5f, 0.2f}), slit,
+                  Vector3(0.0f, 3.4f, tower_radius_at(3.4f) - 0.05f));
+    add_mesh_part(site, "Window", mesh_box({0.2f, 0.5f, 0.22f}), slit,
+                  Vector3(tower_radius_at(4.6f) - 0.05f, 4.6f, 0.0f));
     add_mesh_part(site, "Gallery", mesh_cylinder(1.1f, 0.95f, 0.16f, 24), dark_mat(), Vector3(0.0f, 5.95f, 0.0f));
 
     if (stage < 2) return;
-    const MaterialPtr red = MeshFactory3D::get_pbr_material("lh_band", color_hex("#b91c1c"), 0.6f, 0.05f, "noise", 3.0f);
+    const MaterialPtr red =
+        MeshFactory3D::get_pbr_material("lh_band", color_hex("#b91c1c"), 0.6f, 0.05f, "noise", 3.0f);
     add_band(site, 1.9f, 2.6f, red);
     add_band(site, 3.8f, 4.5f, red);
     MaterialPtr glass = plain("lh_glass", "#e0f2fe", 0.1f);
@@ -93,14 +98,14 @@ void build_tower(Node3D* site, int stage) {
     glass->transparent = true;
     glass->cast_shadow = false;
     // the glass reaches well over the lamp, so the roof does not hide the light from above
-    MeshInstance3D* pane = add_mesh_part(site, "LanternGlass", mesh_cylinder(1.0f, 1.0f, 1.4f, 24), glass,
-                                    Vector3(0.0f, 6.73f, 0.0f));
+    MeshInstance3D* pane =
+        add_mesh_part(site, "LanternGlass", mesh_cylinder(1.0f, 1.0f, 1.4f, 24), glass, Vector3(0.0f, 6.73f, 0.0f));
     pane->cast_shadow = false;
     add_mesh_part(site, "LanternRoof", mesh_cylinder(0.08f, 1.1f, 0.6f, 24), plain("lh_roof", "#7f1d1d", 0.7f),
-             Vector3(0.0f, 7.73f, 0.0f));
+                  Vector3(0.0f, 7.73f, 0.0f));
     if (stage >= 3)
-        add_mesh_part(site, "Finial", mesh_sphere(0.14f, 0.28f, 12, 6), plain("lh_finial", "#facc15", 0.3f, "#eab308", 0.6f),
-                 Vector3(0.0f, 8.1f, 0.0f));
+        add_mesh_part(site, "Finial", mesh_sphere(0.14f, 0.28f, 12, 6),
+                      plain("lh_finial", "#facc15", 0.3f, "#eab308", 0.6f), Vector3(0.0f, 8.1f, 0.0f));
 }
 
 // The turning head with the lamp, the reflector and the beam; the glow stays on the site.
@@ -111,7 +116,7 @@ void build_lamp(Node3D* site, int stage) {
     head->position = Vector3(0.0f, HEAD_Y, 0.0f);
 
     MeshInstance3D* lamp = add_mesh_part(head, "Lamp", mesh_sphere(0.85f, 1.7f),
-                                    plain(lv.lamp_key, "#fef08a", 0.4f, "#f59e0b", lv.lamp_energy), Vector3(0.0f));
+                                         plain(lv.lamp_key, "#fef08a", 0.4f, "#f59e0b", lv.lamp_energy), Vector3(0.0f));
     lamp->cast_shadow = false;
     if (stage >= 3) {
         MaterialPtr gold = plain("lh_reflector", "#facc15", 0.3f, "#eab308", 1.2f);
@@ -131,7 +136,6 @@ void build_lamp(Node3D* site, int stage) {
     glow->energy = lv.glow_energy;
     glow->range = lv.range;
 }
-
 
 }  // namespace
 

@@ -43,7 +43,7 @@ MaterialPtr dark_wood() { return plain("shelter_door", "#451a03", 0.9f); }
 void add_tent_dressing(Node3D* root, float w, float h, float d) {
     const float front = -d / 2.0f;
     add_mesh_part(root, "Entrance", mesh_prism({w * 0.36f, h * 0.62f, 0.04f}), plain("tent_entrance", "#1c0a02", 1.0f),
-             Vector3(0.0f, h * 0.31f, front - 0.02f));
+                  Vector3(0.0f, h * 0.31f, front - 0.02f));
     const MaterialPtr rope = plain("tent_rope", "#d6c7a1", 0.9f);
     const MeshPtr peg = mesh_cylinder(0.025f, 0.035f, 0.3f, 6);
     const float line_len = 1.1f;
@@ -65,7 +65,7 @@ void add_tent_dressing(Node3D* root, float w, float h, float d) {
 void build_emergency_tent(Node3D* root) {
     constexpr float W = 2.7f, H = 1.85f, D = 3.1f;
     add_mesh_part(root, "Tent", mesh_prism({W, H, D}), pbr("tent_roof", "#b45309", 0.85f, "planks", 3.0f),
-             Vector3(0.0f, 0.92f, 0.0f));
+                  Vector3(0.0f, 0.92f, 0.0f));
     // at each gable two sticks run up the edges and cross just over the ridge
     const float slope = std::atan2(W / 2.0f, H);
     const float stick_len = std::hypot(W / 2.0f, H) + 0.35f;
@@ -75,7 +75,7 @@ void build_emergency_tent(Node3D* root) {
             const Vector3 up_edge(-side * std::sin(slope), std::cos(slope), 0.0f);
             const Vector3 foot(side * W / 2.0f, 0.0f, end * (D / 2.0f + 0.03f));
             add_mesh_part(root, "Stick", stick, shelter_wood(), foot + up_edge * (stick_len / 2.0f),
-                     Vector3(0.0f, 0.0f, side * slope));
+                          Vector3(0.0f, 0.0f, side * slope));
         }
     }
     add_tent_dressing(root, W, H, D);
@@ -93,7 +93,8 @@ void build_hide_tent(Node3D* root) {
     for (float end : {-1.0f, 1.0f})
         for (float side : {-1.0f, 1.0f})
             add_mesh_part(root, "EdgeSeam", mesh_box({0.1f, edge, 0.05f}), seam,
-                     Vector3(side * W / 4.0f, H / 2.0f, end * (D / 2.0f + 0.01f)), Vector3(0.0f, 0.0f, side * slope));
+                          Vector3(side * W / 4.0f, H / 2.0f, end * (D / 2.0f + 0.01f)),
+                          Vector3(0.0f, 0.0f, side * slope));
     add_tent_dressing(root, W, H, D);
     if (std::unique_ptr<Node3D> model = MLoader::load_glb("survival/Tent.glb")) {
         model->position = Vector3(2.4f, 0.05f, 1.2f);
@@ -114,11 +115,12 @@ void build_hut(Node3D* root, float w, float h, float d, bool house) {
     const MaterialPtr log = pbr("shelter_log", "#78350f", 0.85f, "bark", 2.0f);
     const MeshPtr corner = mesh_cylinder(0.13f, 0.14f, h + 0.1f, 8);
     for (float sx : {-1.0f, 1.0f})
-        for (float sz : {-1.0f, 1.0f}) add_mesh_part(root, "CornerLog", corner, log, Vector3(sx * w / 2.0f, (h + 0.1f) / 2.0f, sz * d / 2.0f));
+        for (float sz : {-1.0f, 1.0f})
+            add_mesh_part(root, "CornerLog", corner, log, Vector3(sx * w / 2.0f, (h + 0.1f) / 2.0f, sz * d / 2.0f));
     add_mesh_part(root, "Lintel", mesh_box({1.2f, 0.14f, 0.16f}), log, Vector3(0.0f, 1.57f, front - 0.07f));
     add_mesh_part(root, "Step", mesh_box({1.3f, 0.12f, 0.5f}), log, Vector3(0.0f, 0.06f, front - 0.3f));
     add_mesh_part(root, "Handle", mesh_sphere(0.05f, 0.1f, 8, 4), plain("shelter_handle", "#a16207", 0.4f),
-             Vector3(0.3f, 0.8f, front - 0.13f));
+                  Vector3(0.3f, 0.8f, front - 0.13f));
 
     if (!house) return;
     const MaterialPtr stone = plain("shelter_chimney", "#475569", 0.9f);
@@ -126,18 +128,20 @@ void build_hut(Node3D* root, float w, float h, float d, bool house) {
     // the stack goes down into the roof, so the chimney does not float over the slope
     add_mesh_part(root, "ChimneyStack", mesh_box({0.46f, 1.0f, 0.46f}), stone, Vector3(0.3f * w, h + 0.4f, 0.0f));
     add_mesh_part(root, "ChimneyCap", mesh_box({0.62f, 0.1f, 0.62f}), plain("shelter_chimney_cap", "#334155", 0.9f),
-             Vector3(0.3f * w, h + 2.05f, 0.0f));
+                  Vector3(0.3f * w, h + 2.05f, 0.0f));
     const MaterialPtr glass = plain("shelter_window", "#fde68a", 0.6f, "#f59e0b", 1.5f);
     for (float side : {-1.0f, 1.0f}) {
         const float x = side * 0.28f * w;
-        add_mesh_part(root, "WindowFrame", mesh_box({0.76f, 0.76f, 0.06f}), dark_wood(), Vector3(x, 1.5f, front - 0.02f));
-        MeshInstance3D* win = add_mesh_part(root, "Window", mesh_box({0.6f, 0.6f, 0.1f}), glass, Vector3(x, 1.5f, front - 0.04f));
+        add_mesh_part(root, "WindowFrame", mesh_box({0.76f, 0.76f, 0.06f}), dark_wood(),
+                      Vector3(x, 1.5f, front - 0.02f));
+        MeshInstance3D* win =
+            add_mesh_part(root, "Window", mesh_box({0.6f, 0.6f, 0.1f}), glass, Vector3(x, 1.5f, front - 0.04f));
         win->cast_shadow = false;
         add_mesh_part(root, "WindowBar", mesh_box({0.05f, 0.6f, 0.04f}), dark_wood(), Vector3(x, 1.5f, front - 0.1f));
         add_mesh_part(root, "WindowBar", mesh_box({0.6f, 0.05f, 0.04f}), dark_wood(), Vector3(x, 1.5f, front - 0.1f));
     }
-    add_mesh_part(root, "Footing", mesh_box({w + 0.3f, 0.2f, d + 0.3f}), pbr("shelter_footing", "#78716c", 0.9f, "noise", 2.0f),
-             Vector3(0.0f, 0.05f, 0.0f));
+    add_mesh_part(root, "Footing", mesh_box({w + 0.3f, 0.2f, d + 0.3f}),
+                  pbr("shelter_footing", "#78716c", 0.9f, "noise", 2.0f), Vector3(0.0f, 0.05f, 0.0f));
 }
 
 }  // namespace

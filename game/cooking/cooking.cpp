@@ -134,7 +134,10 @@ void MainSurvival::_use_recipe_paper(const std::string& paper_id) {
 // Four of the six papers lie in the world; the wreck gives the other two. Ground items are not
 // saved, so every world build lays all four again.
 void MainSurvival::_spawn_recipe_papers() {
-    const struct { const char* paper; Vector3 at; } spots[] = {
+    const struct {
+        const char* paper;
+        Vector3 at;
+    } spots[] = {
         // Beside the camp, but clear of Darma's radio: a story trace answers the action key first
         // and from farther away, so a paper close to it could never be picked up.
         {"kertas_resep_dendeng", Vector3(27.0f, 0.0f, 20.0f)},

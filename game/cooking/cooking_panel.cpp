@@ -15,7 +15,8 @@ static const Color ROW_BG_WARM{0.98f, 0.57f, 0.24f, 0.09f};  // an unlocked dish
 
 static const char* NOTHING_PICKED = "Bahan dipilih: (belum ada — ketuk bahan di bawah, lalu MASAK)";
 static const char* NO_INGREDIENTS = "Tas tidak berisi bahan masak. Berburu, mancing, atau panen kebun dulu.";
-static const char* BOOK_HINT = "Resep terbuka: iseng masak di api unggun, atau pakai kertas resep yang ditemukan di dunia.";
+static const char* BOOK_HINT =
+    "Resep terbuka: iseng masak di api unggun, atau pakai kertas resep yang ditemukan di dunia.";
 static const char* LOCKED_TEXT = "??? Resep terkunci\n(Coba masak sendiri di api unggun, atau cari kertas resep.)";
 
 // A hidden panel centred on the screen, with a header of an icon, the title and a close button.
@@ -50,7 +51,6 @@ static VBox* add_scroll_list(VBox* box, const char* list_name) {
     return list;
 }
 
-
 void MainSurvival::_setup_m3_cook_ui() {
     if (Node* top_btns = get_node("UI/HUD/TopRight/TopBtns"))
         add_button(top_btns, "BtnCook", "MASAK (M)", 14, [this] { _on_btn_cook_pressed(); });
@@ -64,14 +64,18 @@ void MainSurvival::_setup_m3_cook_ui() {
     HBox* buttons = box->make_child<HBox>("Buttons");
     buttons->separation = 8.0f;
     // Equal widths: each starts from the same minimum and takes the same share of the rest.
-    for (Button* b : {add_button(buttons, "BtnMasak", "MASAK", 16, [this] { _try_cook_free(); }, color_hex("#c2410c")),
-                      add_button(buttons, "BtnBersihkan", "BERSIHKAN", 16, [this] { _clear_cook_selection(); }),
-                      add_button(buttons, "BtnBukuResep", "BUKU RESEP", 16, [this] { _open_recipe_book(); }, color_hex("#0f766e"))}) {
+    for (Button* b :
+         {add_button(
+              buttons, "BtnMasak", "MASAK", 16, [this] { _try_cook_free(); }, color_hex("#c2410c")),
+          add_button(buttons, "BtnBersihkan", "BERSIHKAN", 16, [this] { _clear_cook_selection(); }),
+          add_button(
+              buttons, "BtnBukuResep", "BUKU RESEP", 16, [this] { _open_recipe_book(); }, color_hex("#0f766e"))}) {
         b->min_size.x = 200.0f;
         b->expand = true;
     }
 
-    recipe_book_panel = add_cook_modal(hud, "RecipeBookPanel", "📖", "BUKU RESEP", &box, [this] { recipe_book_panel->hide(); });
+    recipe_book_panel =
+        add_cook_modal(hud, "RecipeBookPanel", "📖", "BUKU RESEP", &box, [this] { recipe_book_panel->hide(); });
     add_label(box, "LblHint", BOOK_HINT, 14, TEXT_SOFT)->autowrap = true;
     add_scroll_list(box, "RecipeList");
 }
@@ -115,10 +119,10 @@ void MainSurvival::_refresh_cook_ui() {
     const std::string base = "UI/HUD/CookPanel/VBox/";
     if (Label* fire = get_node_as<Label>(base + "LblFire")) {
         fire->text = _is_near_lit_campfire(4.5)
-                         ? "Api: MENYALA — bisa masak di sini."
-                         : "Api: PADAM / jauh — masak butuh api unggun menyala (sushi & salad bisa tanpa api).";
+            ? "Api: MENYALA — bisa masak di sini."
+            : "Api: PADAM / jauh — masak butuh api unggun menyala (sushi & salad bisa tanpa api).";
         fire->text += std::string(" Wajan: ") +
-                      (inventory.get("wajan") > 0 ? "ADA di tas" : "BELUM ADA (buat dari 1 besi di Craft)") + ".";
+            (inventory.get("wajan") > 0 ? "ADA di tas" : "BELUM ADA (buat dari 1 besi di Craft)") + ".";
     }
     if (Label* sel = get_node_as<Label>(base + "LblSelected")) {
         if (cook_selected.empty()) {
@@ -136,12 +140,16 @@ void MainSurvival::_refresh_cook_ui() {
     for (const auto& [id, qty] : inventory) {
         if (!V2Cooking::is_cook_ingredient(id)) continue;
         char text[256];
-        std::snprintf(text, sizeof text, "%s %s (x%d di tas)", ItemDB::icon_of(id).c_str(), ItemDB::name_of(id).c_str(), qty);
+        std::snprintf(text, sizeof text, "%s %s (x%d di tas)", ItemDB::icon_of(id).c_str(), ItemDB::name_of(id).c_str(),
+                      qty);
         Button* add = add_row(list, id, text, "BtnAdd", "+1", color_hex("#0f766e"), ROW_BG, TEXT_MAIN);
         add->disabled = qty - cook_selected.get(id) <= 0;
         const std::string item_id = id;
         // The press rebuilds this list and frees the button, so the handler works on its own copy.
-        add->on_pressed = [this, item_id] { const std::string picked = item_id; _cook_add_ingredient(picked); };
+        add->on_pressed = [this, item_id] {
+            const std::string picked = item_id;
+            _cook_add_ingredient(picked);
+        };
     }
     if (list->child_count() == 0) add_label(list, "LblEmpty", NO_INGREDIENTS, 15, TEXT_SOFT)->autowrap = true;
 }
@@ -157,9 +165,12 @@ void MainSurvival::_populate_recipe_book() {
             locked->disabled = true;
             continue;
         }
-        const std::string text = ItemDB::icon_of(rec.out) + " " + ItemDB::name_of(rec.out) + "\nBahan: " +
-                                 V2Cooking::req_display(rec) + "\nEfek: " + V2Cooking::effect_text(rec.out);
+        const std::string text = ItemDB::icon_of(rec.out) + " " + ItemDB::name_of(rec.out) +
+            "\nBahan: " + V2Cooking::req_display(rec) + "\nEfek: " + V2Cooking::effect_text(rec.out);
         Button* cook = add_row(list, id, text, "BtnMasak", "MASAK", color_hex("#c2410c"), ROW_BG_WARM, TEXT_MAIN);
-        cook->on_pressed = [this, id] { const std::string rec_id = id; _try_cook_recipe(rec_id); };  // frees this row
+        cook->on_pressed = [this, id] {
+            const std::string rec_id = id;
+            _try_cook_recipe(rec_id);
+        };  // frees this row
     }
 }

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-template <size_t N> static bool in_list(const std::array<std::string_view, N>& list, std::string_view id) {
+template <size_t N>
+static bool in_list(const std::array<std::string_view, N>& list, std::string_view id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
@@ -80,7 +81,6 @@ const CookRecipe* match_recipe(const ItemCounts& selected, bool has_fire) {
     return nullptr;
 }
 
-
 std::string req_display(const CookRecipe& rec) {
     std::string out;
     auto add = [&out](const std::string& part) {
@@ -98,7 +98,10 @@ std::string req_display(const CookRecipe& rec) {
 
 std::string effect_text(std::string_view out_id) {
     const ItemDef* def = ItemDB::get(out_id);
-    struct Part { const char* label; double value; };
+    struct Part {
+        const char* label;
+        double value;
+    };
     const Part parts[] = {
         {"Lapar", def ? def->hunger : 0.0},
         {"Haus", def ? def->thirst : 0.0},

@@ -16,11 +16,11 @@ inline constexpr int MAX_COOK_REQS = 4;
 
 // A dish made at the cooking station. Every recipe makes one unit of `out`.
 struct CookRecipe {
-    std::string_view id = {};   // equals out
+    std::string_view id = {};  // equals out
     std::string_view out = {};
     CookReq req[MAX_COOK_REQS] = {};  // resolved in order; unused entries have an empty key
-    bool need_fire = false;     // a lit campfire within reach
-    bool need_wajan = false;    // a wok in the bag, never used up
+    bool need_fire = false;  // a lit campfire within reach
+    bool need_wajan = false;  // a wok in the bag, never used up
 
     std::span<const CookReq> reqs() const {
         int n = 0;
@@ -39,7 +39,8 @@ inline constexpr std::array<std::string_view, 10> VEGS = {
 };
 inline constexpr std::array<std::string_view, 4> GRILL_VEGS = {"kentang", "labu", "terong", "paprika"};
 // Meat first, then fish: what "any protein" reaches for.
-inline constexpr std::array<std::string_view, 5> PROTEINS = {"raw_meat", "daging_ayam", "raw_fish", "ikan_makerel", "ikan_tuna"};
+inline constexpr std::array<std::string_view, 5> PROTEINS = {"raw_meat", "daging_ayam", "raw_fish", "ikan_makerel",
+                                                             "ikan_tuna"};
 
 // A group key a requirement may name, with the text that stands for it in recipe lines.
 struct CookGroup {
@@ -94,9 +95,8 @@ struct RecipePaper {
     std::string_view recipe;
 };
 inline constexpr RecipePaper RECIPE_PAPERS[] = {
-    {"kertas_resep_sate", "sate"},     {"kertas_resep_sop_sayur", "sop_sayur"},
-    {"kertas_resep_dendeng", "dendeng"}, {"kertas_resep_sushi", "sushi"},
-    {"kertas_resep_capcay", "capcay"}, {"kertas_resep_sup_ikan", "sup_ikan"},
+    {"kertas_resep_sate", "sate"},   {"kertas_resep_sop_sayur", "sop_sayur"}, {"kertas_resep_dendeng", "dendeng"},
+    {"kertas_resep_sushi", "sushi"}, {"kertas_resep_capcay", "capcay"},       {"kertas_resep_sup_ikan", "sup_ikan"},
 };
 
 // The recipe with this id, or null.

@@ -9,7 +9,7 @@ struct ClockState {
     bool was_night{}, is_blood_moon{};
     bool blood_skeletons_spawned_tonight{};
     bool is_raining{};
-    double weather_timer{};    // seconds to the next change of weather
+    double weather_timer{};  // seconds to the next change of weather
     double lightning_flash{};  // 0..0.85, decays by itself
     bool auto_saved_today{};
 };

@@ -14,11 +14,19 @@
 using Args = std::vector<std::string>;
 
 static bool parse_int(const std::string& s, int& out) {
-    try { size_t used = 0; out = std::stoi(s, &used); return used == s.size(); } catch (...) { return false; }
+    try {
+        size_t used = 0;
+        out = std::stoi(s, &used);
+        return used == s.size();
+    } catch (...) { return false; }
 }
 
 static bool parse_real(const std::string& s, double& out) {
-    try { size_t used = 0; out = std::stod(s, &used); return used == s.size() && std::isfinite(out); } catch (...) { return false; }
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) { return false; }
 }
 
 // Positions from a console line must lie in the world: far outside it the numbers of the step
@@ -26,8 +34,8 @@ static bool parse_real(const std::string& s, double& out) {
 static bool in_world(double x, double z, const char* cmd, std::string& err) {
     if (world_box::holds_xz(x, z)) return true;
     char buf[200];
-    std::snprintf(buf, sizeof buf, "%s: x must lie in [%g, %g] and z in [%g, %g]", cmd, world_box::MIN_X, world_box::MAX_X,
-                  world_box::MIN_Z, world_box::MAX_Z);
+    std::snprintf(buf, sizeof buf, "%s: x must lie in [%g, %g] and z in [%g, %g]", cmd, world_box::MIN_X,
+                  world_box::MAX_X, world_box::MIN_Z, world_box::MAX_Z);
     err = buf;
     return false;
 }
@@ -36,7 +44,8 @@ static bool in_world(double x, double z, const char* cmd, std::string& err) {
 // only the latest few.
 static constexpr size_t JOURNAL_LIMIT = 256;
 
-static void journal_add(std::vector<MainSurvival::ConsoleNote>& journal, const std::string& text, const std::string& col) {
+static void journal_add(std::vector<MainSurvival::ConsoleNote>& journal, const std::string& text,
+                        const std::string& col) {
     if (journal.size() >= JOURNAL_LIMIT) journal.erase(journal.begin());
     journal.push_back({text, col});
 }
@@ -61,8 +70,12 @@ static void print_journal(std::vector<MainSurvival::ConsoleNote>& journal, const
 void MainSurvival::register_console(Console& console) {
     // One game year of 300-second days is the most a single step or wait line runs.
     console.max_step_frames = 365 * 300 * 60;
-    console.get_field = [this](const std::string& name, std::string& json, std::string& err) { return console_get_field(name, json, err); };
-    console.set_field = [this](const std::string& name, const std::string& json, std::string& err) { return console_set_field(name, json, err); };
+    console.get_field = [this](const std::string& name, std::string& json, std::string& err) {
+        return console_get_field(name, json, err);
+    };
+    console.set_field = [this](const std::string& name, const std::string& json, std::string& err) {
+        return console_set_field(name, json, err);
+    };
 
     auto simple = [&console](const char* name, std::function<void()> fn) {
         console.register_command(name, [fn](const Args&, const std::string&, std::ostream&, std::string&) {
@@ -93,20 +106,38 @@ void MainSurvival::register_console(Console& console) {
 
     console.register_command("give", [this](const Args& a, const std::string&, std::ostream&, std::string& err) {
         int qty = 0;
-        if (a.size() != 2) { err = "usage: give ID QTY"; return false; }
-        if (!ItemDB::has(a[0])) { err = "unknown item id " + a[0]; return false; }
-        if (!parse_int(a[1], qty) || qty < 1) { err = "give needs a whole quantity >= 1, not " + a[1]; return false; }
+        if (a.size() != 2) {
+            err = "usage: give ID QTY";
+            return false;
+        }
+        if (!ItemDB::has(a[0])) {
+            err = "unknown item id " + a[0];
+            return false;
+        }
+        if (!parse_int(a[1], qty) || qty < 1) {
+            err = "give needs a whole quantity >= 1, not " + a[1];
+            return false;
+        }
         _add_item(a[0], qty, true);
         return true;
     });
 
     console.register_command("tp", [this](const Args& a, const std::string&, std::ostream&, std::string& err) {
         double x, z, y;
-        if (a.size() < 2 || a.size() > 3) { err = "usage: tp X Z [Y]"; return false; }
-        if (!parse_real(a[0], x) || !parse_real(a[1], z)) { err = "tp needs numbers for X and Z"; return false; }
+        if (a.size() < 2 || a.size() > 3) {
+            err = "usage: tp X Z [Y]";
+            return false;
+        }
+        if (!parse_real(a[0], x) || !parse_real(a[1], z)) {
+            err = "tp needs numbers for X and Z";
+            return false;
+        }
         if (!in_world(x, z, "tp", err)) return false;
         if (a.size() == 3) {
-            if (!parse_real(a[2], y)) { err = "tp needs a number for Y"; return false; }
+            if (!parse_real(a[2], y)) {
+                err = "tp needs a number for Y";
+                return false;
+            }
             if (y < world_box::MIN_Y || y > world_box::MAX_Y) {
                 char buf[120];
                 std::snprintf(buf, sizeof buf, "tp: y must lie in [%g, %g]", world_box::MIN_Y, world_box::MAX_Y);
@@ -127,8 +158,14 @@ void MainSurvival::register_console(Console& console) {
 
     console.register_command("spawn", [this](const Args& a, const std::string&, std::ostream&, std::string& err) {
         double x, z;
-        if (a.size() != 3) { err = "usage: spawn SPECIES X Z"; return false; }
-        if (!parse_real(a[1], x) || !parse_real(a[2], z)) { err = "spawn needs numbers for X and Z"; return false; }
+        if (a.size() != 3) {
+            err = "usage: spawn SPECIES X Z";
+            return false;
+        }
+        if (!parse_real(a[1], x) || !parse_real(a[2], z)) {
+            err = "spawn needs numbers for X and Z";
+            return false;
+        }
         if (!in_world(x, z, "spawn", err)) return false;
         if (a[0] == "CHICKEN" || a[0] == "PET_CHICKEN") {
             _add_chicken({float(x), float(_ground_height_at(x, z) + 0.2), float(z)}, a[0] == "CHICKEN");

@@ -16,7 +16,8 @@
 #include "game/world/wreck_state.h"
 
 // Calls visit(table) for the table of every group.
-template <class Visit> void for_each_field_table(Visit&& visit) {
+template <class Visit>
+void for_each_field_table(Visit&& visit) {
     visit(CLOCK_FIELDS);
     visit(CREATURE_FIELDS);
     visit(WRECK_FIELDS);
@@ -32,7 +33,8 @@ template <class Visit> void for_each_field_table(Visit&& visit) {
 }
 
 // Calls visit(row) for every row of every group.
-template <class Visit> void for_each_field(Visit&& visit) {
+template <class Visit>
+void for_each_field(Visit&& visit) {
     for_each_field_table([&](const auto& table) {
         for (const auto& row : table) visit(row);
     });

@@ -19,7 +19,8 @@ enum class Load { Scalars, Story, Companions };
 inline constexpr double REAL_LIMIT = 1e9;
 inline constexpr int WHOLE_LIMIT = 1000000000;
 
-template <class S> struct Row {
+template <class S>
+struct Row {
     const char* name = "";  // the field's own name, as the console calls it
     Kind kind = Kind::Real;
     double S::*real = nullptr;
@@ -73,7 +74,8 @@ template <class S> struct Row {
     }
 };
 
-template <class S> constexpr Row<S> named(const char* name, Kind kind, double value) {
+template <class S>
+constexpr Row<S> named(const char* name, Kind kind, double value) {
     Row<S> r;
     r.name = name;
     r.kind = kind;
@@ -81,26 +83,30 @@ template <class S> constexpr Row<S> named(const char* name, Kind kind, double va
     return r;
 }
 
-template <class S> constexpr Row<S> real(const char* name, double S::*m, double value) {
+template <class S>
+constexpr Row<S> real(const char* name, double S::*m, double value) {
     Row<S> r = named<S>(name, Kind::Real, value);
     r.real = m;
     return r;
 }
 
-template <class S> constexpr Row<S> whole(const char* name, int S::*m, int value) {
+template <class S>
+constexpr Row<S> whole(const char* name, int S::*m, int value) {
     Row<S> r = named<S>(name, Kind::Whole, value).within(-WHOLE_LIMIT, WHOLE_LIMIT);
     r.whole = m;
     return r;
 }
 
-template <class S> constexpr Row<S> flag(const char* name, bool S::*m, bool value) {
+template <class S>
+constexpr Row<S> flag(const char* name, bool S::*m, bool value) {
     Row<S> r = named<S>(name, Kind::Flag, value ? 1 : 0);
     r.flag = m;
     return r;
 }
 
 // The field of a row, read and written on anything that holds the group (the controller does).
-template <class S, class T> double get(const T& g, const Row<S>& r) {
+template <class S, class T>
+double get(const T& g, const Row<S>& r) {
     const S& s = g;
     switch (r.kind) {
     case Kind::Real: return s.*r.real;
@@ -110,7 +116,8 @@ template <class S, class T> double get(const T& g, const Row<S>& r) {
     return 0;
 }
 
-template <class S, class T> void set(T& g, const Row<S>& r, double v) {
+template <class S, class T>
+void set(T& g, const Row<S>& r, double v) {
     S& s = g;
     switch (r.kind) {
     case Kind::Real: s.*r.real = v; break;

@@ -108,5 +108,6 @@ void MainSurvival::_request_redraws() {
     for (const char* path : {"UI/HUD/MinimapPanel/MinimapDraw", "UI/HUD/FlashOverlay", "UI/HUD/StickOverlay"})
         if (DrawSurface* d = dynamic_cast<DrawSurface*>(get_node(path))) d->queue_redraw();
     if (Node* map_panel = get_node("UI/HUD/WorldMapPanel"); map_panel && map_panel->visible)
-        if (DrawSurface* d = dynamic_cast<DrawSurface*>(get_node("UI/HUD/WorldMapPanel/VBox/MapCanvas"))) d->queue_redraw();
+        if (DrawSurface* d = dynamic_cast<DrawSurface*>(get_node("UI/HUD/WorldMapPanel/VBox/MapCanvas")))
+            d->queue_redraw();
 }

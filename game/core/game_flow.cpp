@@ -17,7 +17,8 @@ void MainSurvival::_show_menu() {
     state = MENU;
     set_shown(this, "UI/StartPanel", true);
     set_shown(this, "UI/MenuBg", true);
-    for (const char* path : {"UI/SettingsPanel", "UI/KeysPanel", "UI/HowToPanel", "UI/ConfirmNewPanel", "UI/DeathPanel", "UI/VictoryPanel"})
+    for (const char* path : {"UI/SettingsPanel", "UI/KeysPanel", "UI/HowToPanel", "UI/ConfirmNewPanel", "UI/DeathPanel",
+                             "UI/VictoryPanel"})
         set_shown(this, path, false);
     _end_key_wait();
     hud->hide();

@@ -9,7 +9,7 @@ namespace {
 
 constexpr double CAM_DIST_MIN = 6.5, CAM_DIST_MAX = 22.0, ZOOM_NOTCH = 1.2;
 constexpr float STICK_ZONE_RIGHT = 520.0f;  // touches left of this x may take the stick
-constexpr float STICK_FULL_TILT = 65.0f;    // pixels of drag for full deflection
+constexpr float STICK_FULL_TILT = 65.0f;  // pixels of drag for full deflection
 constexpr float STICK_RING_RADIUS = 54.0f, STICK_KNOB_RADIUS = 22.0f;
 constexpr int MOUSE_RIGHT = 3;
 constexpr double DRAG_TURN_PER_PIXEL = 0.008;  // radians per design pixel of a right-button drag
@@ -85,8 +85,7 @@ void MainSurvival::_handle_input_event(const InputEvent& ev) {
             touch_vec = limit_length((ev.pos - stick_origin) / STICK_FULL_TILT, 1.0f);
         }
         return;
-    default:
-        return;
+    default: return;
     }
 }
 

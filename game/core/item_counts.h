@@ -19,7 +19,11 @@ public:
     // Keeps the entry's place when it exists, else appends it. Counts above MAX_COUNT keep MAX_COUNT.
     void set(const std::string& id, int count) {
         count = std::min(count, MAX_COUNT);
-        for (Entry& e : entries_) if (e.first == id) { e.second = count; return; }
+        for (Entry& e : entries_)
+            if (e.first == id) {
+                e.second = count;
+                return;
+            }
         entries_.emplace_back(id, count);
     }
     // Adds up to n (n >= 1) without passing MAX_COUNT; returns how many went in (0 when full).
@@ -32,7 +36,10 @@ public:
     }
     void erase(const std::string& id) {
         for (size_t i = 0; i < entries_.size(); i++)
-            if (entries_[i].first == id) { entries_.erase(entries_.begin() + long(i)); return; }
+            if (entries_[i].first == id) {
+                entries_.erase(entries_.begin() + long(i));
+                return;
+            }
     }
     void clear() { entries_.clear(); }
     size_t size() const { return entries_.size(); }
@@ -45,7 +52,8 @@ public:
 private:
     std::vector<Entry> entries_;
     const Entry* find(const std::string& id) const {
-        for (const Entry& e : entries_) if (e.first == id) return &e;
+        for (const Entry& e : entries_)
+            if (e.first == id) return &e;
         return nullptr;
     }
 };

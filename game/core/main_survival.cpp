@@ -27,7 +27,10 @@ const char* MainSurvival::state_name(int s) {
     return "MENU";
 }
 
-template <class T> static T* find_as(Node* from, const char* path) { return dynamic_cast<T*>(from->get_node(path)); }
+template <class T>
+static T* find_as(Node* from, const char* path) {
+    return dynamic_cast<T*>(from->get_node(path));
+}
 
 static void connect_button(Node* from, const char* path, std::function<void()> fn) {
     if (Button* b = find_as<Button>(from, path)) b->on_pressed = std::move(fn);
@@ -35,7 +38,9 @@ static void connect_button(Node* from, const char* path, std::function<void()> f
 
 static void connect_hide(Node* from, const char* button_path, const char* panel_path) {
     Node* panel = from->get_node(panel_path);
-    connect_button(from, button_path, [panel] { if (panel) panel->hide(); });
+    connect_button(from, button_path, [panel] {
+        if (panel) panel->hide();
+    });
 }
 
 static void connect_draw(Node* from, const char* path, std::function<void(Canvas&)> fn) {
@@ -45,7 +50,8 @@ static void connect_draw(Node* from, const char* path, std::function<void(Canvas
 // Start-up, once the scene exists. No world exists until New or Continue.
 void MainSurvival::_ready() {
     // A save cut short by a crash or a kill left its temporary file beside the save.
-    if (data_dir::remove_stray_temp(save_file::FILE_NAME)) log_line("Save", "removed the temporary file of an unfinished save");
+    if (data_dir::remove_stray_temp(save_file::FILE_NAME))
+        log_line("Save", "removed the temporary file of an unfinished save");
     // 1-5: avatar, effects, sky, hotbar, vitals, crafting, merchant, cooking, equipment buttons
     _build_player_mesh();
     _setup_3d_fx_nodes();
@@ -89,7 +95,9 @@ void MainSurvival::_ready() {
 
     // 10: both music players loop
     for (AudioPlayer* music : {bgm_player, night_bgm_player}) {
-        music->on_finished = [music] { if (!music->stream.empty()) music->play(); };
+        music->on_finished = [music] {
+            if (!music->stream.empty()) music->play();
+        };
     }
 
     // 11

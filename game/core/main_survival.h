@@ -61,8 +61,18 @@ struct Arrow {
 
 // The eleven one-shot sound cues, in the order of their player nodes.
 enum SoundCue {
-    SFX_CHOP, SFX_MINE, SFX_BOW, SFX_SPLASH, SFX_CRAFT, SFX_EAT, SFX_HIT,
-    SFX_PICKUP, SFX_NIGHT, SFX_THUNDER, SFX_FANFARE, SFX_COUNT
+    SFX_CHOP,
+    SFX_MINE,
+    SFX_BOW,
+    SFX_SPLASH,
+    SFX_CRAFT,
+    SFX_EAT,
+    SFX_HIT,
+    SFX_PICKUP,
+    SFX_NIGHT,
+    SFX_THUNDER,
+    SFX_FANFARE,
+    SFX_COUNT
 };
 
 // The plain fields live in groups, each with its table (game/core/field_groups.h lists them); the
@@ -131,7 +141,7 @@ public:
     void _enter_death();
     void _on_btn_revive_pressed();
     void _do_revive();
-    void _on_btn_new_pressed();          // with a save on disk, asks first (ConfirmNewPanel)
+    void _on_btn_new_pressed();  // with a save on disk, asks first (ConfirmNewPanel)
     void _on_btn_confirm_new_pressed();
     void _on_btn_cancel_new_pressed();
     void _on_btn_continue_pressed();
@@ -155,7 +165,7 @@ public:
     Node3D* buildings_root = nullptr;
     Node3D* critters_root = nullptr;
     Node3D* m4_root = nullptr;
-    CharacterBody3D* player = nullptr;     // "PlayerBody"
+    CharacterBody3D* player = nullptr;  // "PlayerBody"
     Camera3D* camera = nullptr;
     Light3D* sun_light = nullptr;
     WorldEnvironment* world_env = nullptr;
@@ -187,17 +197,19 @@ public:
 
     // ---- sound cues and music (core) -----------------------------------------------------------
     AudioPlayer* sfx[SFX_COUNT] = {};
-    AudioPlayer* bgm_player = nullptr;        // "BgmPlayer"
+    AudioPlayer* bgm_player = nullptr;  // "BgmPlayer"
     AudioPlayer* night_bgm_player = nullptr;  // "NightBgmPlayer"
     void _play_sfx(SoundCue cue);
     void _update_music(bool tense);
     static const char* sound_cue_name(SoundCue cue);
 
     // ---- console (core) ------------------------------------------------------------------------
-    struct ConsoleNote { std::string text, color; };
+    struct ConsoleNote {
+        std::string text, color;
+    };
     std::vector<ConsoleNote> console_toasts, console_popups;  // since the console last read them
-    ConsoleNote last_toast, last_popup;                      // the latest of each, for `expect`
-    int toast_count = 0, popup_count = 0;                    // shown since start-up (or since set)
+    ConsoleNote last_toast, last_popup;  // the latest of each, for `expect`
+    int toast_count = 0, popup_count = 0;  // shown since start-up (or since set)
     void _note_toast_for_console(const std::string& msg, const std::string& col);
     void _note_popup_for_console(const std::string& text, const std::string& col);
     // Field access by the fields' own names, as JSON text (console_fields.cpp).
@@ -210,7 +222,7 @@ public:
     // ---- movement, camera and controls (core) ----------------------------------
     // fields: MovementState
     NodeRef<Node3D> active_raft;
-    void _update_camera_orbit(double delta);   // stage 3
+    void _update_camera_orbit(double delta);  // stage 3
     void _update_player_movement(double delta);  // stage 7
     void _update_camera_follow(double delta);  // stage 19
     void _handle_input_event(const InputEvent& ev);
@@ -228,8 +240,8 @@ public:
     void _animate_walk(double delta, glm::vec2 move_v, double speed);
     void _handle_action_press(const std::string& action);
     void _handle_pad_press(const std::string& action);  // the pad's own actions, and the named ones
-    void _select_slot_step(int step);                    // LB / RB: the neighbouring slot, not used
-    bool cam_dragging = false;                           // the right mouse button turns the camera
+    void _select_slot_step(int step);  // LB / RB: the neighbouring slot, not used
+    bool cam_dragging = false;  // the right mouse button turns the camera
 
     // ---- quests, rescue and victory (core) ----------------------------------------
     // fields: QuestState
@@ -244,7 +256,7 @@ public:
     // Both return false (with the reason in last_save_error) when nothing was written or loaded.
     bool save_world(bool is_auto);
     bool _save_on_quit();  // the same file, with a console line instead of the toast
-    bool _write_save();    // both: atomically, false (with last_save_error) when nothing was written
+    bool _write_save();  // both: atomically, false (with last_save_error) when nothing was written
     bool load_world();
     void _on_btn_save_pressed();
     // The save text of the current world (one line, sorted keys), and applying a save text over a
@@ -286,7 +298,7 @@ public:
     double _get_total_defense() const;  // head and body, 0..0.75
     double _get_attack_damage() const;
     Animal3D* _find_tameable_deer() const;  // the first untamed deer in reach, in creature order
-    std::string _char_stats_text() const;   // the bag panel's stats line
+    std::string _char_stats_text() const;  // the bag panel's stats line
     void _on_bag_item_hovered(int index);
     void _on_bag_item_pressed(int index);
     std::vector<Button*> hotbar_buttons;
@@ -301,7 +313,7 @@ public:
     void _populate_merchant_ui();
     void _quick_stack_to_chest();
     std::vector<Button*> chest_grid_buttons;  // kept between refreshes, like the bag grid's
-    void _on_chest_slot_pressed(int index);   // takes one of that kind, or stores from the hotbar
+    void _on_chest_slot_pressed(int index);  // takes one of that kind, or stores from the hotbar
     void _barter(int trade_index);
     // spoilage and the preservers (items/spoilage.cpp)
     void _check_spoilage();
@@ -311,7 +323,7 @@ public:
 
     // ---- cooking -------------------------------------------------------------------------------
     // the unlocked recipes and the cook's picks: CookingState
-    Panel* cook_panel = nullptr;         // "CookPanel", created by the cooking UI
+    Panel* cook_panel = nullptr;  // "CookPanel", created by the cooking UI
     Panel* recipe_book_panel = nullptr;  // "RecipeBookPanel"
     void _setup_m3_cook_ui();
     void _spawn_recipe_papers();
@@ -335,8 +347,8 @@ public:
     void _build_lighthouse_site();
     void _update_buildings_step(double delta);  // stage 9
     void _on_new_day_morning();
-    void _lay_morning_eggs();   // the coops' eggs, part of the new-day event
-    void _turn_compost();       // each compost bin's waste becomes fertiliser, part of the new-day event
+    void _lay_morning_eggs();  // the coops' eggs, part of the new-day event
+    void _turn_compost();  // each compost bin's waste becomes fertiliser, part of the new-day event
     std::vector<Node3D*> _get_campfire_nodes();
     std::vector<Vector3> _get_campfire_positions();
     void _collect_campfire_positions(std::vector<Vector3>& out);  // into the caller's list, no allocation once grown
@@ -351,10 +363,10 @@ public:
                                  const PropertyMap& extra = {});
     void _build_building_look(Node3D* body, const std::string& build_type);  // camp/building_looks.cpp
     void _remove_placed_building(Node3D* node);
-    bool _is_near_building(const std::string& b_type, double max_dist);         // at max_dist or closer
+    bool _is_near_building(const std::string& b_type, double max_dist);  // at max_dist or closer
     Node3D* _get_nearest_building(const std::string& b_type, double max_dist);  // strictly closer
-    std::vector<Node3D*> _buildings_of_type(const std::string& b_type) const;   // container order
-    static std::string _build_type_of(const Node* node);                        // "" when it has none
+    std::vector<Node3D*> _buildings_of_type(const std::string& b_type) const;  // container order
+    static std::string _build_type_of(const Node* node);  // "" when it has none
     // Every building of a type in container order, queued ones included (callers skip them); valid
     // until the container's children change.
     const std::vector<Node3D*>& _buildings_of(BuildType type) const;
@@ -384,12 +396,12 @@ public:
     void _interact_toilet(Node3D* toilet);
     // garden, traps, coops and compost (camp/garden.cpp, traps.cpp, coops.cpp)
     int _garden_need_days(Node3D* bed) const;  // 2 when fertilised, else 3
-    void _update_garden_growth(Node3D* bed);    // "growth" and the sprouts' size from the days grown
+    void _update_garden_growth(Node3D* bed);  // "growth" and the sprouts' size from the days grown
     void _update_timed_growth(Node3D* bed, double delta);  // a plot planted with no crop
-    Node3D* _get_coop_with_space();             // the first coop under 3 chickens, or null
-    void _sync_coop_chickens(Node3D* coop);     // the pet chickens to this coop's count
-    void _spring_trap(Node3D* trap);            // its record and its object go
-    bool _step_chicken_trap(Node3D* trap);      // each true when the trap sprang
+    Node3D* _get_coop_with_space();  // the first coop under 3 chickens, or null
+    void _sync_coop_chickens(Node3D* coop);  // the pet chickens to this coop's count
+    void _spring_trap(Node3D* trap);  // its record and its object go
+    bool _step_chicken_trap(Node3D* trap);  // each true when the trap sprang
     bool _step_game_trap(Node3D* trap, bool takes_tigers);
     bool _step_spike_trap(Node3D* trap);
     void _interact_signal_fire(Node3D* fire);
@@ -397,7 +409,7 @@ public:
     void _sleep_in_shelter();
     // shelter and sleep (camp/shelter.cpp); lighthouse and signal fire (camp/lighthouse.cpp)
     int _camp_storage_capacity() const;  // kinds the camp chest holds at this shelter level
-    Node3D* _get_camp_shelter();         // the shelter nearest CAMP_POS, null when none
+    Node3D* _get_camp_shelter();  // the shelter nearest CAMP_POS, null when none
     ItemCounts _lighthouse_stage_cost(int stage) const;  // in paying order; empty past stage 3
     void _refresh_lighthouse_visual();
 
@@ -447,16 +459,16 @@ public:
     // The console's spawn: wired as the game's own spawners wire that species; false with err for
     // an unknown species or the dragon (the story world places it).
     bool _spawn_from_console(const std::string& sp, double x, double z, std::string& err);
-    void _step_critters(double delta);      // stage 16
+    void _step_critters(double delta);  // stage 16
     // the dog and the chickens (creatures/critters.cpp)
     void _on_dog_barked(Vector3 at);
     void _on_dog_found(const std::string& item_id);
-    Chicken3D* _spawn_chicken_at(Vector3 pos);           // a wild one, with its killed event
-    Chicken3D* _add_chicken(Vector3 pos, bool wild);     // either kind, with its killed event
+    Chicken3D* _spawn_chicken_at(Vector3 pos);  // a wild one, with its killed event
+    Chicken3D* _add_chicken(Vector3 pos, bool wild);  // either kind, with its killed event
     void _on_chicken_killed(Chicken3D* chicken, Vector3 pos);
     std::vector<Chicken3D*> _living_chickens(bool wild) const;  // container order
     std::vector<Chicken3D*> live_chickens_scratch;  // reused by each step's walk over the critters
-    void _step_sharks(double delta);        // stage 17
+    void _step_sharks(double delta);  // stage 17
     // sharks and sea life (creatures/sea_creatures.cpp), spawned with the story world
     void _spawn_sharks();
     void _spawn_sea_life();
@@ -468,11 +480,11 @@ public:
     // fishing and the prompt line (interaction/fishing.cpp, context_prompt.cpp); the controls are
     // looked up once, the first time they are needed
     Control* fishing_panel = nullptr;  // "UI/HUD/FishingPanel"
-    ProgressBar* fish_bar = nullptr;   // its "VBox/FishBar"
-    Label* lbl_bait = nullptr;         // its "VBox/LblBait"
-    Label* lbl_prompt = nullptr;       // "UI/HUD/LblPrompt"
+    ProgressBar* fish_bar = nullptr;  // its "VBox/FishBar"
+    Label* lbl_bait = nullptr;  // its "VBox/LblBait"
+    Label* lbl_prompt = nullptr;  // "UI/HUD/LblPrompt"
     void _find_fishing_controls();
-    void _setup_fishing_zone();        // the green window drawn over the bar, made once at start-up
+    void _setup_fishing_zone();  // the green window drawn over the bar, made once at start-up
     void _set_prompt(const char* text);  // only touches the label when the text changed
     // Prompt texts that other code builds for us (the lighthouse's cost, a preserver's state) are
     // kept while what they depend on stays the same, so standing beside them costs nothing per step.
@@ -484,7 +496,7 @@ public:
     } prompt_cache;
     void _perform_context_action();
     void _update_fishing_bar(double delta);  // stage 5
-    void _update_arrows(double delta);       // stage 6
+    void _update_arrows(double delta);  // stage 6
     void _update_context_prompt_and_target_lock();  // stage 24
     void _remove_ground_items();
     // the action key's branches (interaction/context_action.cpp, water_actions.cpp, ground_items.cpp)
@@ -493,7 +505,7 @@ public:
     void _pick_up_ground_item(Node3D* item);
     double _player_yaw() const;
     Vector3 _player_facing() const;  // horizontal unit vector the avatar faces
-    bool _facing_water() const;      // the point 2.6 m ahead or the player's own spot is water
+    bool _facing_water() const;  // the point 2.6 m ahead or the player's own spot is water
     std::string _equipped_in(const std::string& slot) const;
     bool _has_fishing_rod() const;
     void _place_player(const Vector3& pos);
@@ -562,8 +574,8 @@ public:
     void _setup_m4_ui();
     void _close_all_modals_except(Control* keep);
     std::vector<Control*> _modal_panels() const;  // the modal set that exists, in its order
-    bool _toggle_modal(Control* panel);            // in PLAYING: close the others, flip it; true when shown
-    void _update_modal_cover();                    // the prompt and action buttons hide under an open modal
+    bool _toggle_modal(Control* panel);  // in PLAYING: close the others, flip it; true when shown
+    void _update_modal_cover();  // the prompt and action buttons hide under an open modal
     void _sync_volume_sliders();
     void _on_slider_bgm_changed(double val);
     void _on_slider_sfx_changed(double val);
@@ -600,16 +612,16 @@ public:
     Particles3D* raft_splash_fx = nullptr;
     Particles3D* sprint_dust_fx = nullptr;
     class MeshInstance3D* torso_armor_mesh = nullptr;  // the vest, shown with some body items
-    Node3D* head_mount = nullptr;                       // hats go under it
-    class MeshInstance3D* hand_tool_mesh = nullptr;    // the held item at the shaft's tip
-    bool avatar_gold_shown = false;                     // the gold trim matches premium_skin_gold
-    WorldEnvironment* sky_mat = nullptr;                // the procedural sky lives in the environment
+    Node3D* head_mount = nullptr;  // hats go under it
+    class MeshInstance3D* hand_tool_mesh = nullptr;  // the held item at the shaft's tip
+    bool avatar_gold_shown = false;  // the gold trim matches premium_skin_gold
+    WorldEnvironment* sky_mat = nullptr;  // the procedural sky lives in the environment
     std::shared_ptr<struct Material> cloud_mat;
-    Node3D* stars_root = nullptr;                       // "Stars"
+    Node3D* stars_root = nullptr;  // "Stars"
     class MeshInstance3D* moon_mesh = nullptr;
-    Node3D* ambient_fx = nullptr;                       // "AmbientFX", hidden in low graphics
-    Node3D* target_lock_ring = nullptr;                 // placed and spun by the target lock
-    double day_factor = 1.0, dusk_factor = 0.0;         // the schedule's last values
+    Node3D* ambient_fx = nullptr;  // "AmbientFX", hidden in low graphics
+    Node3D* target_lock_ring = nullptr;  // placed and spun by the target lock
+    double day_factor = 1.0, dusk_factor = 0.0;  // the schedule's last values
     void _build_player_mesh();
     void _build_player_face();
     void _apply_avatar_skin();  // the gold trim of premium_skin_gold

@@ -61,7 +61,8 @@ void MainSurvival::_update_camera_orbit(double delta) {
 // from the camera.
 glm::vec2 MainSurvival::_movement_input() const {
     const Input& in = Input::get();
-    glm::vec2 raw(in.get_axis("move_left", "move_right") + touch_vec.x, in.get_axis("move_up", "move_down") + touch_vec.y);
+    glm::vec2 raw(in.get_axis("move_left", "move_right") + touch_vec.x,
+                  in.get_axis("move_up", "move_down") + touch_vec.y);
     if (glm::length(raw) > 1.0f) raw = glm::normalize(raw);
     return rotate_flat(raw, cam_yaw);
 }
@@ -84,8 +85,8 @@ void MainSurvival::_update_player_movement(double delta) {
 
     if (raft_splash_fx) raft_splash_fx->emitting = false;
     is_crouching = Input::get().is_action_pressed("crouch") || crouch_toggle;
-    const bool sprinting = Input::get().is_action_pressed("sprint") && stamina > SPRINT_MIN_STAMINA && move_len > 0.1f &&
-                           !is_crouching;
+    const bool sprinting =
+        Input::get().is_action_pressed("sprint") && stamina > SPRINT_MIN_STAMINA && move_len > 0.1f && !is_crouching;
     const Vector3 at = player->position;
     const bool in_water = _is_water_at(at.x, at.z);
     const double speed = _walk_speed(sprinting, is_crouching, in_water);
@@ -118,7 +119,8 @@ void MainSurvival::_update_player_movement(double delta) {
     world_box::keep_on_ground(*player, before);
 
     // The cave room's own walls hold the player; only the surface has bounds.
-    if (player->position.z > IslandTerrain::CAVE_Z) clamp_to_world_bounds(player->position);  // the surface world's bounds
+    if (player->position.z > IslandTerrain::CAVE_Z)
+        clamp_to_world_bounds(player->position);  // the surface world's bounds
 }
 
 // A vessel floats only over water: steered at the shore it stops and turns in place.
@@ -152,7 +154,8 @@ void MainSurvival::_update_vessel_movement(double delta, glm::vec2 move_v) {
 // Legs and arm swing with the stride; standing still the avatar breathes.
 void MainSurvival::_animate_walk(double delta, glm::vec2 move_v, double speed) {
     if (glm::length(move_v) > 0.05f) {
-        if (player_visual) player_visual->rotation.y = float(turn_toward(player_visual->rotation.y, facing_yaw(move_v), 14.0 * delta));
+        if (player_visual)
+            player_visual->rotation.y = float(turn_toward(player_visual->rotation.y, facing_yaw(move_v), 14.0 * delta));
         walk_cycle += delta * speed * 2.2;
         const float swing = float(std::sin(walk_cycle));
         if (left_leg) left_leg->rotation.x = swing * 0.55f;

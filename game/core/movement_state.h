@@ -5,7 +5,7 @@
 // Values at start-up and in a fresh world: the table below.
 struct MovementState {
     bool is_crouching{}, crouch_toggle{};  // crouching is either the held key or the button's toggle
-    double cam_yaw{};   // radians, grows without bound
+    double cam_yaw{};  // radians, grows without bound
     double cam_dist{};  // metres, 6.5..22
     bool active_vessel_is_sailboat{}, vessel_warn_done{};
     double walk_cycle{};  // the legs' phase, radians

@@ -18,6 +18,11 @@ inline constexpr field_table::Row<QuestState> QUEST_FIELDS[] = {
     field_table::flag("day100_toast_done", &QuestState::day100_toast_done, false),
     field_table::flag("cooked_once", &QuestState::cooked_once, false).saved("cooked_once"),
     field_table::flag("slept_once", &QuestState::slept_once, false).saved("slept_once"),
-    field_table::whole("monsters_killed", &QuestState::monsters_killed, 0).at_least(0).with_story().saved("monsters_killed", field_table::Load::Story),
-    field_table::flag("revive_used", &QuestState::revive_used, false).with_story().saved("revive_used", field_table::Load::Story),
+    field_table::whole("monsters_killed", &QuestState::monsters_killed, 0)
+        .at_least(0)
+        .with_story()
+        .saved("monsters_killed", field_table::Load::Story),
+    field_table::flag("revive_used", &QuestState::revive_used, false)
+        .with_story()
+        .saved("revive_used", field_table::Load::Story),
 };

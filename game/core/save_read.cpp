@@ -70,8 +70,8 @@ int read_whole(const ojson& v, const std::string& label, int def, int lo, int hi
     const double x = std::trunc(v.get<double>());
     if (x >= lo && x <= hi) return int(x);
     const int fixed = x < lo ? lo : hi;
-    correction(label + " " + shown(v) + " lies outside " + std::to_string(lo) + ".." + std::to_string(hi) +
-               "; using " + std::to_string(fixed));
+    correction(label + " " + shown(v) + " lies outside " + std::to_string(lo) + ".." + std::to_string(hi) + "; using " +
+               std::to_string(fixed));
     return fixed;
 }
 
@@ -83,7 +83,8 @@ std::string world_box_text() {
 }
 
 bool read_position(const ojson& v, const std::string& label, Vector3& out) {
-    if (!(v.is_array() && v.size() == 3 && std::all_of(v.begin(), v.end(), [](const ojson& e) { return e.is_number(); }))) {
+    if (!(v.is_array() && v.size() == 3 &&
+          std::all_of(v.begin(), v.end(), [](const ojson& e) { return e.is_number(); }))) {
         correction(label + " " + shown(v) + " is not three numbers; using the default");
         return false;
     }
@@ -127,7 +128,8 @@ public:
         return v ? read_whole(*v, label(key), def, lo, hi) : def;
     }
     // A field of the tables: its default when absent, its range when present.
-    template <class S> void field(MainSurvival& g, const field_table::Row<S>& row) const {
+    template <class S>
+    void field(MainSurvival& g, const field_table::Row<S>& row) const {
         const char* key = row.save_key;
         switch (row.kind) {
         case field_table::Kind::Real:
@@ -174,13 +176,15 @@ public:
             }
             const double n = std::trunc(v.get<double>());
             if (n > WHOLE_LIMIT)
-                correction(where + " " + shown(v) + " lies above " + std::to_string(WHOLE_LIMIT) + "; using " + std::to_string(WHOLE_LIMIT));
+                correction(where + " " + shown(v) + " lies above " + std::to_string(WHOLE_LIMIT) + "; using " +
+                           std::to_string(WHOLE_LIMIT));
             put(id, int(std::min(n, double(WHOLE_LIMIT))));
         }
     }
 
     // Known ids, each once, in the file's order.
-    template <size_t N> std::vector<std::string> id_list(const char* key, const std::array<std::string_view, N>& known) const {
+    template <size_t N>
+    std::vector<std::string> id_list(const char* key, const std::array<std::string_view, N>& known) const {
         std::vector<std::string> out;
         const ojson* arr = array(key);
         if (!arr) return out;
@@ -200,13 +204,16 @@ public:
         std::vector<std::string> out(6, "");
         const ojson* arr = array("hotbar");
         if (!arr) return out;
-        if (arr->size() > size_t(MainSurvival::HOTBAR_SLOTS)) correction("\"hotbar\" has " + std::to_string(arr->size()) + " entries; those past " + std::to_string(MainSurvival::HOTBAR_SLOTS) + " are ignored");
+        if (arr->size() > size_t(MainSurvival::HOTBAR_SLOTS))
+            correction("\"hotbar\" has " + std::to_string(arr->size()) + " entries; those past " +
+                       std::to_string(MainSurvival::HOTBAR_SLOTS) + " are ignored");
         for (size_t i = 0; i < std::min<size_t>(arr->size(), 6); i++) {
             const ojson& v = (*arr)[i];
             if (v.is_string() && (v.get<std::string>().empty() || ItemDB::has(v.get<std::string>()))) {
                 out[i] = v.get<std::string>();
             } else {
-                correction("\"hotbar\" slot " + std::to_string(i) + " " + shown(v) + " is not a known item; left empty");
+                correction("\"hotbar\" slot " + std::to_string(i) + " " + shown(v) +
+                           " is not a known item; left empty");
             }
         }
         return out;
@@ -227,7 +234,8 @@ public:
             if (def && def->is_equip() && def->slot == slot) {
                 out[slot] = v.get<std::string>();
             } else {
-                correction("\"equipped\" slot \"" + slot + "\" " + shown(v) + " is not an item for that slot; left empty");
+                correction("\"equipped\" slot \"" + slot + "\" " + shown(v) +
+                           " is not an item for that slot; left empty");
             }
         }
         return out;
@@ -267,13 +275,15 @@ private:
         for (int k = 0; k < 4; k++) {
             auto v = rec.find(place_keys[k]);
             if (v == rec.end() || !v->is_number() || !std::isfinite(v->get<double>())) {
-                correction(where + " (" + type->get<std::string>() + ") has no number \"" + place_keys[k] + "\"; skipped");
+                correction(where + " (" + type->get<std::string>() + ") has no number \"" + place_keys[k] +
+                           "\"; skipped");
                 return false;
             }
             place[k] = v->get<double>();
         }
         if (!world_box::holds(place[0], place[1], place[2])) {
-            correction(where + " (" + type->get<std::string>() + ") stands outside the world (" + world_box_text() + "); skipped");
+            correction(where + " (" + type->get<std::string>() + ") stands outside the world (" + world_box_text() +
+                       "); skipped");
             return false;
         }
         // A turn is a turn however many times round: past one, it is brought back, with its line.
@@ -291,16 +301,19 @@ private:
             const std::string label = where + " (" + out.record.type + ") \"" + key + "\"";
             switch (k.kind) {
             case building_types::PropKind::Flag: out.state[key] = read_flag(*v, label, false); break;
-            case building_types::PropKind::Whole: out.state[key] = read_whole(*v, label, 0, int(k.lo), int(k.hi)); break;
+            case building_types::PropKind::Whole:
+                out.state[key] = read_whole(*v, label, 0, int(k.lo), int(k.hi));
+                break;
             case building_types::PropKind::Real: out.state[key] = read_real(*v, label, 0.0, k.lo, k.hi); break;
             case building_types::PropKind::Text: {
-                const bool ok = v->is_string() && (v->get<std::string>().empty() ||
-                                                   (key == "crop" ? is_crop(v->get<std::string>())
-                                                                  : is_preservable(v->get<std::string>())));
+                const bool ok = v->is_string() &&
+                    (v->get<std::string>().empty() ||
+                     (key == "crop" ? is_crop(v->get<std::string>()) : is_preservable(v->get<std::string>())));
                 if (ok) {
                     out.state[key] = v->get<std::string>();
                 } else {
-                    correction(label + " " + shown(*v) + " is not a known " + (key == "crop" ? "crop" : "preservable item") + "; using \"\"");
+                    correction(label + " " + shown(*v) + " is not a known " +
+                               (key == "crop" ? "crop" : "preservable item") + "; using \"\"");
                     out.state[key] = std::string();
                 }
                 break;
@@ -363,7 +376,8 @@ void apply_story_world(MainSurvival& g) {
         const std::string id = variant_string(n->get_prop("trace_id"));
         if (id.empty()) continue;
         if (g.gold_claimed && id == "peti_emas") n->hide();
-        if (std::find(g.traces_found.begin(), g.traces_found.end(), id) != g.traces_found.end()) hide_node(n->find_child("Beacon"));
+        if (std::find(g.traces_found.begin(), g.traces_found.end(), id) != g.traces_found.end())
+            hide_node(n->find_child("Beacon"));
     }
 }
 
@@ -385,7 +399,8 @@ void rebuild_saved_buildings(MainSurvival& g, const SaveReader& save) {
     for (const SaveReader::SavedBuilding& b : save.buildings()) {
         g.placed_buildings.push_back(b.record);
         const BuildingRecord& r = b.record;
-        const Node3D* made = g._spawn_building_node(r.type, Vector3(float(r.x), float(r.y), float(r.z)), r.rot, b.state);
+        const Node3D* made =
+            g._spawn_building_node(r.type, Vector3(float(r.x), float(r.y), float(r.z)), r.rot, b.state);
         g.placed_buildings.back().node_id = made->id();
     }
 }
@@ -418,7 +433,7 @@ bool parse_save(const std::string& text, ojson& root, std::string& error) {
     root = ojson::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         error = std::string("the save ") + (root.is_discarded() ? "does not parse as JSON" : "is not a JSON object") +
-                "; nothing loaded";
+            "; nothing loaded";
         return false;
     }
     return true;

@@ -42,7 +42,7 @@ json state_json(const Node* building, const building_types::Prop& k) {
 
 bool near_record(const Node3D* b, const BuildingRecord& r) {
     return std::fabs(b->position.x - r.x) < building_types::RECORD_MATCH &&
-           std::fabs(b->position.z - r.z) < building_types::RECORD_MATCH;
+        std::fabs(b->position.z - r.z) < building_types::RECORD_MATCH;
 }
 
 // Each record with the state of the live building it pairs with: the building made with it, while
@@ -78,7 +78,8 @@ json buildings_json(const MainSurvival& g) {
 }  // namespace
 
 // A field as the save writes it: counts and days as whole numbers, flags as true or false.
-template <class S> json field_json(const MainSurvival& g, const field_table::Row<S>& row) {
+template <class S>
+json field_json(const MainSurvival& g, const field_table::Row<S>& row) {
     switch (row.kind) {
     case field_table::Kind::Real: return g.*row.real;
     case field_table::Kind::Whole: return g.*row.whole;

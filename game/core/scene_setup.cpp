@@ -7,11 +7,14 @@
 #include "game/core/main_survival.h"
 #include "game/world/island_terrain.h"
 
-struct CueSpec { const char* node; const char* stream; };
+struct CueSpec {
+    const char* node;
+    const char* stream;
+};
 static const CueSpec CUES[SFX_COUNT] = {
-    {"SfxChop", "chop"},     {"SfxMine", "mine"},     {"SfxBow", "bow"},         {"SfxSplash", "splash"},
-    {"SfxCraft", "craft"},   {"SfxEat", "eat"},       {"SfxHit", "hit"},         {"SfxPickup", "pickup"},
-    {"SfxNight", "night"},   {"SfxThunder", "thunder"}, {"SfxFanfare", "fanfare"},
+    {"SfxChop", "chop"},   {"SfxMine", "mine"},       {"SfxBow", "bow"},         {"SfxSplash", "splash"},
+    {"SfxCraft", "craft"}, {"SfxEat", "eat"},         {"SfxHit", "hit"},         {"SfxPickup", "pickup"},
+    {"SfxNight", "night"}, {"SfxThunder", "thunder"}, {"SfxFanfare", "fanfare"},
 };
 
 const char* MainSurvival::sound_cue_name(SoundCue cue) { return CUES[cue].node; }
@@ -40,7 +43,9 @@ void MainSurvival::_build_scene() {
     _build_ui_tree();
 }
 
-double MainSurvival::_ground_height_at(double x, double z) const { return IslandTerrain::get_height_at(float(x), float(z)); }
+double MainSurvival::_ground_height_at(double x, double z) const {
+    return IslandTerrain::get_height_at(float(x), float(z));
+}
 
 bool MainSurvival::_is_water_at(double x, double z) const { return IslandTerrain::is_water(float(x), float(z)); }
 

@@ -5,7 +5,7 @@
 
 struct StepTimers {
     double action_cooldown{}, swing_timer{}, hitstop_timer{};  // seconds
-    double screen_shake{};                                     // metres of jitter
+    double screen_shake{};  // metres of jitter
 };
 
 inline constexpr field_table::Row<StepTimers> STEP_TIMER_FIELDS[] = {

@@ -37,10 +37,12 @@ MeshPtr bow_wedge(float x0, float x1, float half_w, float y0, float y1, float st
         for (glm::vec3 p : {p0, p1, p2}) b.add_vertex(p, glm::vec3(0), glm::vec2(p.x * 0.5f, p.y * 0.5f));
         b.add_triangle(i, i + 1, i + 2);
     };
-    tri(br, sb, st); tri(br, st, tr);  // one side
-    tri(bl, st, tl); tri(bl, sb, st);  // the other side
-    tri(tl, st, tr);                   // deck
-    tri(bl, br, sb);                   // underside
+    tri(br, sb, st);
+    tri(br, st, tr);  // one side
+    tri(bl, st, tl);
+    tri(bl, sb, st);  // the other side
+    tri(tl, st, tr);  // deck
+    tri(bl, br, sb);  // underside
     return b.build(MeshBuilder::Normals::Flat);
 }
 
@@ -73,15 +75,16 @@ void build_ship_look(Node3D* ship) {
     lamp->energy = 4.0f;
     lamp->range = 18.0f;
     lamp->position = Vector3(0.0f, 6.5f, 0.0f);
-    add_mesh_part(ship, "LampGlobe", mesh_sphere(0.35f, 0.7f),
-              plain("rescue_lamp", "#facc15", 0.4f, "#f59e0b", 3.0f), Vector3(0.0f, 6.5f, 0.0f));
+    add_mesh_part(ship, "LampGlobe", mesh_sphere(0.35f, 0.7f), plain("rescue_lamp", "#facc15", 0.4f, "#f59e0b", 3.0f),
+                  Vector3(0.0f, 6.5f, 0.0f));
 
     // What makes a box read as a ship: a pointed bow, the part below the waterline, trim, a deckhouse.
     // The bow points west, up the beach, as if the ship had nosed in to fetch the castaway.
     const float bow = -1.0f;
-    add_mesh_part(ship, "Bow", bow_wedge(3.5f * bow, 5.6f * bow, 1.5f, 0.0f, 1.8f, 0.75f, 2.05f), hull_mat, Vector3(0.0f));
+    add_mesh_part(ship, "Bow", bow_wedge(3.5f * bow, 5.6f * bow, 1.5f, 0.0f, 1.8f, 0.75f, 2.05f), hull_mat,
+                  Vector3(0.0f));
     add_mesh_part(ship, "BowStripe", bow_wedge(3.5f * bow, 5.63f * bow, 1.52f, 1.42f, 1.6f, 1.42f, 1.6f), trim_mat,
-              Vector3(0.0f));
+                  Vector3(0.0f));
     add_mesh_part(ship, "Keel", mesh_box(glm::vec3(6.4f, 0.7f, 2.4f)), keel_mat, Vector3(0.1f * bow, -0.3f, 0.0f));
     add_mesh_part(ship, "Waterline", mesh_box(glm::vec3(7.04f, 0.3f, 3.04f)), keel_mat, Vector3(0.0f, 0.15f, 0.0f));
     add_mesh_part(ship, "Stripe", mesh_box(glm::vec3(7.04f, 0.18f, 3.04f)), trim_mat, Vector3(0.0f, 1.51f, 0.0f));
@@ -89,15 +92,17 @@ void build_ship_look(Node3D* ship) {
     for (int side = -1; side <= 1; side += 2) {
         const float z = 1.44f * float(side);
         add_mesh_part(ship, side < 0 ? "BulwarkPort" : "BulwarkStarboard", mesh_box(glm::vec3(7.0f, 0.34f, 0.12f)),
-                  hull_mat, Vector3(0.0f, 2.0f, z));
-        add_mesh_part(ship, side < 0 ? "RailPort" : "RailStarboard", mesh_box(glm::vec3(7.1f, 0.07f, 0.18f)),
-                  trim_mat, Vector3(0.0f, 2.2f, z));
+                      hull_mat, Vector3(0.0f, 2.0f, z));
+        add_mesh_part(ship, side < 0 ? "RailPort" : "RailStarboard", mesh_box(glm::vec3(7.1f, 0.07f, 0.18f)), trim_mat,
+                      Vector3(0.0f, 2.2f, z));
     }
-    add_mesh_part(ship, "Transom", mesh_box(glm::vec3(0.12f, 0.34f, 3.0f)), hull_mat, Vector3(-3.44f * bow, 2.0f, 0.0f));
+    add_mesh_part(ship, "Transom", mesh_box(glm::vec3(0.12f, 0.34f, 3.0f)), hull_mat,
+                  Vector3(-3.44f * bow, 2.0f, 0.0f));
 
     // The deckhouse at the stern, with lit windows through it.
     add_mesh_part(ship, "Cabin", mesh_box(glm::vec3(2.0f, 1.2f, 2.2f)), trim_mat, Vector3(-2.2f * bow, 2.45f, 0.0f));
-    add_mesh_part(ship, "CabinRoof", mesh_box(glm::vec3(2.3f, 0.14f, 2.5f)), roof_mat, Vector3(-2.2f * bow, 3.12f, 0.0f));
+    add_mesh_part(ship, "CabinRoof", mesh_box(glm::vec3(2.3f, 0.14f, 2.5f)), roof_mat,
+                  Vector3(-2.2f * bow, 3.12f, 0.0f));
     for (int i = 0; i < 3; i++) {
         const float x = (-2.85f + 0.65f * float(i)) * -bow;
         add_mesh_part(ship, "Window", mesh_box(glm::vec3(0.32f, 0.32f, 2.24f)), window_mat, Vector3(x, 2.55f, 0.0f));
@@ -105,18 +110,20 @@ void build_ship_look(Node3D* ship) {
 
     // Rigging: the boom under the sail, the bowsprit, a jib to it, and the red-and-white flag.
     add_mesh_part(ship, "Boom", mesh_cylinder(0.07f, 0.07f, 3.7f), hull_mat, Vector3(0.0f, 2.85f, 0.4f),
-              Vector3(0.0f, 0.0f, float(M_PI / 2)));
+                  Vector3(0.0f, 0.0f, float(M_PI / 2)));
     // A cylinder stands along y; rolling it by -bow * 75 degrees leans it out over the bow, 15 degrees up.
     const float sprit_roll = float(-bow * 75.0 * M_PI / 180.0);
     add_mesh_part(ship, "Bowsprit", mesh_cylinder(0.06f, 0.08f, 1.8f), hull_mat,
-              Vector3((5.6f + 0.87f * 0.966f) * bow, 1.95f + 0.87f * 0.259f, 0.0f), Vector3(0.0f, 0.0f, sprit_roll));
+                  Vector3((5.6f + 0.87f * 0.966f) * bow, 1.95f + 0.87f * 0.259f, 0.0f),
+                  Vector3(0.0f, 0.0f, sprit_roll));
     add_mesh_part(ship, "Jib",
-              two_sided_triangle(glm::vec3(0.2f * bow, 7.4f, 0.0f), glm::vec3(0.35f * bow, 2.4f, 0.0f),
-                                 glm::vec3(6.3f * bow, 2.35f, 0.0f)),
-              sail_mat, Vector3(0.0f));
+                  two_sided_triangle(glm::vec3(0.2f * bow, 7.4f, 0.0f), glm::vec3(0.35f * bow, 2.4f, 0.0f),
+                                     glm::vec3(6.3f * bow, 2.35f, 0.0f)),
+                  sail_mat, Vector3(0.0f));
     add_mesh_part(ship, "FlagRed", mesh_box(glm::vec3(1.1f, 0.34f, 0.03f)), plain("rescue_flag_red", "#dc2626", 0.7f),
-              Vector3(-0.7f * bow, 7.78f, 0.0f));
-    add_mesh_part(ship, "FlagWhite", mesh_box(glm::vec3(1.1f, 0.34f, 0.03f)), trim_mat, Vector3(-0.7f * bow, 7.44f, 0.0f));
+                  Vector3(-0.7f * bow, 7.78f, 0.0f));
+    add_mesh_part(ship, "FlagWhite", mesh_box(glm::vec3(1.1f, 0.34f, 0.03f)), trim_mat,
+                  Vector3(-0.7f * bow, 7.44f, 0.0f));
 }
 
 }  // namespace
@@ -153,17 +160,23 @@ void MainSurvival::_trigger_victory() {
     if (premium_skin_gold) titles_txt += " + Skin Emas";
 
     const std::string days = std::to_string(day_count);
-    const std::string text = "SELAMAT! Kamu bertahan " + days + " hari di Pulau Kirau!\n"
-                             "Mercusuar tahap 3 menyala + Api Sinyal di pantai terlihat dari laut.\n"
-                             "Kapal penyelamat menjemputmu pagi ini — atau lanjutkan Endless Survival Mode!\n\n"
-                             "— Statistik —\n"
-                             "Hari bertahan: " + days + "\n"
-                             "Mercusuar: tahap 3 (lampu penuh)\n"
-                             "Api sinyal: menyala\n" +
-                             titles_txt + "\n"
-                             "Monster dikalahkan: " + std::to_string(monsters_killed) + "\n"
-                             "Jejak Darma ditemukan: " + std::to_string(traces_found.size()) + "/" +
-                             std::to_string(TRACE_TOTAL);
+    const std::string text = "SELAMAT! Kamu bertahan " + days +
+        " hari di Pulau Kirau!\n"
+        "Mercusuar tahap 3 menyala + Api Sinyal di pantai terlihat dari laut.\n"
+        "Kapal penyelamat menjemputmu pagi ini — atau lanjutkan Endless Survival Mode!\n\n"
+        "— Statistik —\n"
+        "Hari bertahan: " +
+        days +
+        "\n"
+        "Mercusuar: tahap 3 (lampu penuh)\n"
+        "Api sinyal: menyala\n" +
+        titles_txt +
+        "\n"
+        "Monster dikalahkan: " +
+        std::to_string(monsters_killed) +
+        "\n"
+        "Jejak Darma ditemukan: " +
+        std::to_string(traces_found.size()) + "/" + std::to_string(TRACE_TOTAL);
     if (Label* stats = get_node_as<Label>("UI/VictoryPanel/VBox/LblVictoryStats")) stats->text = text;
 }
 

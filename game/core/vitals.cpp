@@ -52,7 +52,8 @@ void MainSurvival::_update_day_night_and_vitals(double delta, bool is_night, boo
         }
         if (day_count == 100 && !day100_toast_done) {
             day100_toast_done = true;
-            _spawn_toast("Hari ke-100! Mercusuar/api sinyal belum siap — lanjutkan sampai siap (tidak gagal).", "#facc15");
+            _spawn_toast("Hari ke-100! Mercusuar/api sinyal belum siap — lanjutkan sampai siap (tidak gagal).",
+                         "#facc15");
         }
     }
 

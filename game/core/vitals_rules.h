@@ -8,10 +8,10 @@ struct Vitals {
 
 struct VitalsEnv {
     bool is_night = false, in_cave = false, is_raining = false;
-    bool near_fire = false;      // a lit campfire within 6.5 m, taken before this step's fires burn
+    bool near_fire = false;  // a lit campfire within 6.5 m, taken before this step's fires burn
     bool carries_flask = false;  // the water flask slows thirst
     bool has_companion = false;  // the tamed deer speeds healing
-    double body_warmth = 0.0;    // the worn body item's warmth, 0..1
+    double body_warmth = 0.0;  // the worn body item's warmth, 0..1
 };
 
 struct VitalsConditions {

@@ -22,7 +22,9 @@ inline constexpr field_table::Row<VitalsState> VITALS_FIELDS[] = {
     field_table::flag("fever_active", &VitalsState::fever_active, false),
     field_table::flag("cold_active", &VitalsState::cold_active, false),
     field_table::real("stamina_regen_mult", &VitalsState::stamina_regen_mult, 1.0).at_least(0),
-    field_table::real("stamina_bonus_pool", &VitalsState::stamina_bonus_pool, 0.0).at_least(0).saved("stamina_bonus_pool"),
+    field_table::real("stamina_bonus_pool", &VitalsState::stamina_bonus_pool, 0.0)
+        .at_least(0)
+        .saved("stamina_bonus_pool"),
     field_table::real("poison_remaining", &VitalsState::poison_remaining, 0.0).at_least(0),
     field_table::real("poison_dps", &VitalsState::poison_dps, 0.0).at_least(0),
     field_table::real("poison_popup_timer", &VitalsState::poison_popup_timer, 0.0).at_least(0),

@@ -113,10 +113,10 @@ void MainSurvival::_start_day_music() {
 
 // Every panel away, the HUD up.
 void MainSurvival::_hide_panels_for_play() {
-    for (const char* path : {"UI/StartPanel", "UI/MenuBg", "UI/SettingsPanel", "UI/KeysPanel", "UI/HowToPanel", "UI/ConfirmNewPanel", "UI/DeathPanel",
-                             "UI/VictoryPanel", "UI/HUD/CraftPanel", "UI/HUD/BagPanel", "UI/HUD/ChestPanel",
-                             "UI/HUD/MerchantPanel", "UI/HUD/WorldMapPanel", "UI/HUD/CodexPanel", "UI/HUD/PausePanel",
-                             "UI/HUD/FishingPanel"})
+    for (const char* path : {"UI/StartPanel", "UI/MenuBg", "UI/SettingsPanel", "UI/KeysPanel", "UI/HowToPanel",
+                             "UI/ConfirmNewPanel", "UI/DeathPanel", "UI/VictoryPanel", "UI/HUD/CraftPanel",
+                             "UI/HUD/BagPanel", "UI/HUD/ChestPanel", "UI/HUD/MerchantPanel", "UI/HUD/WorldMapPanel",
+                             "UI/HUD/CodexPanel", "UI/HUD/PausePanel", "UI/HUD/FishingPanel"})
         hide_path(this, path);
     _end_key_wait();
     if (cook_panel) cook_panel->hide();

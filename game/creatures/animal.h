@@ -14,24 +14,40 @@ class Animal3D : public CharacterBody3D {
 public:
     // The species as a number for the code that asks every step; OTHER for a name we do not know.
     enum class Kind : uint8_t {
-        DEER, BOAR, TIGER, WOLF, FOX, SNAKE, WASP, FROG, RAT, PIRATE_SKELETON, SKELETON, SLIME, BAT, SPIDER,
-        DRAGON, OTHER
+        DEER,
+        BOAR,
+        TIGER,
+        WOLF,
+        FOX,
+        SNAKE,
+        WASP,
+        FROG,
+        RAT,
+        PIRATE_SKELETON,
+        SKELETON,
+        SLIME,
+        BAT,
+        SPIDER,
+        DRAGON,
+        OTHER
     };
     // Everything that depends on the species alone.
     struct SpeciesInfo {
         const char* id;
         Kind kind;
         double max_hp;
-        const char* model;       // relative to the asset folder; "" = always procedural
-        const char* move_anim;   // the model's animation while moving
+        const char* model;  // relative to the asset folder; "" = always procedural
+        const char* move_anim;  // the model's animation while moving
         float radius, height, centre;  // the collider capsule
-        bool model_turned;       // the model faces +z and is turned 180 degrees
+        bool model_turned;  // the model faces +z and is turned 180 degrees
     };
     static const SpeciesInfo& species_info(const std::string& species);  // unknown: 110 hp, prey
     static const SpeciesInfo& species_info(Kind kind);
     static bool is_cave_monster(const std::string& species);
     static bool is_hunter(const std::string& species);  // tigers and wolves
-    static bool is_cave_monster(Kind k) { return k == Kind::SKELETON || k == Kind::SLIME || k == Kind::BAT || k == Kind::SPIDER; }
+    static bool is_cave_monster(Kind k) {
+        return k == Kind::SKELETON || k == Kind::SLIME || k == Kind::BAT || k == Kind::SPIDER;
+    }
     static bool is_hunter(Kind k) { return k == Kind::TIGER || k == Kind::WOLF; }
 
     Animal3D() : CharacterBody3D("Animal3D") {}

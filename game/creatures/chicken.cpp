@@ -99,17 +99,18 @@ void Chicken3D::_build_look() {
     MaterialPtr eye = mat("eye", "#0c0a09", 0.2f);
 
     add_mesh_part(visual, "Body", mesh_sphere(0.2f, 0.4f, 14, 8), feathers, {0.0f, 0.4f, 0.02f}, Vector3(0.0f),
-         {0.95f, 0.85f, 1.2f});
+                  {0.95f, 0.85f, 1.2f});
     add_mesh_part(visual, "Breast", mesh_sphere(0.13f, 0.26f, 10, 6), feathers, {0.0f, 0.44f, -0.14f});
 
     head = visual->make_child<Node3D>("Head");
     head->position = Vector3(0.0f, HEAD_Y, -0.16f);
-    add_mesh_part(head, "Neck", mesh_cylinder(0.06f, 0.08f, 0.2f, 8), feathers, {0.0f, -0.1f, 0.03f}, {0.25f, 0.0f, 0.0f});
+    add_mesh_part(head, "Neck", mesh_cylinder(0.06f, 0.08f, 0.2f, 8), feathers, {0.0f, -0.1f, 0.03f},
+                  {0.25f, 0.0f, 0.0f});
     add_mesh_part(head, "Skull", mesh_sphere(0.085f, 0.17f, 10, 6), feathers, Vector3(0.0f));
     add_mesh_part(head, "Comb", mesh_box({0.025f, 0.07f, 0.12f}), comb, {0.0f, 0.09f, 0.0f});
     add_mesh_part(head, "Wattle", mesh_sphere(0.025f, 0.06f, 6, 4), comb, {0.0f, -0.07f, -0.07f});
     add_mesh_part(head, "Beak", mesh_cylinder(0.0f, 0.03f, 0.09f, 6), orange, {0.0f, -0.01f, -0.11f},
-         {-float(M_PI / 2.0), 0.0f, 0.0f});
+                  {-float(M_PI / 2.0), 0.0f, 0.0f});
     for (float side : {-1.0f, 1.0f})
         add_mesh_part(head, "Eye", mesh_sphere(0.016f, 0.032f, 6, 4), eye, {side * 0.06f, 0.02f, -0.05f});
 
@@ -117,10 +118,10 @@ void Chicken3D::_build_look() {
     tail->position = Vector3(0.0f, 0.5f, 0.22f);
     for (int i = 0; i < 3; i++)
         add_mesh_part(tail, "Feather", mesh_box({0.04f, 0.2f, 0.08f}), tail_m, {float(i - 1) * 0.04f, 0.08f, 0.02f},
-             {-0.5f, 0.0f, float(i - 1) * 0.35f});
+                      {-0.5f, 0.0f, float(i - 1) * 0.35f});
     for (float side : {-1.0f, 1.0f})
         add_mesh_part(visual, "Wing", mesh_sphere(0.1f, 0.2f, 8, 5), tail_m, {side * 0.18f, 0.42f, 0.04f},
-             {0.2f, 0.0f, side * 0.2f}, {0.35f, 0.7f, 1.0f});
+                      {0.2f, 0.0f, side * 0.2f}, {0.35f, 0.7f, 1.0f});
 
     // legs hang from hip pivots so they swing about the hip
     for (float side : {-1.0f, 1.0f}) {

@@ -3,7 +3,8 @@
 #pragma once
 #include "engine/physics/physics.h"
 
-template <class Creature, class KilledEvent> void leave_world_killed(Creature* creature, const KilledEvent& killed) {
+template <class Creature, class KilledEvent>
+void leave_world_killed(Creature* creature, const KilledEvent& killed) {
     creature->velocity = Vector3(0.0f);
     creature->hide();
     if (killed) killed(creature, creature->position);

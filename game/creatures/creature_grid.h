@@ -46,6 +46,6 @@ private:
     const Node* root_ = nullptr;
     uint64_t version_ = 0;
     std::vector<Member> members_;  // container order
-    std::vector<int> heads_;       // per cell, the first member or -1
+    std::vector<int> heads_;  // per cell, the first member or -1
     std::vector<int> found_;
 };

@@ -12,5 +12,7 @@ inline constexpr field_table::Row<CreatureState> CREATURE_FIELDS[] = {
     field_table::whole("dog_last_fed_day", &CreatureState::dog_last_fed_day, 1)
         .saved("dog_last_fed_day", field_table::Load::Companions)
         .loads_within(1, field_table::WHOLE_LIMIT),
-    field_table::flag("dragon_dead", &CreatureState::dragon_dead, false).with_story().saved("dragon_dead", field_table::Load::Story),
+    field_table::flag("dragon_dead", &CreatureState::dragon_dead, false)
+        .with_story()
+        .saved("dragon_dead", field_table::Load::Story),
 };

@@ -10,7 +10,7 @@ public:
     using CharacterBody3D::CharacterBody3D;
 
     Vector3 move_dir{0.0f};  // flat heading; zero = standing
-    double speed = 0.0;      // of the last step
+    double speed = 0.0;  // of the last step
     double walk_phase = 0.0;
     IslandTerrain* terrain = nullptr;
     Node3D* visual = nullptr;  // everything visible; turning acts on it

@@ -13,7 +13,6 @@ namespace {
 
 constexpr double FEED_REACH = 2.2;
 
-
 }  // namespace
 
 void MainSurvival::_spawn_dog() {
@@ -88,12 +87,12 @@ void MainSurvival::_step_critters(double delta) {
             // The living creatures near the dog or where it may jump to, in container order (the dog
             // measures the creatures' positions against its own as they stand).
             creature_grid.sync(animals_root);
-            creature_grid.gather({{d->position, Dog3D::NOTICE_RANGE + 0.01f}, {Dog3D::heel_jump(p), Dog3D::NOTICE_RANGE + 0.01f}},
-                                 monsters);
+            creature_grid.gather(
+                {{d->position, Dog3D::NOTICE_RANGE + 0.01f}, {Dog3D::heel_jump(p), Dog3D::NOTICE_RANGE + 0.01f}},
+                monsters);
             std::erase_if(monsters, [](const Animal3D* a) { return !a->is_alive(); });
             d->step_dog(delta, p, day_count, monsters, chickens);
-        }
-        else if (Chicken3D* c = dynamic_cast<Chicken3D*>(child); c && c->is_alive()) c->step_chicken(delta, p);
+        } else if (Chicken3D* c = dynamic_cast<Chicken3D*>(child); c && c->is_alive()) c->step_chicken(delta, p);
     }
 }
 
@@ -114,7 +113,8 @@ bool MainSurvival::_try_feed_dog() {
     }
     char buf[200];
     std::snprintf(buf, sizeof buf, "Anjing %s. Terakhir makan hari ke-%d. Butuh 1 daging/ikan.",
-                  dog->mode == "follow" ? "mengikutimu" : "pulang ke camp (lapar — beri daging/ikan)", dog_last_fed_day);
+                  dog->mode == "follow" ? "mengikutimu" : "pulang ke camp (lapar — beri daging/ikan)",
+                  dog_last_fed_day);
     _spawn_toast(buf, "#fef08a");
     return true;
 }

@@ -86,14 +86,22 @@ void Dog3D::_step_follow(Vector3 player_pos, const std::vector<Animal3D*>& monst
     Chicken3D* bird = nullptr;
     float best = PREY_RANGE;
     for (Animal3D* a : monsters) {
-        if (!a->is_alive() || a->is_tamed || (a->kind() != Animal3D::Kind::DEER && a->kind() != Animal3D::Kind::BOAR)) continue;
+        if (!a->is_alive() || a->is_tamed || (a->kind() != Animal3D::Kind::DEER && a->kind() != Animal3D::Kind::BOAR))
+            continue;
         const float d = glm::distance(a->position, position);
-        if (d < best) { best = d; beast = a; }
+        if (d < best) {
+            best = d;
+            beast = a;
+        }
     }
     for (Chicken3D* c : chickens) {
         if (!c->is_alive() || !c->wild) continue;
         const float d = glm::distance(c->position, position);
-        if (d < best) { best = d; bird = c; beast = nullptr; }
+        if (d < best) {
+            best = d;
+            bird = c;
+            beast = nullptr;
+        }
     }
 
     if (beast || bird) {
@@ -129,7 +137,8 @@ void Dog3D::_step_follow(Vector3 player_pos, const std::vector<Animal3D*>& monst
 void Dog3D::_bark_at_tigers(const std::vector<Animal3D*>& monsters) {
     if (bark_cooldown > 0.0) return;
     for (Animal3D* a : monsters) {
-        if (!a->is_alive() || a->kind() != Animal3D::Kind::TIGER || glm::distance(a->position, position) > BARK_RANGE) continue;
+        if (!a->is_alive() || a->kind() != Animal3D::Kind::TIGER || glm::distance(a->position, position) > BARK_RANGE)
+            continue;
         bark_cooldown = BARK_COOLDOWN;
         if (dog_barked) dog_barked(position);
         return;

@@ -39,8 +39,9 @@ void Dog3D::_build_procedural() {
     const float leg_len = 0.34f, hip_y = 0.36f, body_y = 0.5f;
     add_mesh_part(pose, "Body", mesh_capsule(0.17f, 0.78f, 12, 6), fur, {0.0f, body_y, 0.0f}, {HALF_PI, 0.0f, 0.0f});
     add_mesh_part(pose, "Chest", mesh_sphere(0.15f, 0.3f, 10, 6), cream, {0.0f, body_y - 0.04f, -0.24f}, Vector3(0.0f),
-         {0.9f, 1.0f, 1.1f});
-    add_mesh_part(pose, "Neck", mesh_cylinder(0.09f, 0.12f, 0.24f, 8), fur, {0.0f, body_y + 0.12f, -0.3f}, {-0.6f, 0.0f, 0.0f});
+                  {0.9f, 1.0f, 1.1f});
+    add_mesh_part(pose, "Neck", mesh_cylinder(0.09f, 0.12f, 0.24f, 8), fur, {0.0f, body_y + 0.12f, -0.3f},
+                  {-0.6f, 0.0f, 0.0f});
 
     Node3D* head = add_pivot(pose, "Head", {0.0f, body_y + 0.24f, -0.4f});
     add_mesh_part(head, "Skull", mesh_sphere(0.14f, 0.26f, 12, 8), fur, Vector3(0.0f));
@@ -50,7 +51,7 @@ void Dog3D::_build_procedural() {
     for (float side : {-1.0f, 1.0f}) {
         add_mesh_part(head, "Eye", mesh_sphere(0.022f, 0.044f, 8, 4), eye, {side * 0.065f, 0.04f, -0.115f});
         add_mesh_part(head, "Ear", mesh_cylinder(0.0f, 0.055f, 0.13f, 4), dark, {side * 0.08f, 0.15f, 0.0f},
-             {0.0f, 0.0f, -side * 0.3f});
+                      {0.0f, 0.0f, -side * 0.3f});
     }
 
     tail = add_pivot(pose, "Tail", {0.0f, body_y + 0.08f, 0.42f});

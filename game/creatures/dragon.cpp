@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double DETECT_LIMIT = 40.0;   // beyond this it neither notices nor suspects
+constexpr double DETECT_LIMIT = 40.0;  // beyond this it neither notices nor suspects
 constexpr double SUSPICION_MULT = 1.4;  // "?" reaches this much further than detection
 constexpr double CALM_AFTER = 4.0;
 constexpr double WINDUP_SECONDS = 0.8;
@@ -44,7 +44,9 @@ void Dragon3D::_animate(double delta) {
     if (left_wing) left_wing->rotation.z = -0.35f - beat;
     if (right_wing) right_wing->rotation.z = 0.35f + beat;
     // the jaw hangs open while the fire gathers in its throat
-    if (jaw) jaw->rotation.x = breath_windup >= 0.0 ? -float(0.15 + std::min(1.0, breath_windup / WINDUP_SECONDS) * 0.35) : -0.05f;
+    if (jaw)
+        jaw->rotation.x =
+            breath_windup >= 0.0 ? -float(0.15 + std::min(1.0, breath_windup / WINDUP_SECONDS) * 0.35) : -0.05f;
 }
 
 void Dragon3D::step_dragon(double delta, Vector3 player_pos, bool player_in_cave, double hygiene, bool crouching,
@@ -63,7 +65,8 @@ void Dragon3D::step_dragon(double delta, Vector3 player_pos, bool player_in_cave
     bool detected = false, suspicious = false;
     if (player_in_cave && d < DETECT_LIMIT) {
         const double sight = V2Story::DRAGON_SIGHT_BASE * V2Story::sight_mult(body_equip, crouching);
-        const double smell = V2Story::smell_blocked(body_equip) ? 0.0 : V2Story::DRAGON_SMELL_BASE * V2Story::smell_mult(hygiene);
+        const double smell =
+            V2Story::smell_blocked(body_equip) ? 0.0 : V2Story::DRAGON_SMELL_BASE * V2Story::smell_mult(hygiene);
         const double cone_cos = std::cos(V2Story::DRAGON_SIGHT_CONE_DEG * 0.5 * M_PI / 180.0);
         const bool seen = d < sight && d > 0.1 && glm::dot(facing_dir, to_player / float(d)) > cone_cos;
         const bool smelled = smell > 0.0 && d < smell;
@@ -136,7 +139,8 @@ void Dragon3D::step_dragon(double delta, Vector3 player_pos, bool player_in_cave
     // 8: move inside the box, the sight cone following the heading
     if (glm::length(move_dir) > 0.1f) {
         const Vector3 ahead = position + move_dir * float(speed * delta);
-        if (ahead.x < BOX_MIN_X || ahead.x > BOX_MAX_X || ahead.z < BOX_MIN_Z || ahead.z > BOX_MAX_Z) move_dir = -move_dir;
+        if (ahead.x < BOX_MIN_X || ahead.x > BOX_MAX_X || ahead.z < BOX_MIN_Z || ahead.z > BOX_MAX_Z)
+            move_dir = -move_dir;
         velocity.x = float(move_dir.x * speed);
         velocity.z = float(move_dir.z * speed);
         facing_dir = move_dir;

@@ -15,7 +15,7 @@ public:
     double _calm_timer = 0.0;  // seconds without a detection while alerted
     double _flap_phase = 0.0;
     Label3D* detection_label = nullptr;  // "?" or "!" above the head
-    Node3D* fire_cone = nullptr;          // shown only during a wind-up
+    Node3D* fire_cone = nullptr;  // shown only during a wind-up
     Node3D* left_wing = nullptr;
     Node3D* right_wing = nullptr;
     Node3D* jaw = nullptr;

@@ -31,7 +31,8 @@ void MainSurvival::_on_dragon_fire(double dmg) {
     hp = std::max(0.0, hp - reduced);
     _play_sfx(SFX_HIT);
     screen_shake = 0.5;
-    _spawn_3d_popup(_player_pos() + Vector3(0.0f, 2.0f, 0.0f), "API NAGA! -" + std::to_string(int(reduced)) + " HP", "#ef4444");
+    _spawn_3d_popup(_player_pos() + Vector3(0.0f, 2.0f, 0.0f), "API NAGA! -" + std::to_string(int(reduced)) + " HP",
+                    "#ef4444");
 }
 
 void MainSurvival::_on_dragon_alerted() {

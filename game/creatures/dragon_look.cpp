@@ -31,7 +31,10 @@ MeshInstance3D* bone(Node3D* parent, const char* name, Vector3 a, Vector3 b, flo
     return add_mesh_part(parent, name, mesh_cylinder(rb, ra, len, 8), std::move(m), (a + b) * 0.5f, {pitch, yaw, 0.0f});
 }
 
-struct SpinePoint { Vector3 at; float radius; };
+struct SpinePoint {
+    Vector3 at;
+    float radius;
+};
 
 // Catmull-Rom through the points, `sub` samples per span, radii blended linearly.
 std::vector<SpinePoint> smooth(const std::vector<SpinePoint>& pts, int sub) {
@@ -42,8 +45,9 @@ std::vector<SpinePoint> smooth(const std::vector<SpinePoint>& pts, int sub) {
         const Vector3 p2 = pts[size_t(i + 1)].at, p3 = pts[size_t(std::min(n - 1, i + 2))].at;
         for (int s = 0; s < sub; s++) {
             const float t = float(s) / float(sub), t2 = t * t, t3 = t2 * t;
-            const Vector3 p = 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
-                                      (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
+            const Vector3 p = 0.5f *
+                ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                 (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
             out.push_back({p, pts[size_t(i)].radius + (pts[size_t(i + 1)].radius - pts[size_t(i)].radius) * t});
         }
     }
@@ -153,22 +157,35 @@ DragonPalette dragon_palette() {
 // The body and neck, the swaying tail (returned: its pivot) and the spikes along both.
 Node3D* build_body_and_tail(Node3D* figure, const DragonPalette& P) {
     // body and neck: one sinuous tube from the hips to the back of the head
-    const std::vector<SpinePoint> body_spine = smooth({
-        {{0.0f, 1.55f, 1.6f}, 0.55f}, {{0.0f, 1.7f, 0.9f}, 0.8f}, {{0.0f, 1.78f, 0.0f}, 0.9f},
-        {{0.0f, 1.8f, -0.9f}, 0.82f}, {{0.0f, 2.05f, -1.65f}, 0.52f}, {{0.0f, 2.5f, -2.25f}, 0.38f},
-        {{0.0f, 2.85f, -2.7f}, 0.32f},
-    }, 4);
+    const std::vector<SpinePoint> body_spine = smooth(
+        {
+            {{0.0f, 1.55f, 1.6f}, 0.55f},
+            {{0.0f, 1.7f, 0.9f}, 0.8f},
+            {{0.0f, 1.78f, 0.0f}, 0.9f},
+            {{0.0f, 1.8f, -0.9f}, 0.82f},
+            {{0.0f, 2.05f, -1.65f}, 0.52f},
+            {{0.0f, 2.5f, -2.25f}, 0.38f},
+            {{0.0f, 2.85f, -2.7f}, 0.32f},
+        },
+        4);
     add_mesh_part(figure, "Body", scaled_tube(body_spine, false), P.hide_mat, Vector3(0.0f));
     add_mesh_part(figure, "HipCap", mesh_sphere(0.58f, 1.1f, 14, 8), P.scale_green, {0.0f, 1.55f, 1.55f});
 
     // the tail sways from its root
     Node3D* tail_mesh = add_pivot(figure, "Tail", {0.0f, 1.55f, 1.5f});
-    const std::vector<SpinePoint> tail_spine = smooth({
-        {{0.0f, 0.0f, 0.0f}, 0.56f}, {{0.0f, -0.2f, 1.0f}, 0.42f}, {{0.25f, -0.55f, 1.9f}, 0.3f},
-        {{0.7f, -0.9f, 2.7f}, 0.2f}, {{1.3f, -1.1f, 3.3f}, 0.12f}, {{2.0f, -1.15f, 3.7f}, 0.05f},
-    }, 4);
+    const std::vector<SpinePoint> tail_spine = smooth(
+        {
+            {{0.0f, 0.0f, 0.0f}, 0.56f},
+            {{0.0f, -0.2f, 1.0f}, 0.42f},
+            {{0.25f, -0.55f, 1.9f}, 0.3f},
+            {{0.7f, -0.9f, 2.7f}, 0.2f},
+            {{1.3f, -1.1f, 3.3f}, 0.12f},
+            {{2.0f, -1.15f, 3.7f}, 0.05f},
+        },
+        4);
     add_mesh_part(tail_mesh, "TailBody", scaled_tube(tail_spine, true), P.hide_mat, Vector3(0.0f));
-    add_mesh_part(tail_mesh, "TailSpade", mesh_prism({0.7f, 0.06f, 0.6f}), P.scale_dark, {2.2f, -1.15f, 3.85f}, {0.0f, -0.9f, 0.0f});
+    add_mesh_part(tail_mesh, "TailSpade", mesh_prism({0.7f, 0.06f, 0.6f}), P.scale_dark, {2.2f, -1.15f, 3.85f},
+                  {0.0f, -0.9f, 0.0f});
 
     // P.ivory spikes down the back and the tail, tallest over the shoulders
     for (size_t i = 2; i + 2 < body_spine.size(); i += 2) {
@@ -190,19 +207,27 @@ Node3D* build_body_and_tail(Node3D* figure, const DragonPalette& P) {
 // Four clawed legs, the hind ones heavier; returns their hip pivots.
 std::vector<Node3D*> build_legs(Node3D* figure, const DragonPalette& P) {
     std::vector<Node3D*> legs;
-    struct LegSpec { Vector3 hip; float thigh; float knee_z; };
+    struct LegSpec {
+        Vector3 hip;
+        float thigh;
+        float knee_z;
+    };
     const LegSpec LEGS[] = {
-        {{-0.78f, 1.45f, -0.95f}, 0.26f, -0.12f}, {{0.78f, 1.45f, -0.95f}, 0.26f, -0.12f},
-        {{-0.75f, 1.45f, 0.95f}, 0.34f, 0.22f}, {{0.75f, 1.45f, 0.95f}, 0.34f, 0.22f},
+        {{-0.78f, 1.45f, -0.95f}, 0.26f, -0.12f},
+        {{0.78f, 1.45f, -0.95f}, 0.26f, -0.12f},
+        {{-0.75f, 1.45f, 0.95f}, 0.34f, 0.22f},
+        {{0.75f, 1.45f, 0.95f}, 0.34f, 0.22f},
     };
     for (const LegSpec& l : LEGS) {
         Node3D* leg = add_pivot(figure, "Leg", l.hip);
         const Vector3 knee(0.0f, -0.7f, l.knee_z), ankle(0.0f, -1.3f, -0.05f);
-        add_mesh_part(leg, "Shoulder", mesh_sphere(l.thigh + 0.06f, (l.thigh + 0.06f) * 2.0f, 12, 6), P.scale_green, {0.0f, -0.05f, 0.0f});
+        add_mesh_part(leg, "Shoulder", mesh_sphere(l.thigh + 0.06f, (l.thigh + 0.06f) * 2.0f, 12, 6), P.scale_green,
+                      {0.0f, -0.05f, 0.0f});
         bone(leg, "Thigh", {0.0f, -0.05f, 0.0f}, knee, l.thigh, l.thigh * 0.65f, P.scale_green);
         add_mesh_part(leg, "Knee", mesh_sphere(l.thigh * 0.68f, l.thigh * 1.36f, 10, 5), P.scale_green, knee);
         bone(leg, "Shin", knee, ankle, l.thigh * 0.62f, 0.13f, P.scale_dark);
-        add_mesh_part(leg, "Foot", mesh_sphere(0.22f, 0.2f, 10, 5), P.scale_dark, ankle + Vector3(0.0f, -0.02f, -0.12f), {}, {1.2f, 1.0f, 1.4f});
+        add_mesh_part(leg, "Foot", mesh_sphere(0.22f, 0.2f, 10, 5), P.scale_dark, ankle + Vector3(0.0f, -0.02f, -0.12f),
+                      {}, {1.2f, 1.0f, 1.4f});
         for (float cx : {-0.13f, 0.0f, 0.13f}) {
             const Vector3 root = ankle + Vector3(cx, -0.04f, -0.3f);
             bone(leg, "Claw", root, root + Vector3(cx * 0.3f, -0.08f, -0.22f), 0.045f, 0.0f, P.ivory);
@@ -218,13 +243,16 @@ Node3D* build_head(Node3D* figure, const DragonPalette& P, Node3D*& jaw) {
     // the head: skull, snout and a hinged jaw, teeth, burning eyes and swept-back horns
     Node3D* head = add_pivot(figure, "Head", {0.0f, 2.92f, -2.85f});
     head->rotation.x = -0.12f;
-    add_mesh_part(head, "Skull", mesh_sphere(0.5f, 1.0f, 16, 10), P.scale_green, {0.0f, 0.05f, -0.15f}, {}, {0.72f, 0.58f, 0.85f});
-    add_mesh_part(head, "Snout", mesh_cylinder(0.17f, 0.3f, 0.95f, 12), P.scale_green, {0.0f, 0.0f, -0.75f}, {-HALF_PI, 0.0f, 0.0f},
-         {1.2f, 1.0f, 0.72f});
+    add_mesh_part(head, "Skull", mesh_sphere(0.5f, 1.0f, 16, 10), P.scale_green, {0.0f, 0.05f, -0.15f}, {},
+                  {0.72f, 0.58f, 0.85f});
+    add_mesh_part(head, "Snout", mesh_cylinder(0.17f, 0.3f, 0.95f, 12), P.scale_green, {0.0f, 0.0f, -0.75f},
+                  {-HALF_PI, 0.0f, 0.0f}, {1.2f, 1.0f, 0.72f});
     for (float side : {-1.0f, 1.0f}) {
-        add_mesh_part(head, "Brow", mesh_box({0.2f, 0.08f, 0.34f}), P.scale_dark, {side * 0.22f, 0.27f, -0.4f}, {0.25f, side * 0.35f, side * 0.3f});
+        add_mesh_part(head, "Brow", mesh_box({0.2f, 0.08f, 0.34f}), P.scale_dark, {side * 0.22f, 0.27f, -0.4f},
+                      {0.25f, side * 0.35f, side * 0.3f});
         add_mesh_part(head, "Eye", mesh_sphere(0.075f, 0.12f, 10, 6), P.eye, {side * 0.25f, 0.17f, -0.48f});
-        add_mesh_part(head, "Nostril", mesh_sphere(0.04f, 0.05f, 6, 4), glow("nostril", "#f97316", 2.5f), {side * 0.09f, 0.12f, -1.18f});
+        add_mesh_part(head, "Nostril", mesh_sphere(0.04f, 0.05f, 6, 4), glow("nostril", "#f97316", 2.5f),
+                      {side * 0.09f, 0.12f, -1.18f});
         // two horns a side: a long one sweeping back, a short cheek spur
         const Vector3 h0(side * 0.22f, 0.3f, 0.0f), h1(side * 0.36f, 0.58f, 0.42f), h2(side * 0.44f, 0.74f, 0.92f),
             h3(side * 0.47f, 0.66f, 1.35f);
@@ -238,9 +266,10 @@ Node3D* build_head(Node3D* figure, const DragonPalette& P, Node3D*& jaw) {
         }
     }
     jaw = add_pivot(head, "Jaw", {0.0f, -0.14f, -0.2f});
-    add_mesh_part(jaw, "JawBone", mesh_cylinder(0.14f, 0.24f, 0.9f, 10), P.scale_dark, {0.0f, -0.06f, -0.5f}, {-HALF_PI, 0.0f, 0.0f},
-         {1.05f, 1.0f, 0.5f});
-    add_mesh_part(jaw, "Throat", mesh_sphere(0.2f, 0.3f, 10, 6), P.belly, {0.0f, -0.05f, -0.05f}, {}, {1.2f, 1.0f, 1.4f});
+    add_mesh_part(jaw, "JawBone", mesh_cylinder(0.14f, 0.24f, 0.9f, 10), P.scale_dark, {0.0f, -0.06f, -0.5f},
+                  {-HALF_PI, 0.0f, 0.0f}, {1.05f, 1.0f, 0.5f});
+    add_mesh_part(jaw, "Throat", mesh_sphere(0.2f, 0.3f, 10, 6), P.belly, {0.0f, -0.05f, -0.05f}, {},
+                  {1.2f, 1.0f, 1.4f});
 
     // the eyes throw a faint red light on the snout and the floor around
     auto* eye_light = head->make_child<Light3D>("EyeGlow", Light3D::Kind::Omni);
@@ -257,20 +286,20 @@ Node3D* build_fire_cone(Node3D* head) {
     // the breath: a glowing orange cone from the mouth, tipped down toward the ground ahead
     Node3D* fire_cone = add_pivot(head, "FireCone", {0.0f, -0.12f, -1.2f});
     fire_cone->rotation.x = -0.28f;
-    MaterialPtr flame = MeshFactory3D::get_plain_material("dragon_fire_outer", glm::vec4(glm::vec3(color_hex("#f97316")), 0.5f),
-                                                          0.3f, color_hex("#ea580c"), 3.0f);
+    MaterialPtr flame = MeshFactory3D::get_plain_material(
+        "dragon_fire_outer", glm::vec4(glm::vec3(color_hex("#f97316")), 0.5f), 0.3f, color_hex("#ea580c"), 3.0f);
     flame->transparent = true;
     flame->cast_shadow = false;
     flame->double_sided = true;
-    auto* outer_cone = add_mesh_part(fire_cone, "Flame", mesh_cylinder(0.15f, 1.1f, 4.5f, 18), flame, {0.0f, 0.0f, -2.25f},
-                            {HALF_PI, 0.0f, 0.0f});
+    auto* outer_cone = add_mesh_part(fire_cone, "Flame", mesh_cylinder(0.15f, 1.1f, 4.5f, 18), flame,
+                                     {0.0f, 0.0f, -2.25f}, {HALF_PI, 0.0f, 0.0f});
     outer_cone->cast_shadow = false;
-    MaterialPtr core_mat = MeshFactory3D::get_plain_material("dragon_fire_core", glm::vec4(glm::vec3(color_hex("#fde047")), 0.75f),
-                                                             0.3f, color_hex("#fbbf24"), 3.0f);
+    MaterialPtr core_mat = MeshFactory3D::get_plain_material(
+        "dragon_fire_core", glm::vec4(glm::vec3(color_hex("#fde047")), 0.75f), 0.3f, color_hex("#fbbf24"), 3.0f);
     core_mat->transparent = true;
     core_mat->cast_shadow = false;
     auto* core = add_mesh_part(fire_cone, "Core", mesh_cylinder(0.06f, 0.45f, 3.4f, 12), core_mat, {0.0f, 0.0f, -1.7f},
-                      {HALF_PI, 0.0f, 0.0f});
+                               {HALF_PI, 0.0f, 0.0f});
     core->cast_shadow = false;
     auto* fire_light = fire_cone->make_child<Light3D>("FireLight", Light3D::Kind::Omni);
     fire_light->position = Vector3(0.0f, 0.0f, -2.5f);
@@ -289,7 +318,8 @@ Node3D* build_fire_cone(Node3D* head) {
     embers->size = 0.18f;
     embers->size_end = 0.7f;
     embers->additive = true;
-    embers->color_ramp = {glm::vec4(1.0f, 0.9f, 0.4f, 1.0f), glm::vec4(0.98f, 0.45f, 0.09f, 0.9f), glm::vec4(0.5f, 0.1f, 0.0f, 0.0f)};
+    embers->color_ramp = {glm::vec4(1.0f, 0.9f, 0.4f, 1.0f), glm::vec4(0.98f, 0.45f, 0.09f, 0.9f),
+                          glm::vec4(0.5f, 0.1f, 0.0f, 0.0f)};
     fire_cone->hide();
 
     return fire_cone;

@@ -56,7 +56,10 @@ Vector3 MainSurvival::_random_forest_pos() {
                                Vector3(10.0f, 0.0f, 10.0f)};
     Vector3 at = IslandTerrain::CAMP_POS;
     for (const Vector3& a : anchors) {
-        if (!IslandTerrain::is_water(a.x, a.z)) { at = a; break; }
+        if (!IslandTerrain::is_water(a.x, a.z)) {
+            at = a;
+            break;
+        }
     }
     return {at.x, IslandTerrain::get_height_at(at.x, at.z) + 0.2f, at.z};
 }
@@ -144,8 +147,7 @@ void MainSurvival::_on_nightfall_predation() {
     if (coops.empty()) return;
     const int left = take_one(coops);
     _play_sfx(SFX_NIGHT);
-    _spawn_toast("Harimau memangsa 1 ayam peliharaan di malam hari! Sisa " + std::to_string(left) +
-                     " ekor di kandang.",
+    _spawn_toast("Harimau memangsa 1 ayam peliharaan di malam hari! Sisa " + std::to_string(left) + " ekor di kandang.",
                  "#ef4444");
 }
 
@@ -183,8 +185,14 @@ const std::vector<Animal3D*>& MainSurvival::_creatures_near(Vector3 at, double r
 
 bool MainSurvival::_spawn_from_console(const std::string& sp, double x, double z, std::string& err) {
     const char* known = Animal3D::species_info(sp).id;
-    if (known[0] == '\0') { err = "unknown species " + sp; return false; }
-    if (sp == "DRAGON") { err = "the dragon is placed by the story world, not spawned"; return false; }
+    if (known[0] == '\0') {
+        err = "unknown species " + sp;
+        return false;
+    }
+    if (sp == "DRAGON") {
+        err = "the dragon is placed by the story world, not spawned";
+        return false;
+    }
     const float fx = float(x), fz = float(z);
     if (Animal3D::is_cave_monster(sp)) {
         _add_animal(sp, {fx, 0.6f, fz}, false);

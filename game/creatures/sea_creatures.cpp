@@ -8,13 +8,19 @@
 
 namespace {
 
-struct SharkPlace { float x, z, radius, start_angle; };
+struct SharkPlace {
+    float x, z, radius, start_angle;
+};
 const SharkPlace SHARKS[] = {
     {75.0f, 25.0f, 10.0f, 0.0f},
     {-70.0f, 40.0f, 10.0f, 2.0f},
 };
 
-struct SeaLifePlace { float x, z, radius, start_angle; const char* model; float scale, speed; };
+struct SeaLifePlace {
+    float x, z, radius, start_angle;
+    const char* model;
+    float scale, speed;
+};
 const SeaLifePlace SEA_LIFE[] = {
     {120.0f, -40.0f, 20.0f, 0.0f, "animatedfish/Whale.glb", 0.263f, 1.5f},
     {85.0f, -30.0f, 15.0f, 0.0f, "animatedfish/Manta.glb", 0.238f, 2.0f},
@@ -72,6 +78,7 @@ void MainSurvival::_on_shark_attacked(double dmg, Vector3 push_dir) {
     char buf[160];
     std::snprintf(buf, sizeof buf, "HIU! -%d HP", shown);
     _spawn_3d_popup(_player_pos() + Vector3(0.0f, 2.0f, 0.0f), buf, "#ef4444");
-    std::snprintf(buf, sizeof buf, "HIU MENYERANG! Kamu didorong kembali ke pantai (-%d HP). Jangan berenang jauh!", shown);
+    std::snprintf(buf, sizeof buf, "HIU MENYERANG! Kamu didorong kembali ke pantai (-%d HP). Jangan berenang jauh!",
+                  shown);
     _spawn_toast(buf, "#ef4444");
 }

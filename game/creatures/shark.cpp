@@ -100,29 +100,31 @@ void Shark3D::_build_procedural() {
     Node3D* body = make_child<Node3D>("Body");
     body->position = Vector3(0.0f, 0.05f, 0.0f);
     // the torpedo: a stretched sphere, a flatter pale belly under it, the snout a cone ahead
-    add_mesh_part(body, "Torso", mesh_sphere(0.5f, 1.0f, 20, 12), skin, Vector3(0.0f), Vector3(0.0f), {0.62f, 0.5f, 1.45f});
+    add_mesh_part(body, "Torso", mesh_sphere(0.5f, 1.0f, 20, 12), skin, Vector3(0.0f), Vector3(0.0f),
+                  {0.62f, 0.5f, 1.45f});
     add_mesh_part(body, "Belly", mesh_sphere(0.5f, 1.0f, 18, 10), belly, {0.0f, -0.07f, -0.05f}, Vector3(0.0f),
-         {0.56f, 0.38f, 1.32f});
-    add_mesh_part(body, "Snout", mesh_cylinder(0.0f, 0.22f, 0.55f, 14), skin, {0.0f, 0.0f, -0.88f}, {-HALF_PI, 0.0f, 0.0f},
-         {1.2f, 1.0f, 0.78f});
-    add_mesh_part(body, "Jaw", mesh_cylinder(0.0f, 0.17f, 0.42f, 12), belly, {0.0f, -0.08f, -0.8f}, {-HALF_PI, 0.0f, 0.0f},
-         {1.1f, 1.0f, 0.55f});
+                  {0.56f, 0.38f, 1.32f});
+    add_mesh_part(body, "Snout", mesh_cylinder(0.0f, 0.22f, 0.55f, 14), skin, {0.0f, 0.0f, -0.88f},
+                  {-HALF_PI, 0.0f, 0.0f}, {1.2f, 1.0f, 0.78f});
+    add_mesh_part(body, "Jaw", mesh_cylinder(0.0f, 0.17f, 0.42f, 12), belly, {0.0f, -0.08f, -0.8f},
+                  {-HALF_PI, 0.0f, 0.0f}, {1.1f, 1.0f, 0.55f});
     for (float side : {-1.0f, 1.0f}) {
         add_mesh_part(body, "Eye", mesh_sphere(0.045f, 0.09f, 8, 6), dark, {side * 0.19f, 0.06f, -0.7f});
         for (int g = 0; g < 3; g++)
-            add_mesh_part(body, "Gill", mesh_box({0.02f, 0.16f, 0.025f}), gill, {side * 0.235f, 0.0f, -0.5f + g * 0.07f},
-                 {0.0f, 0.0f, side * 0.25f});
+            add_mesh_part(body, "Gill", mesh_box({0.02f, 0.16f, 0.025f}), gill,
+                          {side * 0.235f, 0.0f, -0.5f + g * 0.07f}, {0.0f, 0.0f, side * 0.25f});
         // pectoral fins swept back and down
         add_mesh_part(body, "Pectoral", fin_mesh(0.34f, 0.5f, 0.42f, 0.035f), skin, {side * 0.22f, -0.12f, -0.3f},
-             {0.0f, 0.0f, -side * (HALF_PI + 0.55f)});
+                      {0.0f, 0.0f, -side * (HALF_PI + 0.55f)});
     }
     add_mesh_part(body, "Dorsal", fin_mesh(0.5f, 0.62f, 0.42f, 0.05f), skin, {0.0f, 0.22f, -0.22f});
 
     // the tail swings from its root behind the body
     tail = body->make_child<Node3D>("Tail");
     tail->position = Vector3(0.0f, 0.0f, 0.62f);
-    add_mesh_part(tail, "Stalk", mesh_cylinder(0.07f, 0.17f, 0.62f, 12), skin, {0.0f, 0.02f, 0.3f}, {HALF_PI, 0.0f, 0.0f},
-         {0.8f, 1.0f, 1.0f});
-    add_mesh_part(tail, "UpperLobe", fin_mesh(0.2f, 0.62f, 0.42f, 0.04f), skin, {0.0f, 0.04f, 0.55f}, {0.3f, 0.0f, 0.0f});
+    add_mesh_part(tail, "Stalk", mesh_cylinder(0.07f, 0.17f, 0.62f, 12), skin, {0.0f, 0.02f, 0.3f},
+                  {HALF_PI, 0.0f, 0.0f}, {0.8f, 1.0f, 1.0f});
+    add_mesh_part(tail, "UpperLobe", fin_mesh(0.2f, 0.62f, 0.42f, 0.04f), skin, {0.0f, 0.04f, 0.55f},
+                  {0.3f, 0.0f, 0.0f});
     add_mesh_part(tail, "LowerLobe", fin_mesh(0.18f, -0.36f, 0.26f, 0.04f), skin, {0.0f, 0.0f, 0.56f});
 }

@@ -19,7 +19,7 @@ public:
     double swim_speed = 4.0;
     double attack_cooldown = 0.0;
     double swim_phase = 0.0;
-    Node3D* tail = nullptr;   // the procedural tail, yawed by the swim
+    Node3D* tail = nullptr;  // the procedural tail, yawed by the swim
     Node3D* model = nullptr;  // the loaded model, rolled by the swim
 
     // Damage before armour and the flat unit push toward the island; called inside step_shark.

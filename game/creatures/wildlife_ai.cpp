@@ -35,10 +35,15 @@ Vector3 random_dir() {
     return Vector3(float(std::sin(a)), 0.0f, float(std::cos(a)));
 }
 
-struct CaveMonsterInfo { Animal3D::Kind kind; double speed, damage; };
+struct CaveMonsterInfo {
+    Animal3D::Kind kind;
+    double speed, damage;
+};
 const CaveMonsterInfo CAVE_MONSTERS[] = {
-    {Animal3D::Kind::SKELETON, 3.2, 8.0}, {Animal3D::Kind::BAT, 4.5, 5.0},
-    {Animal3D::Kind::SPIDER, 3.8, 7.0}, {Animal3D::Kind::SLIME, 2.6, 6.0},
+    {Animal3D::Kind::SKELETON, 3.2, 8.0},
+    {Animal3D::Kind::BAT, 4.5, 5.0},
+    {Animal3D::Kind::SPIDER, 3.8, 7.0},
+    {Animal3D::Kind::SLIME, 2.6, 6.0},
 };
 
 const CaveMonsterInfo& cave_monster_info(Animal3D::Kind kind) {
@@ -105,7 +110,10 @@ void Animal3D::step_wildlife(double delta, Vector3 player_pos, bool is_night,
     } else if (is_hunter(k)) {
         const Vector3* fire = nullptr;
         for (const Vector3& f : campfire_positions) {
-            if (glm::distance(position, f) <= 6.2f) { fire = &f; break; }
+            if (glm::distance(position, f) <= 6.2f) {
+                fire = &f;
+                break;
+            }
         }
         if (fire) {
             move_dir = away_from(position, *fire);

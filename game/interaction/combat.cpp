@@ -16,7 +16,10 @@ constexpr double ARROW_HIT_RADIUS = 1.65;
 constexpr double ARROW_CHICKEN_RADIUS = 1.2;
 constexpr double ARROW_LIFE = 1.1;
 
-struct Drop { const char* id; int qty; };
+struct Drop {
+    const char* id;
+    int qty;
+};
 struct KillReward {
     const char* species;  // "" = every species not listed (the grazers)
     Drop drops[4];
@@ -36,7 +39,8 @@ const KillReward KILL_REWARDS[] = {
     {"RAT", {{"raw_meat", 1}}, "Tikus diburu! +1 Daging"},
     {"WASP", {}, "Tawon diusir!"},
     {"PIRATE_SKELETON", {{"tulang", 2}}, "Skeleton bajak laut hancur! +2 Tulang"},
-    {"TIGER", {{"fang", 1}, {"pelt", 2}, {"raw_meat", 3}, {"lemak", 2}},
+    {"TIGER",
+     {{"fang", 1}, {"pelt", 2}, {"raw_meat", 3}, {"lemak", 2}},
      "Harimau Kirau dikalahkan! +1 Taring, +2 Kulit, +3 Daging & +2 Lemak"},
     {"", {{"raw_meat", 2}, {"kulit_rusa", 1}, {"lemak", 1}}, "Berburu berhasil! +2 Daging, +1 Kulit Rusa & +1 Lemak"},
 };
@@ -86,8 +90,8 @@ void MainSurvival::_shoot_arrow() {
 
     auto* node = make_child<MeshInstance3D>("Arrow");
     node->mesh = mesh_cylinder(0.02f, 0.04f, 1.1f, 6);
-    node->material = MeshFactory3D::get_plain_material("arrow_shaft", color_hex("#fef08a"), 0.5f,
-                                                       color_hex("#f59e0b"), 2.0f);
+    node->material =
+        MeshFactory3D::get_plain_material("arrow_shaft", color_hex("#fef08a"), 0.5f, color_hex("#f59e0b"), 2.0f);
     node->position = _player_pos() + Vector3(0.0f, 1.1f, 0.0f) + dir * 0.8f;
     node->rotation = Vector3(float(M_PI / 2.0), float(_player_yaw()), 0.0f);
 
@@ -146,9 +150,10 @@ void MainSurvival::_on_animal_killed(Animal3D* animal, Vector3) {
         _grant_title(V2Story::TITLE_DRAGON_SLAYER);  // with its own toast and fanfare
         _play_sfx(SFX_FANFARE);
         _add_item("sisik", 5, true);
-        _spawn_toast("NAGA DIKALAHKAN! +5 Sisik Naga (baju & tombak sisik kini bisa dibuat). Gua dalam kini AMAN — "
-                     "monster gua tidak muncul lagi.",
-                     "#facc15");
+        _spawn_toast(
+            "NAGA DIKALAHKAN! +5 Sisik Naga (baju & tombak sisik kini bisa dibuat). Gua dalam kini AMAN — "
+            "monster gua tidak muncul lagi.",
+            "#facc15");
         return;
     }
 

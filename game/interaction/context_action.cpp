@@ -28,7 +28,6 @@ constexpr double BARE_HAND_POWER = 15.0;
 constexpr double PICKING_POWER = 20.0;  // palms and bushes, whatever is in hand
 constexpr double DEER_BONUS_CHANCE = 0.35;
 
-
 bool is_rock_kind(const std::string& kind) { return kind == "ROCK" || kind == "IRON_ROCK" || kind == "CRYSTAL_ROCK"; }
 
 }  // namespace
@@ -188,9 +187,10 @@ bool MainSurvival::_try_merchant() {
 // Branch 9: the passages act at the fade's mid-point, and only if the game is still being played then.
 bool MainSurvival::_try_cave_doors() {
     const Vector3 p = _player_pos();
-    const Vector3 entrance(IslandTerrain::CAVE_ENTRANCE_POS.x,
-                           float(_ground_height_at(IslandTerrain::CAVE_ENTRANCE_POS.x, IslandTerrain::CAVE_ENTRANCE_POS.z)),
-                           IslandTerrain::CAVE_ENTRANCE_POS.z);
+    const Vector3 entrance(
+        IslandTerrain::CAVE_ENTRANCE_POS.x,
+        float(_ground_height_at(IslandTerrain::CAVE_ENTRANCE_POS.x, IslandTerrain::CAVE_ENTRANCE_POS.z)),
+        IslandTerrain::CAVE_ENTRANCE_POS.z);
     const Vector3 exit = IslandTerrain::CAVE_INTERIOR_CENTER + Vector3(0.0f, 0.5f, 12.5f);
     if (glm::distance(p, entrance) < CAVE_DOOR_REACH) {
         _play_fade_transition(_while_playing([this] {

@@ -28,9 +28,9 @@ struct SlotRule {
 };
 SlotRule slot(BuildType t) { return {t, building_types::def(t).reach}; }
 const SlotRule SLOT_RULES[BUILDING_SLOTS] = {
-    slot(BuildType::Raft),       slot(BuildType::StorageChest), slot(BuildType::FarmPlot),
-    slot(BuildType::ChickenCoop), slot(BuildType::CompostBin),  slot(BuildType::Toilet),
-    slot(BuildType::SaltCuring), slot(BuildType::Smokehouse),   slot(BuildType::Campfire),
+    slot(BuildType::Raft),        slot(BuildType::StorageChest), slot(BuildType::FarmPlot),
+    slot(BuildType::ChickenCoop), slot(BuildType::CompostBin),   slot(BuildType::Toilet),
+    slot(BuildType::SaltCuring),  slot(BuildType::Smokehouse),   slot(BuildType::Campfire),
     slot(BuildType::SignalFire),
 };
 const double SHELTER_REACH = building_types::def(BuildType::Shelter).reach;  // any shelter at this distance or closer
@@ -46,7 +46,6 @@ struct NearBuildings {
 const char* const SHELTER_NAMES[] = {"Tenda Darurat", "Tenda Kulit", "Pondok Kayu", "Rumah Kayu"};
 
 const std::string* prop_text(const Node* n, const char* key) { return std::get_if<std::string>(&n->get_prop(key)); }
-
 
 NearBuildings scan_buildings(const MainSurvival& g, const Node3D* root, Vector3 p) {
     NearBuildings near;
@@ -174,8 +173,9 @@ struct Prompt {
 // Rows 1-11: a cast, a vessel under way, the merchant, the cave doors, vessels, the wreck, traces, ground items.
 bool arrival_rows(MainSurvival& g, Prompt& out, Vector3 p, const NearBuildings& near) {
     if (g.is_fishing)
-        return out.format("[TEKAN AKSI / E] Tarik Pancing saat bilah di zona HIJAU! (%s)",
-                          g.is_fishing_baited ? "Umpan cacing: 2x cepat, bisa TUNA" : "Tanpa umpan: lambat, Makerel saja");
+        return out.format(
+            "[TEKAN AKSI / E] Tarik Pancing saat bilah di zona HIJAU! (%s)",
+            g.is_fishing_baited ? "Umpan cacing: 2x cepat, bisa TUNA" : "Tanpa umpan: lambat, Makerel saja");
     if (g.active_raft)
         return out.format("Mengemudikan %s • [AKSI / E] Turun dari Kapal",
                           g.active_vessel_is_sailboat ? "Perahu Layar" : "Rakit Bambu");
@@ -315,13 +315,14 @@ bool camp_rows(MainSurvival& g, Prompt& out, Vector3 p, const NearBuildings& nea
     if (Node3D* smoke = near.nearest[SMOKE]) return preserver_row(g, out, smoke, SMOKE_KIND, 18);
     if (Node3D* fire = near.nearest[CAMPFIRE]) {
         out.aim(fire, 0.2f);
-        if (!g._is_campfire_lit(fire)) return out.say("[AKSI / E] Nyalakan Api (Korek x1) / Gesek Kayu (Kayu x2, 10 dtk)");
+        if (!g._is_campfire_lit(fire))
+            return out.say("[AKSI / E] Nyalakan Api (Korek x1) / Gesek Kayu (Kayu x2, 10 dtk)");
         return out.format("[AKSI / E] Tambah Kayu ke Api (sisa %.1f jam)", g._campfire_fuel(fire));
     }
     if (Node3D* signal = near.nearest[SIGNAL]) {
         out.aim(signal, 0.2f);
         return out.say(variant_bool(signal->get_prop("lit")) ? "Api Sinyal menyala terang!"
-                                                              : "[AKSI / E] Nyalakan Api Sinyal (Korek x1)");
+                                                             : "[AKSI / E] Nyalakan Api Sinyal (Korek x1)");
     }
     const Vector3 lh = IslandTerrain::LIGHTHOUSE_POS;
     if (std::hypot(p.x - lh.x, p.z - lh.z) < 4.5) return lighthouse_row(g, out);
@@ -359,7 +360,8 @@ bool land_rows(MainSurvival& g, Prompt& out, Vector3 p) {
     }
     const bool standing_in_water = g._is_water_at(p.x, p.z);
     const std::string tool = g._equipped_in("tool");
-    if (!standing_in_water && tool == "arit") return out.say("[AKSI / E] Potong Rumput (Arit) — Rumput + kadang Cacing");
+    if (!standing_in_water && tool == "arit")
+        return out.say("[AKSI / E] Potong Rumput (Arit) — Rumput + kadang Cacing");
     if (!standing_in_water && tool == "sekop") return out.say("[AKSI / E] Gali Tanah (Sekop) — Cari Cacing");
     if (g._facing_water()) {
         if (standing_in_water && g.higienitas < 80.0) return out.say("[AKSI / E] Mandi di Laut (Higienitas 80)");
@@ -368,7 +370,8 @@ bool land_rows(MainSurvival& g, Prompt& out, Vector3 p) {
                               g.inventory.get("cacing") > 0 ? " (pakai umpan cacing)" : " (tanpa umpan)");
         return out.say("[AKSI / E] Ambil Air Laut (masak di api jadi air tawar/garam)");
     }
-    if (g.is_raining && !standing_in_water) return out.say("[AKSI / E] Mandi Hujan (Higienitas 100) + Tampung Air Hujan");
+    if (g.is_raining && !standing_in_water)
+        return out.say("[AKSI / E] Mandi Hujan (Higienitas 100) + Tampung Air Hujan");
     const Vector3 camp = IslandTerrain::CAMP_POS;
     if (!standing_in_water && std::hypot(p.x - camp.x, p.z - camp.z) > 10.0 && g.higienitas < 100.0)
         return out.say("[AKSI / E] Buang Air di Semak (+10 higienitas)");

@@ -14,7 +14,10 @@ inline constexpr std::array<std::string_view, 7> DOG_MEATS = {
 
 // A fish on the ground shows one of these, drawn at random.
 inline constexpr std::array<std::string_view, 4> FISH_CATCH_GLB = {
-    "fish/Clownfish.glb", "animatedfish/Fish1.glb", "animatedfish/Fish2.glb", "animatedfish/Fish3.glb",
+    "fish/Clownfish.glb",
+    "animatedfish/Fish1.glb",
+    "animatedfish/Fish2.glb",
+    "animatedfish/Fish3.glb",
 };
 
 // The sea's fish load at scale 1 and are drawn at the sea's own scale; a catch on the ground is shown

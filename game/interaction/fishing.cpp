@@ -12,9 +12,9 @@ namespace {
 constexpr double START_PROGRESS = 10.0;
 constexpr double BAITED_SPEED = 190.0;  // bar units per second
 constexpr double PLAIN_SPEED = 95.0;
-constexpr double WINDOW_LOW = 52.0;     // the green zone, ends included
+constexpr double WINDOW_LOW = 52.0;  // the green zone, ends included
 constexpr double WINDOW_HIGH = 88.0;
-constexpr double TUNA_CHANCE = 0.45;    // of a landed fish on a baited cast
+constexpr double TUNA_CHANCE = 0.45;  // of a landed fish on a baited cast
 constexpr float NEEDLE_WIDTH = 4.0f;
 
 // Display names here are ASCII, so a byte-wise upper case is enough.
@@ -65,10 +65,8 @@ void MainSurvival::_start_fishing() {
                                            : "Umpan: TIDAK ADA (lambat, cuma Makerel)";
     _update_fishing_bar(0.0);
     _play_sfx(SFX_SPLASH);
-    if (is_fishing_baited)
-        _spawn_toast("Umpan cacing dipasang! Ikan gigit lebih cepat + bisa dapat tuna.", "#34d399");
-    else
-        _spawn_toast("Mancing tanpa umpan — lama, cuma dapat makerel kecil. Cari cacing (arit/sekop).", "#fef08a");
+    if (is_fishing_baited) _spawn_toast("Umpan cacing dipasang! Ikan gigit lebih cepat + bisa dapat tuna.", "#34d399");
+    else _spawn_toast("Mancing tanpa umpan — lama, cuma dapat makerel kecil. Cari cacing (arit/sekop).", "#fef08a");
 }
 
 // Stage 5 of the update: the marker runs with no time limit, bouncing off both ends.

@@ -7,7 +7,7 @@
 struct InteractionState {
     bool is_fishing{}, is_fishing_baited{};
     double fish_progress{}, fish_dir{};  // 0..100, +1 or -1
-    double last_relief_time{};           // engine milliseconds
+    double last_relief_time{};  // engine milliseconds
 };
 
 inline constexpr field_table::Row<InteractionState> INTERACTION_FIELDS[] = {

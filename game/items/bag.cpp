@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-int MainSurvival::_bag_capacity() const {
-    return BAG_BASE_SLOTS + (_equipped_in("bag") == "tas_kulit" ? 8 : 0);
-}
+int MainSurvival::_bag_capacity() const { return BAG_BASE_SLOTS + (_equipped_in("bag") == "tas_kulit" ? 8 : 0); }
 
 bool MainSurvival::_can_fit(const std::string& item_id) const {
     return inventory.has(item_id) || int(inventory.size()) < _bag_capacity();

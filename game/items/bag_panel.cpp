@@ -32,7 +32,6 @@ static const char* action_hint(const ItemDef& def) {
     return "Bahan";
 }
 
-
 void MainSurvival::_setup_m3_equip_buttons() {
     Node* section = get_node(std::string(BAG_PANEL) + "EquipSection");
     if (!section) return;
@@ -50,7 +49,8 @@ void MainSurvival::_setup_m3_equip_buttons() {
 std::string MainSurvival::_char_stats_text() const {
     char buf[320];
     std::snprintf(buf, sizeof buf,
-                  "STATUS KARAKTER:\n• Serangan: %d DMG\n• Pertahanan: %d%%\n• Kecepatan: %d%%\n• Tas: %d/%d jenis barang\n• Sahabat: %s",
+                  "STATUS KARAKTER:\n• Serangan: %d DMG\n• Pertahanan: %d%%\n• Kecepatan: %d%%\n• Tas: %d/%d jenis "
+                  "barang\n• Sahabat: %s",
                   int(_get_attack_damage()), int(_get_total_defense() * 100.0), int(_get_speed_multiplier() * 100.0),
                   int(inventory.size()), _bag_capacity(), tamed_pet ? "Rusa Sahabat (Aktif)" : "Belum Ada");
     return buf;
@@ -64,17 +64,19 @@ void MainSurvival::_refresh_bag_ui() {
         const std::string id = _equipped_in(row.slot);
         b->text = std::string(row.label) + (id.empty() ? std::string(row.empty_word) : ItemDB::name_of(id));
     }
-    if (Label* stats = dynamic_cast<Label*>(get_node(base + "EquipSection/LblCharStats"))) stats->text = _char_stats_text();
+    if (Label* stats = dynamic_cast<Label*>(get_node(base + "EquipSection/LblCharStats")))
+        stats->text = _char_stats_text();
 
     Node* grid = get_node(base + "BagSection/BagGrid");
     if (!grid) return;
     // Every kind gets a button, at least sixteen.
     const int kinds = int(inventory.size());
     const int shown = std::max(GRID_MIN_BUTTONS, kinds);
-    panel_makers::grow_grid_buttons(grid, bag_grid_buttons, shown, "BtnItem", {118.0f, 56.0f}, [this](Button* b, int index) {
-        b->on_hover = [this, index] { _on_bag_item_hovered(index); };
-        b->on_pressed = [this, index] { _on_bag_item_pressed(index); };
-    });
+    panel_makers::grow_grid_buttons(grid, bag_grid_buttons, shown, "BtnItem", {118.0f, 56.0f},
+                                    [this](Button* b, int index) {
+                                        b->on_hover = [this, index] { _on_bag_item_hovered(index); };
+                                        b->on_pressed = [this, index] { _on_bag_item_pressed(index); };
+                                    });
     for (int i = 0; i < int(bag_grid_buttons.size()); i++) {
         Button* b = bag_grid_buttons[size_t(i)];
         b->visible = i < shown;
@@ -87,8 +89,7 @@ void MainSurvival::_refresh_bag_ui() {
         const ItemDef* def = ItemDB::get(id);
         char buf[200];
         std::snprintf(buf, sizeof buf, "%s %s (x%d)\n[%s]", ItemDB::icon_of(id).c_str(),
-                      ItemDB::short_name_of(id).c_str(), qty,
-                      def ? action_hint(*def) : "Bahan");
+                      ItemDB::short_name_of(id).c_str(), qty, def ? action_hint(*def) : "Bahan");
         b->text = buf;
     }
 }

@@ -21,9 +21,9 @@ void MainSurvival::_refresh_chest_ui() {
     grid->columns = CHEST_COLUMNS;
     // As many slots as the chest holds kinds.
     const int capacity = _camp_storage_capacity();
-    panel_makers::grow_grid_buttons(grid, chest_grid_buttons, capacity, "BtnSlot", {130.0f, 54.0f}, [this](Button* b, int index) {
-        b->on_pressed = [this, index] { _on_chest_slot_pressed(index); };
-    });
+    panel_makers::grow_grid_buttons(
+        grid, chest_grid_buttons, capacity, "BtnSlot", {130.0f, 54.0f},
+        [this](Button* b, int index) { b->on_pressed = [this, index] { _on_chest_slot_pressed(index); }; });
     const int kinds = int(chest_storage.size());
     for (int i = 0; i < int(chest_grid_buttons.size()); i++) {
         Button* b = chest_grid_buttons[size_t(i)];

@@ -6,7 +6,6 @@
 
 static constexpr double CRAFT_FIRE_REACH = 4.5;
 
-
 void MainSurvival::_try_craft(const Recipe& rec) {
     // Every test comes first: a refusal leaves the bag as it was.
     if (rec.need_fire && !_is_near_lit_campfire(CRAFT_FIRE_REACH)) {
@@ -23,7 +22,8 @@ void MainSurvival::_try_craft(const Recipe& rec) {
     if (rec.shelter_upgrade == 0 && !_can_fit(out)) {
         // Judged before the ingredients go, even when using one up would free a slot.
         char buf[160];
-        std::snprintf(buf, sizeof buf, "Tas penuh (%d/%d jenis)! Hasil tidak muat — buat Tas Kulit atau simpan ke Peti.",
+        std::snprintf(buf, sizeof buf,
+                      "Tas penuh (%d/%d jenis)! Hasil tidak muat — buat Tas Kulit atau simpan ke Peti.",
                       int(inventory.size()), _bag_capacity());
         _spawn_toast(buf, "#f87171");
         return;

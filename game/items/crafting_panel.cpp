@@ -46,6 +46,6 @@ void MainSurvival::_refresh_crafting_ui() {
     Label* hint = dynamic_cast<Label*>(get_node(std::string(CRAFT_PANEL) + "LblCraftHint"));
     if (!hint) return;
     hint->text = std::string("Status Api Unggun: ") +
-                 (_is_near_lit_campfire(4.5) ? "DEKAT API UNGGUN MENYALA (Bisa Memasak!)"
-                                             : "Jauh dari Api Unggun MENYALA (Masak terkunci — nyalakan api dulu)");
+        (_is_near_lit_campfire(4.5) ? "DEKAT API UNGGUN MENYALA (Bisa Memasak!)"
+                                    : "Jauh dari Api Unggun MENYALA (Masak terkunci — nyalakan api dulu)");
 }

@@ -37,7 +37,7 @@ struct ItemDef {
 
     // kept (raw food and dishes)
     std::string_view category = {};  // "meat", "fish" or "veg" for raw foods the cooking groups take
-    int shelf_days = -1;             // days in the bag before it spoils; -1 keeps for ever
+    int shelf_days = -1;  // days in the bag before it spoils; -1 keeps for ever
 
     bool is_material() const { return type == "material"; }
     bool is_food() const { return type == "food"; }
@@ -72,8 +72,7 @@ inline constexpr std::array<std::string_view, 10> SEED_IDS = {
     "benih_terong",  "benih_brokoli", "benih_paprika", "benih_lobak", "benih_alpukat",
 };
 inline constexpr std::array<std::string_view, 10> CROP_IDS = {
-    "kentang", "wortel",  "tomat",   "labu",  "selada",
-    "terong",  "brokoli", "paprika", "lobak", "alpukat",
+    "kentang", "wortel", "tomat", "labu", "selada", "terong", "brokoli", "paprika", "lobak", "alpukat",
 };
 
 // The pier merchant's barters: give_qty of give_id for get_qty of get_id, as often as the bag allows.

@@ -7,8 +7,6 @@
 static const Color ROW_BG{0.09f, 0.13f, 0.19f, 0.9f};
 static const Color BARTER_TINT{0.05f, 0.45f, 0.55f, 0.95f};
 
-
-
 void MainSurvival::_populate_merchant_ui() {
     Node* list = get_node("UI/HUD/MerchantPanel/VBox/TradeList");
     if (!list) return;
@@ -24,7 +22,8 @@ void MainSurvival::_populate_merchant_ui() {
         row->separation = 10.0f;
 
         // What changes hands, at a glance: the label alone names items its own way.
-        Label* icons = row->make_child<Label>("LblIcons", ItemDB::icon_of(t.give_id) + " ➜ " + ItemDB::icon_of(t.get_id));
+        Label* icons =
+            row->make_child<Label>("LblIcons", ItemDB::icon_of(t.give_id) + " ➜ " + ItemDB::icon_of(t.get_id));
         icons->font_size = 18;
         icons->min_size = glm::vec2(70.0f, 42.0f);
         icons->valign = VAlign::Center;

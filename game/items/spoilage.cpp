@@ -16,7 +16,7 @@ struct Preserver {
     const char* meat_product;
     const char* fish_product;
     const char* refill_hint;  // what the prompt asks for while empty
-    const char* done_word;    // "asin" or "asap", for the morning notice
+    const char* done_word;  // "asin" or "asap", for the morning notice
 };
 constexpr Preserver PRESERVERS[] = {
     {"salt_curing", "Pengasin", "daging_asin", "ikan_asin", "daging/ikan + garam", "asin"},
@@ -32,7 +32,6 @@ const Preserver* preserver_of(const std::string& kind) {
 const char* product_of(const Preserver& p, const std::string& input) {
     return V2Cooking::is_meat(input) ? p.meat_product : p.fish_product;
 }
-
 
 std::string input_of(const Node3D* node) { return variant_string(node->get_prop("input"), ""); }
 int ready_day_of(const Node3D* node) { return variant_int(node->get_prop("ready_day"), 0); }
@@ -92,8 +91,8 @@ void MainSurvival::_interact_preserver(Node3D* node, const std::string& kind) {
             node->set_prop("ready_day", 0);
             _add_item(product, 1, true);
             _play_sfx(SFX_PICKUP);
-            std::snprintf(buf, sizeof buf, "Ambil dari %s: +1 %s (tahan %d hari)!", p->label, ItemDB::name_of(product).c_str(),
-                          V2Cooking::shelf_days_for(product));
+            std::snprintf(buf, sizeof buf, "Ambil dari %s: +1 %s (tahan %d hari)!", p->label,
+                          ItemDB::name_of(product).c_str(), V2Cooking::shelf_days_for(product));
             _spawn_toast(buf, "#34d399");
         } else {
             std::snprintf(buf, sizeof buf, "%s: %s sedang diawetkan — siap besok pagi (hari %d).", p->label,
@@ -126,8 +125,9 @@ void MainSurvival::_interact_preserver(Node3D* node, const std::string& kind) {
     node->set_prop("input", input);
     node->set_prop("ready_day", day_count + 1);
     _play_sfx(SFX_CRAFT);
-    std::snprintf(buf, sizeof buf, "%s dimasukkan ke %s — jadi %s besok pagi (hari %d)!", ItemDB::name_of(input).c_str(),
-                  p->label, ItemDB::name_of(product_of(*p, input)).c_str(), day_count + 1);
+    std::snprintf(buf, sizeof buf, "%s dimasukkan ke %s — jadi %s besok pagi (hari %d)!",
+                  ItemDB::name_of(input).c_str(), p->label, ItemDB::name_of(product_of(*p, input)).c_str(),
+                  day_count + 1);
     _spawn_toast(buf, "#34d399");
 }
 
@@ -139,7 +139,8 @@ std::string MainSurvival::_preserver_status_text(Node3D* node, const std::string
     if (held.empty()) {
         std::snprintf(buf, sizeof buf, "[AKSI / E] %s (kosong — isi %s)", p->label, p->refill_hint);
     } else if (day_count >= ready_day_of(node)) {
-        std::snprintf(buf, sizeof buf, "[AKSI / E] %s: %s SIAP diambil!", p->label, ItemDB::name_of(product_of(*p, held)).c_str());
+        std::snprintf(buf, sizeof buf, "[AKSI / E] %s: %s SIAP diambil!", p->label,
+                      ItemDB::name_of(product_of(*p, held)).c_str());
     } else {
         std::snprintf(buf, sizeof buf, "[AKSI / E] %s: %s sedang diawetkan — siap besok pagi (hari %d)", p->label,
                       ItemDB::name_of(held).c_str(), ready_day_of(node));

@@ -8,7 +8,7 @@
 #include <glm/geometric.hpp>
 #include <cstdio>
 
-static constexpr double TAME_REACH = 3.6;        // strictly closer than this
+static constexpr double TAME_REACH = 3.6;  // strictly closer than this
 static constexpr double RAW_RISK_CHANCE = 0.15;
 
 void MainSurvival::_use_inventory_item(const std::string& item_id) {

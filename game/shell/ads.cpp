@@ -47,8 +47,10 @@ void MainSurvival::_run_simulated_rewarded(std::function<void()> grant, const st
 void MainSurvival::_on_btn_bonus_wood_pressed() {
     if (state != PLAYING) return;
     _spawn_toast("Iklan berhadiah (SIMULASI) diputar... bonus kayu sebentar lagi!", "#38bdf8");
-    _run_simulated_rewarded([this] {
-        _add_item("wood", 5, true);
-        _spawn_toast("Bonus iklan: +5 Kayu!", "#34d399");
-    }, "bonus_wood");
+    _run_simulated_rewarded(
+        [this] {
+            _add_item("wood", 5, true);
+            _spawn_toast("Bonus iklan: +5 Kayu!", "#34d399");
+        },
+        "bonus_wood");
 }

@@ -48,14 +48,18 @@ void SplashScreen::update(double delta) {
     if (_t <= FADE_IN) a = float(_t / FADE_IN);
     else if (_t <= FADE_IN + HOLD) a = 1.0f;
     else if (_t <= TOTAL) a = float(1.0 - (_t - FADE_IN - HOLD) / FADE_OUT);
-    else { _finish(); return; }
+    else {
+        _finish();
+        return;
+    }
     _root->modulate.a = a;
 }
 
 void SplashScreen::on_input(const InputEvent& ev) {
     using T = InputEvent::Type;
-    bool press = ((ev.type == T::Key || ev.type == T::MouseButton || ev.type == T::PadButton) && ev.pressed && !ev.echo) ||
-                 ev.type == T::TouchPress;
+    bool press =
+        ((ev.type == T::Key || ev.type == T::MouseButton || ev.type == T::PadButton) && ev.pressed && !ev.echo) ||
+        ev.type == T::TouchPress;
     if (press) _finish();
 }
 

@@ -21,7 +21,7 @@ public:
     // A missing or unreadable art file is no error: the studio card is drawn in its place.
     explicit SplashScreen(const std::string& art_path, std::function<void()> on_finish = {});
 
-    void update(double delta);         // every rendered frame
+    void update(double delta);  // every rendered frame
     void on_input(const InputEvent& ev);  // any press skips
     void _finish();
 

@@ -12,5 +12,7 @@ struct StoryState {
 };
 
 inline constexpr field_table::Row<StoryState> STORY_FIELDS[] = {
-    field_table::flag("gold_claimed", &StoryState::gold_claimed, false).with_story().saved("gold_claimed", field_table::Load::Story),
+    field_table::flag("gold_claimed", &StoryState::gold_claimed, false)
+        .with_story()
+        .saved("gold_claimed", field_table::Load::Story),
 };

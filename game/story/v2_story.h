@@ -8,11 +8,11 @@
 struct StoryTrace {
     std::string_view id;
     std::string_view name;  // the short label of the story panel and the codex
-    float x, z;             // the ground position; the height comes from where it lies
-    bool cave;              // in the cave room, on its floor
+    float x, z;  // the ground position; the height comes from where it lies
+    bool cave;  // in the cave room, on its floor
     bool need_battery;
     std::string_view model;  // relative to the model folder
-    std::string_view text;   // the diary entry, one or two lines
+    std::string_view text;  // the diary entry, one or two lines
 };
 
 namespace V2Story {

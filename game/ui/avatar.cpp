@@ -85,7 +85,8 @@ const HeldLook TOOL_LOOKS[] = {
 };
 const HeldLook BARE_HAND_LOOK = {"", HeldShape::Box, {0.08f, 0.14f, 0.22f}, 0.0f, "#78350f", 0.0f, nullptr, 0.0f};
 
-template <size_t N> const HeldLook* find_look(const HeldLook (&table)[N], const std::string& id) {
+template <size_t N>
+const HeldLook* find_look(const HeldLook (&table)[N], const std::string& id) {
     if (id.empty()) return nullptr;
     for (const HeldLook& l : table)
         if (id == l.item) return &l;
@@ -123,18 +124,19 @@ void MainSurvival::_build_player_mesh() {
 
     // 3-5: torso, the hidden vest, the backpack with a rolled mat on top
     torso_mesh = add_mesh_part(v, "TorsoMesh", mesh_capsule(0.28f, 0.88f), tunic, Vector3(0.0f, 0.92f, 0.0f));
-    torso_armor_mesh = add_mesh_part(v, "TorsoArmorMesh", mesh_cylinder(0.31f, 0.3f, 0.62f), nullptr, Vector3(0.0f, 0.96f, 0.0f));
+    torso_armor_mesh =
+        add_mesh_part(v, "TorsoArmorMesh", mesh_cylinder(0.31f, 0.3f, 0.62f), nullptr, Vector3(0.0f, 0.96f, 0.0f));
     torso_armor_mesh->visible = false;
     add_mesh_part(v, "Backpack", mesh_box(Vector3(0.42f, 0.52f, 0.26f)), pack, Vector3(0.0f, 0.96f, 0.28f));
-    add_mesh_part(v, "BedRoll", mesh_cylinder(0.08f, 0.08f, 0.46f, 10), plain("#d6b370", 0.85f), Vector3(0.0f, 1.27f, 0.3f),
-             Vector3(0.0f, 0.0f, PI / 2));
+    add_mesh_part(v, "BedRoll", mesh_cylinder(0.08f, 0.08f, 0.46f, 10), plain("#d6b370", 0.85f),
+                  Vector3(0.0f, 1.27f, 0.3f), Vector3(0.0f, 0.0f, PI / 2));
     add_mesh_part(v, "Belt", mesh_cylinder(0.285f, 0.285f, 0.07f), plain("#78350f", 0.7f), Vector3(0.0f, 0.62f, 0.0f));
 
     // 6-7: the lantern at the hip and its light
     add_mesh_part(v, "LanternBulb", mesh_sphere(0.09f, 0.18f, 12, 6), plain("#fef08a", 0.4f, 0.0f, "#f59e0b", 3.5f),
-             Vector3(-0.32f, 0.72f, 0.05f));
+                  Vector3(-0.32f, 0.72f, 0.05f));
     add_mesh_part(v, "LanternCap", mesh_cylinder(0.05f, 0.07f, 0.05f, 8), plain("#44403c", 0.5f, 0.6f),
-             Vector3(-0.32f, 0.82f, 0.05f));
+                  Vector3(-0.32f, 0.82f, 0.05f));
     player_lantern = v->make_child<Light3D>("PlayerLantern", Light3D::Kind::Omni);
     player_lantern->color = glm::vec3(color_hex("#fbbf24"));
     player_lantern->energy = 1.6f;
@@ -171,14 +173,14 @@ void MainSurvival::_build_player_mesh() {
     right_arm->position = Vector3(0.36f, 1.12f, 0.0f);
     add_mesh_part(right_arm, "Arm", arm, skin, Vector3(0.0f, -0.18f, -0.12f), Vector3(0.65f, 0.0f, 0.0f));
     add_mesh_part(right_arm, "Shaft", mesh_cylinder(0.03f, 0.035f, 1.05f), pack, Vector3(0.0f, -0.28f, -0.52f),
-             Vector3(PI / 2, 0.0f, 0.0f));
-    hand_tool_mesh = add_mesh_part(right_arm, "HandToolMesh", mesh_box(Vector3(0.06f, 0.24f, 0.34f)), plain("#78350f", 0.7f),
-                              Vector3(0.0f, -0.28f, -0.92f));
+                  Vector3(PI / 2, 0.0f, 0.0f));
+    hand_tool_mesh = add_mesh_part(right_arm, "HandToolMesh", mesh_box(Vector3(0.06f, 0.24f, 0.34f)),
+                                   plain("#78350f", 0.7f), Vector3(0.0f, -0.28f, -0.92f));
 
     // The gold skin's medallion on the chest, shown with the flag.
     MeshInstance3D* badge = add_mesh_part(v, "GoldBadge", mesh_cylinder(0.06f, 0.06f, 0.02f, 12),
-                                     plain("#fbbf24", 0.3f, 0.9f, "#d97706", 0.6f), Vector3(0.13f, 1.12f, -0.265f),
-                                     Vector3(PI / 2, 0.0f, 0.0f));
+                                          plain("#fbbf24", 0.3f, 0.9f, "#d97706", 0.6f), Vector3(0.13f, 1.12f, -0.265f),
+                                          Vector3(PI / 2, 0.0f, 0.0f));
     badge->visible = false;
     avatar_gold_shown = false;
 }
@@ -193,12 +195,14 @@ void MainSurvival::_build_player_face() {
     const MaterialPtr skin = plain("#fed7aa", 0.55f);
 
     // 1-3: hair, the headband, its knot and two tails at the back
-    add_mesh_part(v, "Hair", mesh_sphere(0.26f, 0.52f), hair, Vector3(0.0f, 1.7f, 0.02f), Vector3(0.0f), Vector3(1.0f, 0.65f, 1.0f));
+    add_mesh_part(v, "Hair", mesh_sphere(0.26f, 0.52f), hair, Vector3(0.0f, 1.7f, 0.02f), Vector3(0.0f),
+                  Vector3(1.0f, 0.65f, 1.0f));
     // A few tufts stick up from the crown: a castaway has not seen a comb in a while.
     const MeshPtr tuft = mesh_prism(Vector3(0.09f, 0.13f, 0.06f));
     const float tuft_x[3] = {-0.07f, 0.0f, 0.07f}, tuft_roll[3] = {0.45f, 0.0f, -0.45f};
     for (int i = 0; i < 3; i++)
-        add_mesh_part(v, "HairTuft", tuft, hair, Vector3(tuft_x[i], 1.86f, 0.01f * float(i)), Vector3(0.0f, 0.3f, tuft_roll[i]));
+        add_mesh_part(v, "HairTuft", tuft, hair, Vector3(tuft_x[i], 1.86f, 0.01f * float(i)),
+                      Vector3(0.0f, 0.3f, tuft_roll[i]));
     add_mesh_part(v, "Headband", mesh_cylinder(0.255f, 0.257f, 0.06f), red, Vector3(0.0f, 1.72f, 0.0f));
     add_mesh_part(v, "HeadbandKnot", mesh_box(Vector3(0.07f, 0.05f, 0.025f)), red, Vector3(0.0f, 1.7f, 0.27f));
     const MeshPtr tail = mesh_box(Vector3(0.03f, 0.1f, 0.015f));
@@ -210,16 +214,17 @@ void MainSurvival::_build_player_face() {
         const float s = i == 0 ? -1.0f : 1.0f;
         const bool left = i == 0;
         add_mesh_part(v, left ? "HeadbandTailL" : "HeadbandTailR", tail, red, Vector3(0.045f * s, 1.63f, 0.27f),
-                 Vector3(0.15f, 0.0f, -0.12f * s));
+                      Vector3(0.15f, 0.0f, -0.12f * s));
         // 4-5: eyes, pupils, brows
         add_mesh_part(v, left ? "EyeL" : "EyeR", eye, white, Vector3(0.088f * s, 1.595f, -0.205f), Vector3(0.0f),
-                 Vector3(1.0f, 1.15f, 0.7f));
+                      Vector3(1.0f, 1.15f, 0.7f));
         add_mesh_part(v, left ? "PupilL" : "PupilR", pupil, dark, Vector3(0.088f * s, 1.595f, -0.235f), Vector3(0.0f),
-                 Vector3(1.0f, 1.15f, 0.6f));
-        add_mesh_part(v, left ? "BrowL" : "BrowR", brow, dark, Vector3(0.088f * s, 1.655f, -0.212f), Vector3(0.0f, 0.0f, -0.22f * s));
+                      Vector3(1.0f, 1.15f, 0.6f));
+        add_mesh_part(v, left ? "BrowL" : "BrowR", brow, dark, Vector3(0.088f * s, 1.655f, -0.212f),
+                      Vector3(0.0f, 0.0f, -0.22f * s));
         // 7: two short strokes under the nose
         add_mesh_part(v, left ? "StrokeL" : "StrokeR", stroke, dark, Vector3(0.038f * s, 1.49f, -0.228f),
-                 Vector3(0.0f, 0.0f, -0.15f * s));
+                      Vector3(0.0f, 0.0f, -0.15f * s));
     }
     // 6: the nose
     add_mesh_part(v, "Nose", mesh_box(Vector3(0.035f, 0.05f, 0.03f)), skin, Vector3(0.0f, 1.555f, -0.235f));
@@ -229,7 +234,8 @@ void MainSurvival::_build_player_face() {
     const MeshPtr block = mesh_box(Vector3(0.05f, 0.02f, 0.02f));
     for (int i = 0; i < 5; i++) {
         const float t = xs[i] / 0.085f;
-        add_mesh_part(v, "Smile", block, smile, Vector3(xs[i], 1.44f + 0.025f * t * t, -0.215f), Vector3(0.0f, 0.0f, rolls[i]));
+        add_mesh_part(v, "Smile", block, smile, Vector3(xs[i], 1.44f + 0.025f * t * t, -0.215f),
+                      Vector3(0.0f, 0.0f, rolls[i]));
     }
 }
 
@@ -237,9 +243,8 @@ void MainSurvival::_build_player_face() {
 void MainSurvival::_apply_avatar_skin() {
     if (!player_visual) return;
     const MaterialPtr band = premium_skin_gold
-                                 ? MeshFactory3D::get_pbr_material("player_headband_gold", color_hex("#fbbf24"), 0.3f, 0.9f,
-                                                                   "noise", 2.0f)
-                                 : MeshFactory3D::get_plain_material("player_headband", color_hex("#dc2626"), 0.6f);
+        ? MeshFactory3D::get_pbr_material("player_headband_gold", color_hex("#fbbf24"), 0.3f, 0.9f, "noise", 2.0f)
+        : MeshFactory3D::get_plain_material("player_headband", color_hex("#dc2626"), 0.6f);
     for (const char* name : HEADBAND_PARTS)
         if (auto* m = dynamic_cast<MeshInstance3D*>(player_visual->find_child(name))) m->material = band;
     if (Node* badge = player_visual->find_child("GoldBadge")) badge->visible = premium_skin_gold;
@@ -258,7 +263,7 @@ void MainSurvival::_update_player_equipment_visuals() {
     if (head == "straw_caping") {
         // Sits a little up so the cone clears the hair.
         add_mesh_part(head_mount, "CapingHat", mesh_cylinder(0.06f, 0.5f, 0.22f),
-                 pbr("caping_hat", "#eab308", 0.72f, 0.0f, "planks", 3.0f), Vector3(0.0f, 0.06f, 0.0f));
+                      pbr("caping_hat", "#eab308", 0.72f, 0.0f, "planks", 3.0f), Vector3(0.0f, 0.06f, 0.0f));
     } else if (head == "tiger_crown") {
         const MaterialPtr gold = plain("#f59e0b", 0.35f, 0.85f, "#d97706", 0.9f);
         add_mesh_part(head_mount, "CrownBand", mesh_cylinder(0.26f, 0.26f, 0.14f), gold, Vector3(0.0f));
@@ -266,7 +271,7 @@ void MainSurvival::_update_player_equipment_visuals() {
         for (int i = 0; i < 5; i++) {
             const float a = float(i) / 5.0f * 2.0f * PI;
             add_mesh_part(head_mount, "CrownTooth", mesh_prism(Vector3(0.09f, 0.11f, 0.03f)), gold,
-                     Vector3(std::sin(a) * 0.25f, 0.12f, -std::cos(a) * 0.25f), Vector3(0.0f, -a, 0.0f));
+                          Vector3(std::sin(a) * 0.25f, 0.12f, -std::cos(a) * 0.25f), Vector3(0.0f, -a, 0.0f));
         }
     }
 
@@ -276,7 +281,9 @@ void MainSurvival::_update_player_equipment_visuals() {
     for (const VestLook& l : VEST_LOOKS)
         if (body == l.item) vest = &l;
     torso_armor_mesh->visible = vest != nullptr;
-    if (vest) torso_armor_mesh->material = pbr(vest->key, vest->albedo, vest->roughness, vest->metallic, vest->normal_mode, vest->uv_scale);
+    if (vest)
+        torso_armor_mesh->material =
+            pbr(vest->key, vest->albedo, vest->roughness, vest->metallic, vest->normal_mode, vest->uv_scale);
 
     // 4: a selected spare takes the place of its slot's item; a weapon wins over a tool
     std::string w = _equipped_in("weapon"), t = _equipped_in("tool");
@@ -292,5 +299,6 @@ void MainSurvival::_update_player_equipment_visuals() {
     if (!look) look = &BARE_HAND_LOOK;
     hand_tool_mesh->mesh = held_mesh(*look);
     hand_tool_mesh->rotation = Vector3(look->pitch, 0.0f, 0.0f);
-    hand_tool_mesh->material = plain(look->albedo, look->metallic > 0.5f ? 0.35f : 0.6f, look->metallic, look->emission, look->energy);
+    hand_tool_mesh->material =
+        plain(look->albedo, look->metallic > 0.5f ? 0.35f : 0.6f, look->metallic, look->emission, look->energy);
 }

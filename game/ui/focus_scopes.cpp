@@ -12,7 +12,10 @@ static Control* scope_at(MainSurvival& g, const char* path, std::function<void()
 
 void MainSurvival::_setup_focus_scopes() {
     // The menus: the game ignores input there, so the arrows may walk the ring as well.
-    struct Menu { const char* path; std::function<void()> back; };
+    struct Menu {
+        const char* path;
+        std::function<void()> back;
+    };
     const Menu menus[] = {
         {"UI/StartPanel", nullptr},
         {"UI/ConfirmNewPanel", [this] { _on_btn_cancel_new_pressed(); }},
@@ -31,7 +34,8 @@ void MainSurvival::_setup_focus_scopes() {
         panel->escape_backs = false;
         panel->on_back = [panel] { panel->hide(); };
     }
-    if (Control* pause = get_node_as<Control>("UI/HUD/PausePanel")) pause->on_back = [this] { _on_btn_pause_pressed(); };
+    if (Control* pause = get_node_as<Control>("UI/HUD/PausePanel"))
+        pause->on_back = [this] { _on_btn_pause_pressed(); };
     // The story panel stands over the others and closes only by its button, B or Esc.
     scope_at(*this, "UI/HUD/StoryPanel", [this] { story_panel->hide(); });
 }

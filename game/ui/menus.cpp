@@ -72,7 +72,10 @@ void MainSurvival::_on_slider_sfx_changed(double val) {
 void MainSurvival::_sync_volume_sliders() {
     const double music = bgm_player ? db_to_gain(bgm_player->volume_db) : 1.0;
     const double sound = sfx[SFX_CHOP] ? db_to_gain(sfx[SFX_CHOP]->volume_db) : 1.0;
-    static const struct { const char* path; bool is_music; } SLIDERS[] = {
+    static const struct {
+        const char* path;
+        bool is_music;
+    } SLIDERS[] = {
         {"UI/SettingsPanel/VBox/SliderBgmMenu", true},
         {"UI/SettingsPanel/VBox/SliderSfxMenu", false},
         {"UI/HUD/PausePanel/VBox/SliderBgm", true},
@@ -99,5 +102,6 @@ void MainSurvival::_on_btn_gfx_pressed() {
     }
     if (rain_particles_3d) rain_particles_3d->amount = high_gfx ? RAIN_AMOUNT_HIGH : RAIN_AMOUNT_LOW;
     if (ambient_fx) ambient_fx->visible = high_gfx;
-    if (Button* btn = get_node_as<Button>("UI/HUD/PausePanel/VBox/BtnGfx")) btn->text = high_gfx ? GFX_LABEL_HIGH : GFX_LABEL_LOW;
+    if (Button* btn = get_node_as<Button>("UI/HUD/PausePanel/VBox/BtnGfx"))
+        btn->text = high_gfx ? GFX_LABEL_HIGH : GFX_LABEL_LOW;
 }

@@ -11,8 +11,8 @@ Label* add_label(Node* parent, const char* name, const std::string& text, int fo
     return l;
 }
 
-Button* add_button(Node* parent, const char* name, const std::string& text, int font_size, std::function<void()> on_pressed,
-                   Color tint) {
+Button* add_button(Node* parent, const char* name, const std::string& text, int font_size,
+                   std::function<void()> on_pressed, Color tint) {
     Button* b = parent->make_child<Button>(name, text);
     b->font_size = font_size;
     b->tint = tint;
@@ -21,8 +21,8 @@ Button* add_button(Node* parent, const char* name, const std::string& text, int 
     return b;
 }
 
-void grow_grid_buttons(Node* grid, std::vector<Button*>& buttons, int count, const std::string& prefix, glm::vec2 min_size,
-                       const std::function<void(Button*, int)>& wire) {
+void grow_grid_buttons(Node* grid, std::vector<Button*>& buttons, int count, const std::string& prefix,
+                       glm::vec2 min_size, const std::function<void(Button*, int)>& wire) {
     while (int(buttons.size()) < count) {
         const int index = int(buttons.size());
         Button* b = grid->make_child<Button>(prefix + std::to_string(index + 1));

@@ -20,7 +20,7 @@ Button* add_button(Node* parent, const char* name, const std::string& text, int 
 // A grid's buttons, kept between refreshes (a press that changes what the grid shows must never
 // free the button that is running it): grows `buttons` to `count`, naming each prefix + its number
 // from 1 and handing it with its index to `wire`.
-void grow_grid_buttons(Node* grid, std::vector<Button*>& buttons, int count, const std::string& prefix, glm::vec2 min_size,
-                       const std::function<void(Button*, int)>& wire);
+void grow_grid_buttons(Node* grid, std::vector<Button*>& buttons, int count, const std::string& prefix,
+                       glm::vec2 min_size, const std::function<void(Button*, int)>& wire);
 
 }  // namespace panel_makers

@@ -10,4 +10,3 @@ struct RadarDot {
 
 // A wildlife creature on the radar: the tamed deer blue, a tiger larger and red, the rest pale yellow.
 RadarDot radar_creature_dot(const std::string& species, bool is_tamed);
-

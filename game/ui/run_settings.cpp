@@ -10,28 +10,41 @@
 #include <cstdio>
 
 const KeyRow KEY_ROWS[13] = {
-    {"move_up", "Maju"},          {"move_down", "Mundur"},
-    {"move_left", "Kiri"},        {"move_right", "Kanan"},
-    {"sprint", "Lari"},           {"crouch", "Jongkok"},
-    {"cam_left", "Kamera kiri"},  {"cam_right", "Kamera kanan"},
-    {"interact", "Aksi"},         {"toggle_craft", "Craft"},
-    {"open_bag", "Tas"},          {"toggle_map", "Peta"},
+    {"move_up", "Maju"},       {"move_down", "Mundur"},   {"move_left", "Kiri"},       {"move_right", "Kanan"},
+    {"sprint", "Lari"},        {"crouch", "Jongkok"},     {"cam_left", "Kamera kiri"}, {"cam_right", "Kamera kanan"},
+    {"interact", "Aksi"},      {"toggle_craft", "Craft"}, {"open_bag", "Tas"},         {"toggle_map", "Peta"},
     {"toggle_codex", "Codex"},
 };
 
-static const struct { const char* sdl; const char* shown; } KEY_NAMES[] = {
-    {"Left", "←"}, {"Right", "→"}, {"Up", "↑"}, {"Down", "↓"},
-    {"Left Shift", "Shift kiri"}, {"Right Shift", "Shift kanan"},
-    {"Left Ctrl", "Ctrl kiri"}, {"Right Ctrl", "Ctrl kanan"},
-    {"Left Alt", "Alt kiri"}, {"Right Alt", "Alt kanan"},
+static const struct {
+    const char* sdl;
+    const char* shown;
+} KEY_NAMES[] = {
+    {"Left", "←"},
+    {"Right", "→"},
+    {"Up", "↑"},
+    {"Down", "↓"},
+    {"Left Shift", "Shift kiri"},
+    {"Right Shift", "Shift kanan"},
+    {"Left Ctrl", "Ctrl kiri"},
+    {"Right Ctrl", "Ctrl kanan"},
+    {"Left Alt", "Alt kiri"},
+    {"Right Alt", "Alt kanan"},
     {"Space", "Spasi"},
 };
 
 // Keys the window and the menus use before the game sees them: bound to an action they would do
 // two things at once.
-static const struct { const char* key; const char* use; } RESERVED_KEYS[] = {
-    {"F1", "konsol"}, {"F11", "layar penuh"}, {"F12", "tangkapan layar"},
-    {"Tab", "pindah pilihan di menu"}, {"Return", "pilih di menu"}, {"Keypad Enter", "pilih di menu"},
+static const struct {
+    const char* key;
+    const char* use;
+} RESERVED_KEYS[] = {
+    {"F1", "konsol"},
+    {"F11", "layar penuh"},
+    {"F12", "tangkapan layar"},
+    {"Tab", "pindah pilihan di menu"},
+    {"Return", "pilih di menu"},
+    {"Keypad Enter", "pilih di menu"},
 };
 
 static const char* KEY_GRID = "UI/KeysPanel/VBox/KeyGrid/";
@@ -112,7 +125,8 @@ void MainSurvival::_on_btn_key_row_pressed(const std::string& action) {
         b->tint = ROW_WAITING;
         UiFocus::get().focus(b);  // a click leaves the ring on the row that waits
     }
-    show_hint(*this, "Tekan tombol baru untuk " + action_name(action) + ". Esc (atau B di gamepad) membatalkan.", color_hex("#facc15"));
+    show_hint(*this, "Tekan tombol baru untuk " + action_name(action) + ". Esc (atau B di gamepad) membatalkan.",
+              color_hex("#facc15"));
     UiFocus::get().capture_key = [this, action](const std::string& key) { _on_key_captured(action, key); };
 }
 
@@ -130,7 +144,8 @@ void MainSurvival::_on_key_captured(const std::string& action, const std::string
     for (const std::string& a : Input::get().actions_for_key(key))
         if (a != action) other = a;
     std::string refused;
-    if (Input::is_fixed_key(key)) refused = "Tombol " + shown + " tetap (1–6 hotbar, M masak, Esc jeda); pilih tombol lain.";
+    if (Input::is_fixed_key(key))
+        refused = "Tombol " + shown + " tetap (1–6 hotbar, M masak, Esc jeda); pilih tombol lain.";
     else if (reserved) refused = "Tombol " + shown + " sudah dipakai untuk " + reserved + "; pilih tombol lain.";
     else if (!Input::get().rebind(action, key)) refused = "Tombol itu tidak bisa dipakai; pilih tombol lain.";
     if (!refused.empty()) {
@@ -139,7 +154,10 @@ void MainSurvival::_on_key_captured(const std::string& action, const std::string
         return;
     }
     if (other.empty()) show_hint(*this, name + " sekarang di tombol " + shown + ".", color_hex("#4ade80"));
-    else show_hint(*this, name + " sekarang di tombol " + shown + "; " + action_name(other) + " pindah ke " + keys_text(other) + ".",
-                   color_hex("#4ade80"));
+    else
+        show_hint(
+            *this,
+            name + " sekarang di tombol " + shown + "; " + action_name(other) + " pindah ke " + keys_text(other) + ".",
+            color_hex("#4ade80"));
     _refresh_key_rows();
 }

@@ -213,7 +213,8 @@ void MainSurvival::_build_hud_controls() {
     // Right-aligned with the crouch button it gains, at the bottom right whatever the screen.
     actions->anchor = glm::vec2(1.0f, 1.0f);
     actions->position = glm::vec2(868.0f - 1280.0f, 552.0f - 720.0f);
-    add_button(actions, "BtnAction", "✋ AKSI", 17, [this] { _on_btn_action_pressed(); }, BTN_ACCENT);
+    add_button(
+        actions, "BtnAction", "✋ AKSI", 17, [this] { _on_btn_action_pressed(); }, BTN_ACCENT);
     add_button(actions, "BtnUse", "🍽️ PAKAI", 17, [this] { _on_btn_use_pressed(); });
     add_button(actions, "BtnCamRot", "🔄", 17, [this] { _on_btn_cam_rot_pressed(); });
 
@@ -296,9 +297,12 @@ void MainSurvival::_build_hud_panels() {
     add_modal(hud, "PausePanel", "⏸️ JEDA", glm::vec2(520.0f, 0.0f), &box, nullptr);
     add_label(box, "LblPauseHint", "Dunia tetap berjalan selama jeda.", 14, TEXT_SOFT);
     add_volume_sliders(this, box, "SliderBgm", "SliderSfx");
-    add_button(box, "BtnGfx", "Kualitas Grafis: TINGGI (Shadows, Bloom & 3D Rain)", 15, [this] { _on_btn_gfx_pressed(); });
-    add_button(box, "BtnResume", "▶️ LANJUT MAIN (Esc)", 16, [this] { _on_btn_pause_pressed(); }, BTN_ACCENT);
-    add_button(box, "BtnExitMenu", "🏠 SIMPAN & KE MENU", 16, [this] { _on_btn_exit_menu_pressed(); }, BTN_DANGER);
+    add_button(box, "BtnGfx", "Kualitas Grafis: TINGGI (Shadows, Bloom & 3D Rain)", 15,
+               [this] { _on_btn_gfx_pressed(); });
+    add_button(
+        box, "BtnResume", "▶️ LANJUT MAIN (Esc)", 16, [this] { _on_btn_pause_pressed(); }, BTN_ACCENT);
+    add_button(
+        box, "BtnExitMenu", "🏠 SIMPAN & KE MENU", 16, [this] { _on_btn_exit_menu_pressed(); }, BTN_DANGER);
 }
 
 // The start menu, the new-game question, settings and how to play.
@@ -309,20 +313,24 @@ void MainSurvival::_build_menu_panels() {
     VBox* start_box = add_vbox(start, "VBox", 12.0f);
     add_label(start_box, "LblTitle", "🏝️ PULAU KIRAU", 36, color_hex("#facc15"), HAlign::Center);
     add_label(start_box, "LblSubtitle", "Bertahan hidup sampai kapal penyelamat datang", 14, TEXT_SOFT, HAlign::Center);
-    add_button(start_box, "BtnNew", "🆕 MULAI BARU", 20, [this] { _on_btn_new_pressed(); }, BTN_ACCENT);
+    add_button(
+        start_box, "BtnNew", "🆕 MULAI BARU", 20, [this] { _on_btn_new_pressed(); }, BTN_ACCENT);
     add_button(start_box, "BtnLoad", "▶️ LANJUTKAN", 20, [this] { _on_btn_continue_pressed(); });
     add_button(start_box, "BtnSettings", "⚙️ PENGATURAN", 20, [this] { _on_btn_settings_pressed(); });
     add_button(start_box, "BtnHowTo", "❓ CARA BERMAIN", 20, [this] { _on_btn_howto_pressed(); });
-    add_button(start_box, "BtnQuit", "🚪 KELUAR", 20, [this] { _on_btn_quit_pressed(); }, BTN_DANGER);
+    add_button(
+        start_box, "BtnQuit", "🚪 KELUAR", 20, [this] { _on_btn_quit_pressed(); }, BTN_DANGER);
 
     // Asked before a new game replaces the saved one.
     VBox* confirm_box = add_menu_panel(ui_root, "ConfirmNewPanel", 520.0f, "🆕 MULAI BARU?", 12.0f);
-    Label* confirm_text = add_label(confirm_box, "LblConfirmNew",
-                                    "Permainan yang tersimpan akan tergantikan saat permainan baru ini disimpan. Lanjutkan?",
-                                    16, TEXT_MAIN, HAlign::Center);
+    Label* confirm_text =
+        add_label(confirm_box, "LblConfirmNew",
+                  "Permainan yang tersimpan akan tergantikan saat permainan baru ini disimpan. Lanjutkan?", 16,
+                  TEXT_MAIN, HAlign::Center);
     confirm_text->autowrap = true;
     confirm_text->min_size = glm::vec2(520.0f - 48.0f, 0.0f);
-    add_button(confirm_box, "BtnConfirmNew", "✅ YA, MULAI BARU", 18, [this] { _on_btn_confirm_new_pressed(); }, BTN_DANGER);
+    add_button(
+        confirm_box, "BtnConfirmNew", "✅ YA, MULAI BARU", 18, [this] { _on_btn_confirm_new_pressed(); }, BTN_DANGER);
     add_button(confirm_box, "BtnCancelNew", "⬅️ BATAL", 18, [this] { _on_btn_cancel_new_pressed(); });
 
     VBox* settings_box = add_menu_panel(ui_root, "SettingsPanel", 480.0f, "⚙️ PENGATURAN", 10.0f);
@@ -336,7 +344,9 @@ void MainSurvival::_build_menu_panels() {
     ui_scale_slider->set_value_no_signal(1.0);
     ui_scale_slider->on_changed = [this](double v) { _on_slider_ui_scale_changed(v); };
     add_volume_sliders(this, settings_box, "SliderBgmMenu", "SliderSfxMenu");
-    add_label(settings_box, "LblNote", "Kualitas grafis diatur dari menu jeda (Esc) saat bermain.\nUkuran teks dan tombol berlaku sampai game ditutup.",
+    add_label(settings_box, "LblNote",
+              "Kualitas grafis diatur dari menu jeda (Esc) saat bermain.\nUkuran teks dan tombol berlaku sampai game "
+              "ditutup.",
               13, TEXT_SOFT, HAlign::Center);
     add_button(settings_box, "BtnCloseSettings", "⬅️ KEMBALI", 18, [this] { _on_btn_close_settings_pressed(); });
     add_button(settings_box, "BtnKeys", "⌨️ ATUR TOMBOL", 18, [this] { _on_btn_keys_pressed(); });
@@ -351,11 +361,13 @@ void MainSurvival::_build_menu_panels() {
     key_grid->h_separation = key_grid->v_separation = 8.0f;
     for (const KeyRow& row : KEY_ROWS) {
         const std::string action = row.action;
-        Button* b = add_button(key_grid, ("BtnKey_" + action).c_str(), row.name, 15, [this, action] { _on_btn_key_row_pressed(action); });
+        Button* b = add_button(key_grid, ("BtnKey_" + action).c_str(), row.name, 15,
+                               [this, action] { _on_btn_key_row_pressed(action); });
         b->min_size = glm::vec2(292.0f, 36.0f);
     }
-    add_label(keys_box, "LblKeysFixed", "Tetap: 1–6 hotbar, M masak, Esc jeda. Teks petunjuk di layar tetap menyebut tombol asal.", 13,
-              TEXT_SOFT, HAlign::Center);
+    add_label(keys_box, "LblKeysFixed",
+              "Tetap: 1–6 hotbar, M masak, Esc jeda. Teks petunjuk di layar tetap menyebut tombol asal.", 13, TEXT_SOFT,
+              HAlign::Center);
     add_button(keys_box, "BtnCloseKeys", "⬅️ KEMBALI", 18, [this] { _on_btn_close_keys_pressed(); });
     _refresh_key_rows();
 
@@ -376,7 +388,8 @@ void MainSurvival::_build_end_panels() {
     VBox* death_box = add_vbox(death, "VBox", 12.0f);
     add_label(death_box, "LblTitle", "💀 KAMU PINGSAN...", 32, color_hex("#f87171"), HAlign::Center);
     lbl_death_stats = add_label(death_box, "LblDeathStats", "", 20, TEXT_MAIN, HAlign::Center);
-    add_button(death_box, "BtnRetry", "🔁 COBA LAGI (DUNIA BARU)", 19, [this] { _on_btn_retry_pressed(); }, BTN_ACCENT);
+    add_button(
+        death_box, "BtnRetry", "🔁 COBA LAGI (DUNIA BARU)", 19, [this] { _on_btn_retry_pressed(); }, BTN_ACCENT);
 
     Panel* victory = add_panel(ui_root, "VictoryPanel", glm::vec2(0.0f), glm::vec2(720.0f, 0.0f));
     victory->hide();
@@ -391,7 +404,9 @@ void MainSurvival::_build_end_panels() {
     Label* victory_stats = add_label(victory_box, "LblVictoryStats", "", 17, TEXT_MAIN, HAlign::Center);
     victory_stats->autowrap = true;
     victory_stats->size = glm::vec2(672.0f, 0.0f);
-    add_button(victory_box, "BtnEndless", "♾️ LANJUT ENDLESS SURVIVAL", 19, [this] { _on_btn_endless_continue_pressed(); }, BTN_ACCENT);
+    add_button(
+        victory_box, "BtnEndless", "♾️ LANJUT ENDLESS SURVIVAL", 19, [this] { _on_btn_endless_continue_pressed(); },
+        BTN_ACCENT);
 }
 
 // The story panel and the buttons the scene does not carry: crouch, revive and bonus wood.
@@ -420,11 +435,13 @@ void MainSurvival::_setup_m4_ui() {
     if (Node* actions = get_node("UI/HUD/ActionControls"))
         btn_crouch = add_button(actions, "BtnCrouch", "JONGKOK (X)", 15, [this] { _on_btn_crouch_pressed(); });
     if (Node* death_box = get_node("UI/DeathPanel/VBox"))
-        btn_revive = add_button(death_box, "BtnRevive", "BANGKIT DI TEMPAT (IKLAN, 1x)", 19, [this] { _on_btn_revive_pressed(); },
-                                Color(0.62f, 0.42f, 0.06f, 0.95f));
+        btn_revive = add_button(
+            death_box, "BtnRevive", "BANGKIT DI TEMPAT (IKLAN, 1x)", 19, [this] { _on_btn_revive_pressed(); },
+            Color(0.62f, 0.42f, 0.06f, 0.95f));
     if (Node* pause_box = get_node("UI/HUD/PausePanel/VBox")) {
-        Button* bonus = add_button(pause_box, "BtnBonusWood", "BONUS KAYU x5 (IKLAN)", 18, [this] { _on_btn_bonus_wood_pressed(); },
-                                   Color(0.62f, 0.42f, 0.06f, 0.95f));
+        Button* bonus = add_button(
+            pause_box, "BtnBonusWood", "BONUS KAYU x5 (IKLAN)", 18, [this] { _on_btn_bonus_wood_pressed(); },
+            Color(0.62f, 0.42f, 0.06f, 0.95f));
         // It joins the settings, above the resume and leave buttons that close the panel.
         for (int i = 0; i < pause_box->child_count(); i++)
             if (pause_box->child(i)->name() == "BtnResume") {

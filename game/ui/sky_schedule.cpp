@@ -42,19 +42,23 @@ SkyLook compute_sky_look(const SkyInputs& in) {
 
     k.sun_energy = day * 0.8 + dusk * 0.35 + in.lightning_flash * 1.8;
     k.warmth = std::clamp(1.0 - std::fabs(s - 0.25) * 2.0, 0.0, 1.0);
-    k.sun_color = in.blood_moon ? rgb("#ef4444")
-                                : mix(mix(rgb("#fffbeb"), rgb("#fb923c"), k.warmth * 0.55), rgb("#f97316"), dusk * 0.35);
+    k.sun_color = in.blood_moon
+        ? rgb("#ef4444")
+        : mix(mix(rgb("#fffbeb"), rgb("#fb923c"), k.warmth * 0.55), rgb("#f97316"), dusk * 0.35);
 
     k.ambient_energy = lerp(0.2, 0.4, day) + in.lightning_flash * 0.6;
     k.ambient_color = mix(mix(NIGHT_AMBIENT, DAY_AMBIENT, day), DUSK_AMBIENT, dusk * 0.6);
     k.night_sky = in.blood_moon ? rgb("#450a0a") : rgb("#020617");
     k.sky_col = mix(k.night_sky, in.raining ? rgb("#475569") : rgb("#38bdf8"), day * 0.65);
     k.fog_density = lerp(0.016, 0.008, day) + dusk * 0.002;
-    k.sky_horizon = mix(mix(k.night_sky, in.raining ? rgb("#64748b") : rgb("#bae6fd"), day * 0.7), rgb("#fb923c"), dusk * 0.65);
+    k.sky_horizon =
+        mix(mix(k.night_sky, in.raining ? rgb("#64748b") : rgb("#bae6fd"), day * 0.7), rgb("#fb923c"), dusk * 0.65);
     k.sky_top = mix(mix(k.night_sky, in.raining ? rgb("#334155") : rgb("#1d8ef1"), day), rgb("#4338ca"), dusk * 0.45);
 
     k.stars_visible = day < 0.4 && !in.raining;
-    k.cloud_color = in.raining ? rgb("#64748b") : mix(mix(glm::vec3(1.0f), rgb("#fdba74"), dusk * 0.8), rgb("#475569"), (1.0 - day) * 0.7);
+    k.cloud_color = in.raining
+        ? rgb("#64748b")
+        : mix(mix(glm::vec3(1.0f), rgb("#fdba74"), dusk * 0.8), rgb("#475569"), (1.0 - day) * 0.7);
     k.moon_visible = day < 0.45 && !in.raining && !in.in_cave;
     const double moon_el = std::clamp(-s, 0.05, 1.0);
     k.moon_pos = glm::vec3(float(std::cos(0.9) * 150.0), float(30.0 + moon_el * 70.0), float(std::sin(0.9) * 150.0));

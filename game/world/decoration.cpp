@@ -19,7 +19,7 @@ namespace {
 
 constexpr unsigned FLOWER_SEED = 90210u;
 constexpr unsigned DECOR_SEED = 20261118u;
-constexpr int GRASS_CHUNKS = 3;          // per side: far patches are culled as whole chunks
+constexpr int GRASS_CHUNKS = 3;  // per side: far patches are culled as whole chunks
 constexpr float GRASS_MIN_GROUND = 0.45f;  // grass grows on the grassland, not on sand or under water
 // Tufts from 0.45 to 0.8 of the template: a 0.35 share of random size over a floor that keeps the
 // thin blades visible from the follow camera.
@@ -52,7 +52,8 @@ MeshPtr IslandTerrain::_make_grass_tuft_mesh() {
         const glm::vec3 a = blade.positions[blade.indices[t]], b1 = blade.positions[blade.indices[t + 1]];
         const glm::vec3 c = blade.positions[blade.indices[t + 2]];
         const glm::vec3 n = glm::normalize(glm::cross(b1 - a, c - a));
-        if (std::fabs(n.z) > 0.9f) faces.indices.insert(faces.indices.end(), {blade.indices[t], blade.indices[t + 1], blade.indices[t + 2]});
+        if (std::fabs(n.z) > 0.9f)
+            faces.indices.insert(faces.indices.end(), {blade.indices[t], blade.indices[t + 1], blade.indices[t + 2]});
     }
     auto tuft_of = [](const Mesh& part) {
         MeshBuilder b;
@@ -101,7 +102,10 @@ void IslandTerrain::_build_scatter_grass(MeshPtr tuft_mesh, const std::vector<Ma
     }
 
     // Every world gets the same carpet, so it is scattered once per run.
-    struct Chunk { std::vector<glm::mat4> transforms; std::vector<glm::vec4> colors; };
+    struct Chunk {
+        std::vector<glm::mat4> transforms;
+        std::vector<glm::vec4> colors;
+    };
     const int chunk_count = GRASS_CHUNKS * GRASS_CHUNKS;
     static std::vector<Chunk> carpet;
     static int carpet_items = 0;
@@ -122,12 +126,13 @@ void IslandTerrain::_build_scatter_grass(MeshPtr tuft_mesh, const std::vector<Ma
         for (const Vector3& p : scatter_project_down(points, onto_terrain, 8.0f, 16.0f))
             if (get_height_at(p.x, p.z) >= GRASS_MIN_GROUND) grounded.push_back(p);
         const std::vector<float> weights(size_t(items), 100.0f);
-        const std::vector<ScatterInstance> placed =
-            scatter_random_transforms(rng, grounded, {0.0f, 360.0f, 0.0f}, GRASS_MIN_SCALE, GRASS_SCALE_SPREAD, weights);
+        const std::vector<ScatterInstance> placed = scatter_random_transforms(
+            rng, grounded, {0.0f, 360.0f, 0.0f}, GRASS_MIN_SCALE, GRASS_SCALE_SPREAD, weights);
 
         // One instanced mesh per item and chunk that holds any tuft.
         for (const ScatterInstance& inst : placed) {
-            Chunk& c = carpet[size_t(inst.item * chunk_count + scatter_chunk_of(box, GRASS_CHUNKS, inst.position.x, inst.position.z))];
+            Chunk& c = carpet[size_t(inst.item * chunk_count +
+                                     scatter_chunk_of(box, GRASS_CHUNKS, inst.position.x, inst.position.z))];
             c.transforms.push_back(instance_transform(inst.position, inst.yaw, inst.scale));
             const float tint = 0.88f + 0.24f * float(_hash01(inst.position.x * 0.37, inst.position.z * 0.41));
             c.colors.push_back(glm::vec4(tint, tint, tint * 0.92f, 1.0f));
@@ -152,7 +157,10 @@ void IslandTerrain::_build_scatter_grass(MeshPtr tuft_mesh, const std::vector<Ma
 
 void IslandTerrain::_build_wildflowers() {
     static const char* const COLORS[] = {"#f472b6", "#facc15", "#ffffff", "#fb7185", "#c084fc"};
-    struct Flower { float x, z, ground, size; int color; };
+    struct Flower {
+        float x, z, ground, size;
+        int color;
+    };
     std::vector<Flower> flowers;
     Rng rng(FLOWER_SEED);
     const double span = 0.8 * ISLAND_RADIUS;
@@ -179,10 +187,12 @@ void IslandTerrain::_build_wildflowers() {
                                   MeshFactory3D::get_plain_material("flower_centre", gold, 0.5f, gold, 0.5f));
     for (const Flower& f : flowers) {
         const glm::mat4 at = glm::translate(glm::mat4(1.0f), glm::vec3(f.x, f.ground, f.z));
-        heads->transforms.push_back(glm::scale(glm::translate(at, {0.0f, 0.38f, 0.0f}), {f.size, 0.75f * f.size, f.size}));
+        heads->transforms.push_back(
+            glm::scale(glm::translate(at, {0.0f, 0.38f, 0.0f}), {f.size, 0.75f * f.size, f.size}));
         heads->colors.push_back(color_hex(COLORS[f.color]));
         stems->transforms.push_back(glm::translate(at, {0.0f, 0.2f, 0.0f}));
-        centres->transforms.push_back(glm::scale(glm::translate(at, {0.0f, 0.38f + 0.375f * f.size, 0.0f}), glm::vec3(0.08f)));
+        centres->transforms.push_back(
+            glm::scale(glm::translate(at, {0.0f, 0.38f + 0.375f * f.size, 0.0f}), glm::vec3(0.08f)));
     }
     heads->revision++;
     stems->revision++;
@@ -193,7 +203,11 @@ void IslandTerrain::_build_wildflowers() {
 
 namespace {
 
-struct DecorModel { const char* file; int count; float scale_lo, scale_hi, ground_lo, ground_hi; };
+struct DecorModel {
+    const char* file;
+    int count;
+    float scale_lo, scale_hi, ground_lo, ground_hi;
+};
 const DecorModel DECOR_MODELS[] = {
     {"Grass_Common_Tall.gltf", 40, 0.8f, 1.3f, 0.55f, 2.2f},
     {"Grass_Wispy_Tall.gltf", 30, 0.8f, 1.3f, 0.55f, 2.2f},

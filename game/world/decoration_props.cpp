@@ -69,7 +69,8 @@ void add_leaf(MeshBuilder& b, glm::vec3 root, float yaw, float length, float wid
     b.add_quad(first, first + 1, first + 2, first + 3);
 }
 
-void grass_clump(MeshBuilder& b, Rng& rng, int blades, float h_lo, float h_hi, float width, glm::vec4 base, glm::vec4 tip) {
+void grass_clump(MeshBuilder& b, Rng& rng, int blades, float h_lo, float h_hi, float width, glm::vec4 base,
+                 glm::vec4 tip) {
     for (int i = 0; i < blades; i++) {
         const float a = float(rng.randf_range(0.0, 2.0 * PI));
         const float r = float(rng.randf_range(0.0, 0.12));
@@ -105,7 +106,8 @@ void frond_rosette(MeshBuilder& b, int fronds, glm::vec3 frond_scale, float lift
     const Mesh& frond = *MeshFactory3D::get_palm_frond_mesh();
     for (int i = 0; i < fronds; i++) {
         const float yaw = i * 2.0f * PI / fronds + 0.3f * (i % 2);
-        append_mesh(b, frond, place({0.0f, 0.02f, 0.0f}, yaw, frond_scale, lift + 0.15f * (i % 3)), i % 2 ? col_a : col_b);
+        append_mesh(b, frond, place({0.0f, 0.02f, 0.0f}, yaw, frond_scale, lift + 0.15f * (i % 3)),
+                    i % 2 ? col_a : col_b);
     }
 }
 
@@ -135,13 +137,19 @@ void mushrooms(MeshBuilder& b, Rng& rng) {
     const glm::vec4 red = color_hex("#dc2626"), white = color_hex("#f5f5f4");
     for (int m = 0; m < 3; m++) {
         const float s = m == 0 ? 1.0f : float(rng.randf_range(0.55, 0.8));
-        const glm::vec3 foot = m == 0 ? glm::vec3(0.0f) : glm::vec3(float(rng.randf_range(-0.12, 0.12)), 0.0f, float(rng.randf_range(-0.12, 0.12)));
-        append_mesh(b, stem, place(foot + glm::vec3(0.0f, 0.05f * s, 0.0f), 0.0f, glm::vec3(0.05f, 0.1f, 0.05f) * s), white);
-        append_mesh(b, cap, place(foot + glm::vec3(0.0f, 0.1f * s, 0.0f), 0.0f, glm::vec3(0.15f, 0.08f, 0.15f) * s), red);
+        const glm::vec3 foot = m == 0
+            ? glm::vec3(0.0f)
+            : glm::vec3(float(rng.randf_range(-0.12, 0.12)), 0.0f, float(rng.randf_range(-0.12, 0.12)));
+        append_mesh(b, stem, place(foot + glm::vec3(0.0f, 0.05f * s, 0.0f), 0.0f, glm::vec3(0.05f, 0.1f, 0.05f) * s),
+                    white);
+        append_mesh(b, cap, place(foot + glm::vec3(0.0f, 0.1f * s, 0.0f), 0.0f, glm::vec3(0.15f, 0.08f, 0.15f) * s),
+                    red);
         for (int d = 0; d < 4; d++) {
             const float a = d * 1.7f + m;
-            append_mesh(b, dot, place(foot + glm::vec3(std::cos(a) * 0.045f * s, 0.135f * s, std::sin(a) * 0.045f * s), 0.0f,
-                                      glm::vec3(0.025f * s)), white);
+            append_mesh(b, dot,
+                        place(foot + glm::vec3(std::cos(a) * 0.045f * s, 0.135f * s, std::sin(a) * 0.045f * s), 0.0f,
+                              glm::vec3(0.025f * s)),
+                        white);
         }
     }
 }
@@ -149,10 +157,12 @@ void mushrooms(MeshBuilder& b, Rng& rng) {
 void flowering_bush(MeshBuilder& b, Rng& rng) {
     const Mesh& blob = *mesh_sphere(0.95f, 1.45f, 8, 5);
     const Mesh& ball = *mesh_sphere(0.5f, 1.0f, 4, 2);
-    static const glm::vec3 BLOBS[] = {{0.0f, 0.42f, 0.0f}, {0.38f, 0.3f, 0.15f}, {-0.32f, 0.32f, -0.2f}, {0.05f, 0.3f, -0.38f}};
+    static const glm::vec3 BLOBS[] = {
+        {0.0f, 0.42f, 0.0f}, {0.38f, 0.3f, 0.15f}, {-0.32f, 0.32f, -0.2f}, {0.05f, 0.3f, -0.38f}};
     for (int i = 0; i < 4; i++) {
         const float s = i == 0 ? 0.5f : 0.36f;
-        append_mesh(b, blob, place(BLOBS[i], i * 1.3f, glm::vec3(s)), i % 2 ? color_hex("#3f7d3a") : color_hex("#2f6b34"));
+        append_mesh(b, blob, place(BLOBS[i], i * 1.3f, glm::vec3(s)),
+                    i % 2 ? color_hex("#3f7d3a") : color_hex("#2f6b34"));
     }
     for (int f = 0; f < 16; f++) {
         const float a = float(rng.randf_range(0.0, 2.0 * PI)), up = float(rng.randf_range(0.15, 1.1));
@@ -169,7 +179,8 @@ void pebbles(MeshBuilder& b, Rng& rng) {
     for (int i = 0; i < n; i++) {
         const float s = float(rng.randf_range(0.05, 0.11));
         const glm::vec3 at(float(rng.randf_range(-0.2, 0.2)), s * 0.35f, float(rng.randf_range(-0.2, 0.2)));
-        append_mesh(b, stone, place(at, float(rng.randf_range(0.0, 6.28)), glm::vec3(s * 1.3f, s * 0.7f, s)), greys[i % 3]);
+        append_mesh(b, stone, place(at, float(rng.randf_range(0.0, 6.28)), glm::vec3(s * 1.3f, s * 0.7f, s)),
+                    greys[i % 3]);
     }
 }
 

@@ -10,18 +10,18 @@
 namespace {
 
 const HarvestNode3D::KindInfo KINDS[] = {
-    {"TREE", 45.0, 0.48f, 3.5f, 1.75f, "#92400e", true},
-    {"PALM", 30.0, 0.5f, 3.0f, 1.5f, "#22c55e", true},
-    {"ROCK", 55.0, 0.9f, 1.4f, 0.7f, "#94a3b8", false},
-    {"IRON_ROCK", 75.0, 0.9f, 1.4f, 0.7f, "#f59e0b", false},
-    {"CRYSTAL_ROCK", 75.0, 0.9f, 1.4f, 0.7f, "#38bdf8", false},
-    {"BUSH", 15.0, 0.65f, 1.0f, 0.5f, "#22c55e", false},
+    {"TREE", 45.0, 0.48f, 3.5f, 1.75f, "#92400e", true},        {"PALM", 30.0, 0.5f, 3.0f, 1.5f, "#22c55e", true},
+    {"ROCK", 55.0, 0.9f, 1.4f, 0.7f, "#94a3b8", false},         {"IRON_ROCK", 75.0, 0.9f, 1.4f, 0.7f, "#f59e0b", false},
+    {"CRYSTAL_ROCK", 75.0, 0.9f, 1.4f, 0.7f, "#38bdf8", false}, {"BUSH", 15.0, 0.65f, 1.0f, 0.5f, "#22c55e", false},
 };
 
 // An entry of the emptying hit replaces the per-hit one of the same id.
 void set_drop(HarvestDrops& drops, const std::string& id, int n) {
     for (auto& d : drops)
-        if (d.first == id) { d.second = n; return; }
+        if (d.first == id) {
+            d.second = n;
+            return;
+        }
     drops.emplace_back(id, n);
 }
 
@@ -134,11 +134,16 @@ HarvestDrops HarvestNode3D::harvest_hit(double power, Rng& rng) {
         is_depleted = true;
         respawn_timer = RESPAWN_SECONDS;
         _set_collision(false);  // from now on the player and creatures walk through the spot
-        if (k == "TREE") { set_drop(drops, "wood", 3); set_drop(drops, "fiber", 1); }
-        else if (k == "PALM") set_drop(drops, "wood", 2);
+        if (k == "TREE") {
+            set_drop(drops, "wood", 3);
+            set_drop(drops, "fiber", 1);
+        } else if (k == "PALM") set_drop(drops, "wood", 2);
         else if (k == "ROCK") set_drop(drops, "stone", 3);
         else if (k == "IRON_ROCK") set_drop(drops, "iron_ore", 2);
-        else if (k == "CRYSTAL_ROCK") { set_drop(drops, "crystal", 2); set_drop(drops, "iron_ore", 1); }
+        else if (k == "CRYSTAL_ROCK") {
+            set_drop(drops, "crystal", 2);
+            set_drop(drops, "iron_ore", 1);
+        }
         if (info.falls) fall_timer = FALL_SECONDS;
         else if (visual) visual->hide();
     }

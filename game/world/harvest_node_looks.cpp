@@ -60,7 +60,10 @@ void HarvestNode3D::_build_tree_look() {
     const int leaf = spot_pick(position, 13.7, 7.1, 3);
     MaterialPtr leaves = MeshFactory3D::get_foliage_material("hn_tree_leaves_" + std::to_string(leaf),
                                                              color_hex(LEAF_COLORS[leaf]), 0.13f);
-    struct Blob { float radius; Vector3 at; };
+    struct Blob {
+        float radius;
+        Vector3 at;
+    };
     static const Blob CANOPY[] = {
         {1.55f, {0.12f, 3.05f, 0.06f}},
         {1.18f, {-0.16f, 4.05f, 0.14f}},
@@ -137,7 +140,9 @@ void HarvestNode3D::_build_bush_look() {
     MaterialPtr leaves = MeshFactory3D::get_foliage_material("hn_bush_leaves_" + std::to_string(tint),
                                                              color_hex(BUSH_COLORS[tint]), 0.08f);
     MeshPtr blob = MeshFactory3D::get_sculpted_boulder_mesh();
-    struct Blob { Vector3 at, size; };
+    struct Blob {
+        Vector3 at, size;
+    };
     static const Blob BLOBS[] = {
         {{0.0f, 0.45f, 0.0f}, {0.62f, 0.6f, 0.62f}},
         {{0.48f, 0.33f, 0.22f}, {0.45f, 0.45f, 0.45f}},

@@ -13,7 +13,7 @@ constexpr float MIN_PALM_GROUND = 0.3f;
 constexpr float RESOURCE_SPACING = 3.4f;
 
 const glm::vec2 PALM_SPOTS[] = {
-    {55.0f, 5.0f}, {60.0f, 25.0f}, {48.0f, 40.0f}, {30.0f, 55.0f},
+    {55.0f, 5.0f},  {60.0f, 25.0f},  {48.0f, 40.0f}, {30.0f, 55.0f},
     {-5.0f, 55.0f}, {45.0f, -25.0f}, {58.0f, 20.0f}, {52.0f, 32.0f},
 };
 
@@ -44,16 +44,26 @@ void IslandTerrain::_place_main_island_resources(Node* resources_parent) {
         if (ground < MIN_RESOURCE_GROUND) continue;
         bool crowded = false;
         for (const glm::vec2& t : taken)
-            if (glm::length(t - glm::vec2(rx, rz)) <= RESOURCE_SPACING) { crowded = true; break; }
+            if (glm::length(t - glm::vec2(rx, rz)) <= RESOURCE_SPACING) {
+                crowded = true;
+                break;
+            }
         if (crowded) continue;
         taken.emplace_back(rx, rz);
 
         const double roll = rng.randf();
         std::string kind;
         float scale_f;
-        if (roll < 0.5) { kind = "TREE"; scale_f = draw_range(rng, 0.85, 1.35); }
-        else if (roll < 0.76) { kind = "ROCK"; scale_f = draw_range(rng, 0.8, 1.3); }
-        else { kind = "BUSH"; scale_f = draw_range(rng, 0.9, 1.25); }
+        if (roll < 0.5) {
+            kind = "TREE";
+            scale_f = draw_range(rng, 0.85, 1.35);
+        } else if (roll < 0.76) {
+            kind = "ROCK";
+            scale_f = draw_range(rng, 0.8, 1.3);
+        } else {
+            kind = "BUSH";
+            scale_f = draw_range(rng, 0.9, 1.25);
+        }
         _spawn_harvest_node(resources_parent, kind, Vector3(rx, ground, rz), scale_f);
     }
 }
@@ -67,7 +77,8 @@ void IslandTerrain::_place_coral_island_resources(Node* resources_parent) {
         const float z = float(CORAL_ISLAND_CENTER.y + std::sin(angle) * radius);
         const float ground = get_height_at(x, z);
         if (ground < MIN_RESOURCE_GROUND) continue;
-        if (rng.randf() < 0.65) _spawn_harvest_node(resources_parent, "IRON_ROCK", {x, ground, z}, draw_range(rng, 0.9, 1.35));
+        if (rng.randf() < 0.65)
+            _spawn_harvest_node(resources_parent, "IRON_ROCK", {x, ground, z}, draw_range(rng, 0.9, 1.35));
         else _spawn_harvest_node(resources_parent, "TREE", {x, ground, z}, draw_range(rng, 0.85, 1.2));
     }
 }

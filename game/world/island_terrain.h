@@ -45,9 +45,9 @@ public:
     // node under resources_parent (the old ones are freed at the end of the frame).
     void build_world(Node* resources_parent);
 
-    Rng rng{WORLD_SEED};                // the harvest layout's own generator
-    NodeRef<Node3D> merchant_boat;      // built by the pier
-    MaterialPtr water_mat;              // tinted every tick by the sky
+    Rng rng{WORLD_SEED};  // the harvest layout's own generator
+    NodeRef<Node3D> merchant_boat;  // built by the pier
+    MaterialPtr water_mat;  // tinted every tick by the sky
 
     // --- internals, open to tests and the landmark builders ------------------------------------
     static double _hash01(double x, double z);

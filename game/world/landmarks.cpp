@@ -29,8 +29,9 @@ void build_boardwalk(Node3D* pivot, float from, float to, float width, float dec
     const float thickness = 0.25f;
     const glm::mat4 world = pivot->global_transform();
     // Loose-laid planks across the walk on two dark stringers; alternate planks a shade lighter.
-    MaterialPtr planks[2] = {pier_wood(), MeshFactory3D::get_pbr_material("pier_wood_light", color_hex("#8a4a1c"), 0.85f,
-                                                                          0.0f, "planks", 1.0f)};
+    MaterialPtr planks[2] = {
+        pier_wood(),
+        MeshFactory3D::get_pbr_material("pier_wood_light", color_hex("#8a4a1c"), 0.85f, 0.0f, "planks", 1.0f)};
     const float pitch = 0.34f, plank_w = 0.3f, plank_t = 0.1f;
     const int count = std::max(1, int((to - from) / pitch));
     const float first = from + ((to - from) - (count - 1) * pitch) * 0.5f;
@@ -40,8 +41,9 @@ void build_boardwalk(Node3D* pivot, float from, float to, float width, float dec
                       {first + i * pitch, deck_top - plank_t * 0.5f, jitter}, {0.0f, jitter * 0.5f, 0.0f});
     }
     for (float side : {-1.0f, 1.0f})
-        add_mesh_part(pivot, "Stringer", mesh_box({to - from, thickness - plank_t, 0.2f}), post_wood(),
-                      {(from + to) * 0.5f, deck_top - plank_t - (thickness - plank_t) * 0.5f, side * (width * 0.5f - 0.25f)});
+        add_mesh_part(
+            pivot, "Stringer", mesh_box({to - from, thickness - plank_t, 0.2f}), post_wood(),
+            {(from + to) * 0.5f, deck_top - plank_t - (thickness - plank_t) * 0.5f, side * (width * 0.5f - 0.25f)});
     // Posts on both sides every few metres, from the deck down into the ground.
     const int rows = std::max(2, int(std::round((to - from) / 3.2f)) + 1);
     for (int r = 0; r < rows; r++) {
@@ -81,13 +83,19 @@ void IslandTerrain::_build_merchant_pier() {
     const float end = PIER_END_Z - PIER_START_Z;
     MaterialPtr dark = post_wood();
     for (float side : {-1.0f, 1.0f})
-        add_mesh_part(pier, "Bollard", mesh_cylinder(0.14f, 0.16f, 0.5f, 10), dark, {end - 0.4f, PIER_DECK_TOP + 0.25f, side * 1.35f});
-    MaterialPtr crate = MeshFactory3D::get_pbr_material("crate_wood", color_hex("#a16207"), 0.85f, 0.0f, "planks", 1.0f);
-    add_mesh_part(pier, "Crate", mesh_box({0.7f, 0.7f, 0.7f}), crate, {end - 2.2f, PIER_DECK_TOP + 0.35f, -0.95f}, {0.0f, 0.3f, 0.0f});
-    add_mesh_part(pier, "Crate", mesh_box({0.5f, 0.5f, 0.5f}), crate, {end - 2.1f, PIER_DECK_TOP + 0.95f, -0.9f}, {0.0f, -0.2f, 0.0f});
+        add_mesh_part(pier, "Bollard", mesh_cylinder(0.14f, 0.16f, 0.5f, 10), dark,
+                      {end - 0.4f, PIER_DECK_TOP + 0.25f, side * 1.35f});
+    MaterialPtr crate =
+        MeshFactory3D::get_pbr_material("crate_wood", color_hex("#a16207"), 0.85f, 0.0f, "planks", 1.0f);
+    add_mesh_part(pier, "Crate", mesh_box({0.7f, 0.7f, 0.7f}), crate, {end - 2.2f, PIER_DECK_TOP + 0.35f, -0.95f},
+                  {0.0f, 0.3f, 0.0f});
+    add_mesh_part(pier, "Crate", mesh_box({0.5f, 0.5f, 0.5f}), crate, {end - 2.1f, PIER_DECK_TOP + 0.95f, -0.9f},
+                  {0.0f, -0.2f, 0.0f});
     MaterialPtr barrel = MeshFactory3D::get_pbr_material("barrel_wood", color_hex("#92400e"), 0.8f, 0.0f, "bark", 1.0f);
-    add_mesh_part(pier, "Barrel", mesh_cylinder(0.3f, 0.3f, 0.8f, 12), barrel, {end - 3.1f, PIER_DECK_TOP + 0.4f, -1.05f});
-    add_mesh_part(pier, "LanternPost", mesh_cylinder(0.05f, 0.07f, 1.8f, 6), dark, {end - 0.4f, PIER_DECK_TOP + 0.9f, -1.35f});
+    add_mesh_part(pier, "Barrel", mesh_cylinder(0.3f, 0.3f, 0.8f, 12), barrel,
+                  {end - 3.1f, PIER_DECK_TOP + 0.4f, -1.05f});
+    add_mesh_part(pier, "LanternPost", mesh_cylinder(0.05f, 0.07f, 1.8f, 6), dark,
+                  {end - 0.4f, PIER_DECK_TOP + 0.9f, -1.35f});
     const Color warm = color_hex("#fbbf24");
     add_mesh_part(pier, "Lantern", mesh_box({0.2f, 0.26f, 0.2f}),
                   MeshFactory3D::get_plain_material("pier_lantern", warm, 0.4f, warm, 2.5f),
@@ -105,20 +113,25 @@ void IslandTerrain::_build_merchant_pier() {
     for (float side : {-1.0f, 1.0f})
         add_mesh_part(boat, "Rim", mesh_box({0.14f, 0.12f, 4.6f}), dark, {side * 1.16f, 0.4f, 0.0f});
     add_mesh_part(boat, "Mast", mesh_cylinder(0.08f, 0.1f, 3.5f, 10), dark, {0.0f, 1.8f, 0.0f});
-    add_mesh_part(boat, "Yard", mesh_cylinder(0.05f, 0.05f, 2.3f, 6), dark, {0.0f, 3.1f, 0.1f}, {0.0f, 0.0f, float(M_PI) * 0.5f});
-    add_mesh_part(boat, "Sail", mesh_box({2.0f, 2.0f, 0.08f}),
-                  MeshFactory3D::get_plain_material("merchant_sail", color_hex("#fffbeb"), 0.8f, color_hex("#fef3c7"), 0.5f),
-                  {0.0f, 2.1f, 0.1f});
-    add_mesh_part(boat, "Flag", mesh_box({0.55f, 0.28f, 0.04f}),
-                  MeshFactory3D::get_plain_material("merchant_flag", color_hex("#ef4444"), 0.6f, color_hex("#dc2626"), 0.35f),
-                  {0.32f, 3.4f, 0.0f});
+    add_mesh_part(boat, "Yard", mesh_cylinder(0.05f, 0.05f, 2.3f, 6), dark, {0.0f, 3.1f, 0.1f},
+                  {0.0f, 0.0f, float(M_PI) * 0.5f});
+    add_mesh_part(
+        boat, "Sail", mesh_box({2.0f, 2.0f, 0.08f}),
+        MeshFactory3D::get_plain_material("merchant_sail", color_hex("#fffbeb"), 0.8f, color_hex("#fef3c7"), 0.5f),
+        {0.0f, 2.1f, 0.1f});
+    add_mesh_part(
+        boat, "Flag", mesh_box({0.55f, 0.28f, 0.04f}),
+        MeshFactory3D::get_plain_material("merchant_flag", color_hex("#ef4444"), 0.6f, color_hex("#dc2626"), 0.35f),
+        {0.32f, 3.4f, 0.0f});
 }
 
 // ---- the small wreck on the east beach -----------------------------------------------------------
 
 void IslandTerrain::_build_beach_wrecks() {
-    MaterialPtr wreck_wood = MeshFactory3D::get_pbr_material("wreck_wood", color_hex("#57534e"), 0.9f, 0.0f, "planks", 2.0f);
-    MaterialPtr wreck_dark = MeshFactory3D::get_pbr_material("wreck_dark", color_hex("#292524"), 0.95f, 0.0f, "bark", 2.0f);
+    MaterialPtr wreck_wood =
+        MeshFactory3D::get_pbr_material("wreck_wood", color_hex("#57534e"), 0.9f, 0.0f, "planks", 2.0f);
+    MaterialPtr wreck_dark =
+        MeshFactory3D::get_pbr_material("wreck_dark", color_hex("#292524"), 0.95f, 0.0f, "bark", 2.0f);
 
     auto* wreck = make_child<Node3D>("BeachWreck");
     wreck->position = Vector3(54.0f, get_height_at(54.0f, 30.0f) + 0.35f, 30.0f);
@@ -127,13 +140,15 @@ void IslandTerrain::_build_beach_wrecks() {
     // The prism's apex turned toward -z; its base meets the hull's front.
     add_mesh_part(wreck, "Bow", mesh_prism({1.8f, 1.0f, 0.7f}), wreck_wood, {0.0f, 0.0f, -2.2f},
                   {-float(M_PI) * 0.5f, 0.0f, 0.0f});
-    add_mesh_part(wreck, "Mast", mesh_cylinder(0.06f, 0.09f, 2.2f, 8), wreck_dark, {0.4f, 1.2f, 0.4f}, {0.0f, 0.0f, 0.7f});
+    add_mesh_part(wreck, "Mast", mesh_cylinder(0.06f, 0.09f, 2.2f, 8), wreck_dark, {0.4f, 1.2f, 0.4f},
+                  {0.0f, 0.0f, 0.7f});
 
     // The loose planks rest on the sand (a fixed height of 0.15 would bury them up the beach).
     for (int i = 0; i < 3; i++) {
         const float x = 4.5f + 0.9f * i, z = 62.0f + 1.4f * i;
         const float y = std::max(0.15f, _mesh_height_at(x, z) + 0.08f);
-        add_mesh_part(this, "LoosePlank", mesh_box({0.5f, 0.12f, 2.4f}), wreck_dark, {x, y, z}, {0.18f * i, 0.35f * i, 0.0f});
+        add_mesh_part(this, "LoosePlank", mesh_box({0.5f, 0.12f, 2.4f}), wreck_dark, {x, y, z},
+                      {0.18f * i, 0.35f * i, 0.0f});
     }
 }
 
@@ -151,8 +166,9 @@ void IslandTerrain::_build_spring_and_stream() {
     MeshPtr boulder = MeshFactory3D::get_sculpted_boulder_mesh();
     for (int i = 0; i < 5; i++) {
         const float a = float(i) * 72.0f * float(M_PI) / 180.0f;
-        add_mesh_part(spring, "Stone", boulder, rock, {sx + std::cos(a) * 2.0f, spring_y + 0.15f, sz + std::sin(a) * 2.0f},
-                      {0.0f, a, 0.0f}, {0.5f, 0.45f, 0.5f});
+        add_mesh_part(spring, "Stone", boulder, rock,
+                      {sx + std::cos(a) * 2.0f, spring_y + 0.15f, sz + std::sin(a) * 2.0f}, {0.0f, a, 0.0f},
+                      {0.5f, 0.45f, 0.5f});
     }
 
     MaterialPtr water = MeshFactory3D::get_plain_material("stream_water", glm::vec4(0.22f, 0.74f, 0.97f, 0.85f), 0.1f,
@@ -164,7 +180,10 @@ void IslandTerrain::_build_spring_and_stream() {
     // The segments are laid as the walk below finds them. Each is shaped to meet its neighbours at the
     // joint between them (mitred at a bend): the same width and course, but no overlaps that would
     // double the water's tint, and no end caps.
-    struct Piece { glm::vec2 p, dir; float y, tilt; };
+    struct Piece {
+        glm::vec2 p, dir;
+        float y, tilt;
+    };
     std::vector<Piece> pieces;
     glm::vec2 p(sx, sz);
     glm::vec2 dir = glm::normalize(glm::vec2(1.0f, 0.4f));
@@ -182,7 +201,10 @@ void IslandTerrain::_build_spring_and_stream() {
                 const glm::vec2 d(std::cos(a), std::sin(a));
                 const glm::vec2 q = p + d * 2.5f;
                 const float hq = get_height_at(q.x, q.y);
-                if (hq < lowest) { lowest = hq; dir = d; }
+                if (hq < lowest) {
+                    lowest = hq;
+                    dir = d;
+                }
             }
         }
         p += dir * 2.2f;
@@ -191,7 +213,10 @@ void IslandTerrain::_build_spring_and_stream() {
 
     // The course through the segments: the first one's back edge, then each one's centre and its
     // joint with the next, ending at the last one's front edge; two ground-hugging edge points each.
-    struct Row { glm::vec3 left, right; float run; };
+    struct Row {
+        glm::vec3 left, right;
+        float run;
+    };
     std::vector<Row> rows;
     float run = 0.0f;
     glm::vec2 last_point = pieces.front().p - pieces.front().dir * 1.2f;
@@ -239,11 +264,14 @@ namespace {
 // Bare, bleached wood: a bent trunk with a few crooked branches.
 void build_dead_tree_fallback(Node3D* tree) {
     MaterialPtr wood = MeshFactory3D::get_pbr_material("dead_wood", color_hex("#78716c"), 0.95f, 0.0f, "bark", 1.5f);
-    add_mesh_part(tree, "Trunk", MeshFactory3D::get_sculpted_trunk_mesh(), wood, {0.0f, 1.55f, 0.0f}, {}, {0.62f, 1.15f, 0.62f});
-    struct Branch { float height, yaw, tilt, length; };
+    add_mesh_part(tree, "Trunk", MeshFactory3D::get_sculpted_trunk_mesh(), wood, {0.0f, 1.55f, 0.0f}, {},
+                  {0.62f, 1.15f, 0.62f});
+    struct Branch {
+        float height, yaw, tilt, length;
+    };
     static const Branch BRANCHES[] = {
-        {2.0f, 0.3f, 0.95f, 1.5f}, {2.5f, 2.4f, 0.85f, 1.3f}, {2.9f, 4.3f, 1.0f, 1.1f}, {3.2f, 1.3f, 0.45f, 1.2f},
-        {3.35f, 5.4f, 0.6f, 0.8f},
+        {2.0f, 0.3f, 0.95f, 1.5f}, {2.5f, 2.4f, 0.85f, 1.3f}, {2.9f, 4.3f, 1.0f, 1.1f},
+        {3.2f, 1.3f, 0.45f, 1.2f}, {3.35f, 5.4f, 0.6f, 0.8f},
     };
     for (const Branch& b : BRANCHES) {
         auto* pivot = tree->make_child<Node3D>("Branch");
@@ -254,7 +282,8 @@ void build_dead_tree_fallback(Node3D* tree) {
         auto* twig = pivot->make_child<Node3D>("Twig");
         twig->position = Vector3(0.0f, b.length * 0.75f, 0.0f);
         twig->rotation = Vector3(0.0f, 0.0f, -0.75f);
-        add_mesh_part(twig, "Limb", mesh_cylinder(0.02f, 0.04f, b.length * 0.5f, 5), wood, {0.0f, b.length * 0.25f, 0.0f});
+        add_mesh_part(twig, "Limb", mesh_cylinder(0.02f, 0.04f, b.length * 0.5f, 5), wood,
+                      {0.0f, b.length * 0.25f, 0.0f});
     }
 }
 

@@ -55,7 +55,8 @@ void IslandTerrain::_build_cave_portal_arch(Vector3 pos, const std::string& glow
     motes->size = 0.09f;
     motes->size_end = 0.02f;
     motes->additive = true;
-    motes->color_ramp = {glm::vec4(glm::vec3(glow), 0.0f), glm::vec4(glm::vec3(glow), 0.9f), glm::vec4(glm::vec3(glow), 0.0f)};
+    motes->color_ramp = {glm::vec4(glm::vec3(glow), 0.0f), glm::vec4(glm::vec3(glow), 0.9f),
+                         glm::vec4(glm::vec3(glow), 0.0f)};
 }
 
 namespace {
@@ -92,7 +93,8 @@ void dress_cave_room(Node3D* room) {
                       {0.0f, float(rng.randf_range(0.0, 6.28)), 0.0f}, {s * 1.2f, s * 0.9f, s});
     }
     for (int i = 0; i < 18; i++) {
-        const Vector3 p = along_wall(i / 4.5f + 0.11f + float(rng.randf_range(-0.05, 0.05)), float(rng.randf_range(0.8, 2.2)));
+        const Vector3 p =
+            along_wall(i / 4.5f + 0.11f + float(rng.randf_range(-0.05, 0.05)), float(rng.randf_range(0.8, 2.2)));
         if (near_portal(p)) continue;
         const float h = float(rng.randf_range(1.1, 2.9)), r = float(rng.randf_range(0.28, 0.5));
         add_mesh_part(room, "Stalagmite", mesh_cylinder(0.03f, r, h, 9, 3), rock, p + Vector3(0.0f, h * 0.5f, 0.0f),
@@ -114,9 +116,11 @@ void dress_cave_room(Node3D* room) {
         MaterialPtr glow = MeshFactory3D::get_plain_material(std::string("cave_glow_") + col, c, 0.25f, c, 2.4f);
         for (int k = 0; k < 3; k++) {
             const float h = float(rng.randf_range(0.5, 1.1));
-            add_mesh_part(room, "GlowCrystal", mesh_prism({0.22f, h, 0.22f}), glow,
-                          p + Vector3(float(rng.randf_range(-0.35, 0.35)), h * 0.4f, float(rng.randf_range(-0.35, 0.35))),
-                          {float(rng.randf_range(-0.4, 0.4)), float(rng.randf_range(0.0, 6.28)), float(rng.randf_range(-0.4, 0.4))});
+            add_mesh_part(
+                room, "GlowCrystal", mesh_prism({0.22f, h, 0.22f}), glow,
+                p + Vector3(float(rng.randf_range(-0.35, 0.35)), h * 0.4f, float(rng.randf_range(-0.35, 0.35))),
+                {float(rng.randf_range(-0.4, 0.4)), float(rng.randf_range(0.0, 6.28)),
+                 float(rng.randf_range(-0.4, 0.4))});
         }
     }
     const Color cap = color_hex("#22d3ee");
@@ -128,10 +132,10 @@ void dress_cave_room(Node3D* room) {
         for (int k = 0; k < 3; k++) {
             const float s = float(rng.randf_range(0.6, 1.1));
             const Vector3 at = p + Vector3(float(rng.randf_range(-0.4, 0.4)), 0.0f, float(rng.randf_range(-0.4, 0.4)));
-            add_mesh_part(room, "MushroomStem", mesh_cylinder(0.035f, 0.05f, 0.3f, 6), stem_mat, at + Vector3(0.0f, 0.15f * s, 0.0f),
-                          {}, Vector3(s));
-            add_mesh_part(room, "MushroomCap", mesh_sphere(0.14f, 0.12f, 10, 4), cap_mat, at + Vector3(0.0f, 0.3f * s, 0.0f),
-                          {}, Vector3(s));
+            add_mesh_part(room, "MushroomStem", mesh_cylinder(0.035f, 0.05f, 0.3f, 6), stem_mat,
+                          at + Vector3(0.0f, 0.15f * s, 0.0f), {}, Vector3(s));
+            add_mesh_part(room, "MushroomCap", mesh_sphere(0.14f, 0.12f, 10, 4), cap_mat,
+                          at + Vector3(0.0f, 0.3f * s, 0.0f), {}, Vector3(s));
         }
     }
 
@@ -148,13 +152,16 @@ void dress_cave_room(Node3D* room) {
     }
 
     // Solid rock beyond the walls, level with their tops, so the room reads as cut into the ground.
-    MaterialPtr mass = MeshFactory3D::get_pbr_material("cave_rock_mass", color_hex("#0b1220"), 0.95f, 0.0f, "noise", 8.0f);
+    MaterialPtr mass =
+        MeshFactory3D::get_pbr_material("cave_rock_mass", color_hex("#0b1220"), 0.95f, 0.0f, "noise", 8.0f);
     const float outer = 24.0f, band = outer - ROOM_HALF - WALL_THICK * 0.5f;
     const float mid = ROOM_HALF + WALL_THICK * 0.5f + band * 0.5f, y = (WALL_HEIGHT - 3.0f) * 0.5f;
     add_mesh_part(room, "RockMass", mesh_box({outer * 2.0f, WALL_HEIGHT + 3.0f, band}), mass, {0.0f, y, -mid});
     add_mesh_part(room, "RockMass", mesh_box({outer * 2.0f, WALL_HEIGHT + 3.0f, band}), mass, {0.0f, y, mid});
-    add_mesh_part(room, "RockMass", mesh_box({band, WALL_HEIGHT + 3.0f, (ROOM_HALF + WALL_THICK * 0.5f) * 2.0f}), mass, {-mid, y, 0.0f});
-    add_mesh_part(room, "RockMass", mesh_box({band, WALL_HEIGHT + 3.0f, (ROOM_HALF + WALL_THICK * 0.5f) * 2.0f}), mass, {mid, y, 0.0f});
+    add_mesh_part(room, "RockMass", mesh_box({band, WALL_HEIGHT + 3.0f, (ROOM_HALF + WALL_THICK * 0.5f) * 2.0f}), mass,
+                  {-mid, y, 0.0f});
+    add_mesh_part(room, "RockMass", mesh_box({band, WALL_HEIGHT + 3.0f, (ROOM_HALF + WALL_THICK * 0.5f) * 2.0f}), mass,
+                  {mid, y, 0.0f});
 }
 
 }  // namespace
@@ -164,11 +171,15 @@ void IslandTerrain::_build_underground_cave_room(Node* resources_parent) {
     auto* room = make_child<Node3D>("CaveRoom");
     room->position = CAVE_INTERIOR_CENTER;
 
-    MaterialPtr floor = MeshFactory3D::get_pbr_material("cave_floor", color_hex("#1e293b"), 0.92f, 0.05f, "noise", 6.0f);
+    MaterialPtr floor =
+        MeshFactory3D::get_pbr_material("cave_floor", color_hex("#1e293b"), 0.92f, 0.05f, "noise", 6.0f);
     floor->fades_in_the_way = false;
     MaterialPtr wall = MeshFactory3D::get_pbr_material("cave_wall", color_hex("#0f172a"), 0.95f, 0.05f, "noise", 4.0f);
     auto* body = room->make_child<Node3D>("CaveBody");
-    struct Slab { const char* name; Vector3 at, size; };
+    struct Slab {
+        const char* name;
+        Vector3 at, size;
+    };
     const Slab SLABS[] = {
         {"Floor", {0.0f, 0.0f, 0.0f}, {32.0f, 1.0f, 32.0f}},
         {"WallNorth", {0.0f, 2.5f, -16.0f}, {32.0f, WALL_HEIGHT, WALL_THICK}},

@@ -4,8 +4,8 @@
 #include "engine/scene/visual_nodes.h"
 #include <string>
 
-inline MeshInstance3D* add_mesh_part(Node* parent, const std::string& name, MeshPtr mesh, MaterialPtr mat,
-                                     Vector3 pos, Vector3 rot = Vector3(0.0f), Vector3 scale = Vector3(1.0f)) {
+inline MeshInstance3D* add_mesh_part(Node* parent, const std::string& name, MeshPtr mesh, MaterialPtr mat, Vector3 pos,
+                                     Vector3 rot = Vector3(0.0f), Vector3 scale = Vector3(1.0f)) {
     auto* mi = parent->make_child<MeshInstance3D>(name);
     mi->mesh = std::move(mesh);
     mi->material = std::move(mat);

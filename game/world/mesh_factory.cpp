@@ -71,7 +71,9 @@ std::vector<float> MeshFactory3D::normal_map_heights(uint32_t seed_val, float fr
             } else if (mode == "planks") {
                 int p = y % 32;
                 if (p < 2 || p > 30) v = -0.8f;  // the groove between two boards takes no draw
-                else v = std::sin(whole_cycles(0.18f) * x + whole_cycles(0.05f) * y) * 0.25f + float(rng.randf_range(-0.1, 0.1));
+                else
+                    v = std::sin(whole_cycles(0.18f) * x + whole_cycles(0.05f) * y) * 0.25f +
+                        float(rng.randf_range(-0.1, 0.1));
             } else {
                 const float f = whole_cycles(freq), f2 = whole_cycles(freq * 2.1f);
                 v = std::sin(f * x) * std::cos(f * y) * 0.5f + std::sin(f2 * (x + y)) * 0.25f +
@@ -89,7 +91,7 @@ std::shared_ptr<Texture> MeshFactory3D::normal_map_from_heights(const std::vecto
     for (int y = 0; y < N; y++) {
         for (int x = 0; x < N; x++) {
             // Neighbours wrap around, so the map tiles without a seam in its slopes.
-            glm::vec3 n(( at(x - 1, y) - at(x + 1, y)) * strength, (at(x, y - 1) - at(x, y + 1)) * strength, 1.0f);
+            glm::vec3 n((at(x - 1, y) - at(x + 1, y)) * strength, (at(x, y - 1) - at(x, y + 1)) * strength, 1.0f);
             n = glm::normalize(n);
             uint8_t* p = &px[size_t((y * N + x) * 4)];
             p[0] = to_byte(n.x * 0.5f + 0.5f);
@@ -101,7 +103,8 @@ std::shared_ptr<Texture> MeshFactory3D::normal_map_from_heights(const std::vecto
     return Texture::from_rgba(N, N, std::move(px));
 }
 
-std::shared_ptr<Texture> MeshFactory3D::create_normal_map(uint32_t seed_val, float freq, float strength, const std::string& mode) {
+std::shared_ptr<Texture> MeshFactory3D::create_normal_map(uint32_t seed_val, float freq, float strength,
+                                                          const std::string& mode) {
     auto& slot = texture_cache()[TextureKey{0, mode, seed_val, N, freq, strength}];
     if (!slot) slot = normal_map_from_heights(normal_map_heights(seed_val, freq, mode), strength);
     return slot;
@@ -118,8 +121,7 @@ static std::shared_ptr<Texture> make_albedo_noise(uint32_t seed_val, float contr
             // Whole cycles across the tile (the diagonal term at 2, not 2.5), so the terrain shows no grid.
             const float tau = 6.28318531f;
             float v = 0.84f + std::sin(tau * fx + o1) * std::cos(tau * fy + o2) * 0.5f * contrast +
-                      std::sin(tau * 2.0f * (fx + fy) + 0.7f * o1) * 0.25f * contrast +
-                      float(rng.randf_range(-0.02, 0.02));
+                std::sin(tau * 2.0f * (fx + fy) + 0.7f * o1) * 0.25f * contrast + float(rng.randf_range(-0.02, 0.02));
             v = std::clamp(v, 0.7f, 1.0f);
             uint8_t* p = &px[size_t((y * N + x) * 4)];
             p[0] = p[1] = p[2] = to_byte(v);

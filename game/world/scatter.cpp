@@ -72,8 +72,8 @@ std::vector<Vector3> scatter_project_down(const std::vector<Vector3>& points, co
 }
 
 std::vector<ScatterInstance> scatter_random_transforms(Rng& rng, const std::vector<Vector3>& points,
-                                                       Vector3 rotation_range_deg, float min_scale,
-                                                       float scale_spread, const std::vector<float>& item_weights) {
+                                                       Vector3 rotation_range_deg, float min_scale, float scale_spread,
+                                                       const std::vector<float>& item_weights) {
     float total = 0.0f;
     for (float w : item_weights) total += std::max(w, 0.0f);
     std::vector<ScatterInstance> out;
@@ -87,7 +87,10 @@ std::vector<ScatterInstance> scatter_random_transforms(Rng& rng, const std::vect
         inst.item = 0;
         for (size_t i = 0; i < item_weights.size(); i++) {
             roll -= std::max(item_weights[i], 0.0f);
-            if (roll < 0.0) { inst.item = int(i); break; }
+            if (roll < 0.0) {
+                inst.item = int(i);
+                break;
+            }
             inst.item = int(i);
         }
         out.push_back(inst);

@@ -23,16 +23,16 @@ std::vector<Vector3> scatter_project_down(const std::vector<Vector3>& points, co
 
 struct ScatterInstance {
     Vector3 position{0.0f};
-    float yaw = 0.0f;    // radians
+    float yaw = 0.0f;  // radians
     float scale = 1.0f;  // uniform
-    int item = 0;        // which of the weighted items it shows
+    int item = 0;  // which of the weighted items it shows
 };
 
 // Turns each point by a yaw drawn within rotation_range_deg.y, sizes it uniformly from min_scale up
 // by a random share of scale_spread, and picks an item by weight.
 std::vector<ScatterInstance> scatter_random_transforms(Rng& rng, const std::vector<Vector3>& points,
-                                                       Vector3 rotation_range_deg, float min_scale,
-                                                       float scale_spread, const std::vector<float>& item_weights);
+                                                       Vector3 rotation_range_deg, float min_scale, float scale_spread,
+                                                       const std::vector<float>& item_weights);
 
 // Grid chunk of a flat point inside the box: 0 .. chunks*chunks-1, so far cover can be culled.
 int scatter_chunk_of(const ScatterBox& box, int chunks, float x, float z);

@@ -111,7 +111,8 @@ void build_chest(Node3D* parent, Vector3 at, float yaw) {
     chest->position = at;
     chest->rotation.y = yaw;
     add_mesh_part(chest, "Box", mesh_box({0.9f, 0.5f, 0.6f}), oak, {0.0f, 0.25f, 0.0f});
-    add_mesh_part(chest, "Lid", mesh_cylinder(0.3f, 0.3f, 0.9f, 12), oak, {0.0f, 0.5f, 0.0f}, {0.0f, 0.0f, float(M_PI / 2.0)});
+    add_mesh_part(chest, "Lid", mesh_cylinder(0.3f, 0.3f, 0.9f, 12), oak, {0.0f, 0.5f, 0.0f},
+                  {0.0f, 0.0f, float(M_PI / 2.0)});
     for (float x : {-0.3f, 0.3f})
         add_mesh_part(chest, "Band", mesh_box({0.07f, 0.62f, 0.64f}), brass, {x, 0.32f, 0.0f});
     add_mesh_part(chest, "Lock", mesh_box({0.14f, 0.16f, 0.05f}), brass, {0.0f, 0.46f, -0.31f});
@@ -122,7 +123,8 @@ void build_procedural_wreck(Node3D* hull) {
     hull_mat->vertex_color_albedo = true;
     hull_mat->double_sided = true;
     const MaterialPtr deck = wood("wreck_deck", "#6b5a45");
-    const MaterialPtr mast_wood = MeshFactory3D::get_pbr_material("wreck_mast", color_hex("#3f3a34"), 0.9f, 0.0f, "bark", 2.0f);
+    const MaterialPtr mast_wood =
+        MeshFactory3D::get_pbr_material("wreck_mast", color_hex("#3f3a34"), 0.9f, 0.0f, "bark", 2.0f);
     const MaterialPtr dark = MeshFactory3D::get_plain_material("wreck_hole", color_hex("#0c0a09"), 1.0f);
     const MaterialPtr sail = MeshFactory3D::get_plain_material("wreck_sail", color_hex("#9ca3af"), 0.95f);
     sail->double_sided = true;
@@ -133,17 +135,20 @@ void build_procedural_wreck(Node3D* hull) {
     add_mesh_part(hull, "Breach", mesh_sphere(0.55f, 0.8f, 10, 6), dark, {HULL_WIDTH * 0.5f - 0.18f, -0.05f, 1.2f});
     // splintered ribs of the stern, and the stub of the foremast
     for (int k = 0; k < 4; k++)
-        add_mesh_part(hull, "Rib", mesh_box({0.12f, 0.9f - k * 0.12f, 0.12f}), mast_wood, {1.3f - k * 0.65f, 0.85f, 4.3f},
-             {0.2f, 0.0f, 0.3f - k * 0.2f});
-    add_mesh_part(hull, "ForemastStub", mesh_cylinder(0.1f, 0.15f, 1.1f, 10), mast_wood, {0.0f, 1.0f, -2.4f}, {0.15f, 0.0f, 0.1f});
+        add_mesh_part(hull, "Rib", mesh_box({0.12f, 0.9f - k * 0.12f, 0.12f}), mast_wood,
+                      {1.3f - k * 0.65f, 0.85f, 4.3f}, {0.2f, 0.0f, 0.3f - k * 0.2f});
+    add_mesh_part(hull, "ForemastStub", mesh_cylinder(0.1f, 0.15f, 1.1f, 10), mast_wood, {0.0f, 1.0f, -2.4f},
+                  {0.15f, 0.0f, 0.1f});
 
     // the main mast broke and leans over the side, still carrying its yard and the torn sail
     Node3D* mast = hull->make_child<Node3D>("Mast");
     mast->position = Vector3(0.0f, 0.4f, 0.4f);
     mast->rotation = Vector3(0.18f, 0.0f, -0.5f);
     add_mesh_part(mast, "Pole", mesh_cylinder(0.1f, 0.17f, 5.2f, 10), mast_wood, {0.0f, 2.6f, 0.0f});
-    add_mesh_part(mast, "Splinter", mesh_cylinder(0.0f, 0.1f, 0.5f, 6), mast_wood, {0.03f, 5.45f, 0.0f}, {0.0f, 0.0f, 0.25f});
-    add_mesh_part(mast, "Yard", mesh_cylinder(0.06f, 0.06f, 3.0f, 8), mast_wood, {0.0f, 4.3f, -0.12f}, {0.0f, 0.0f, float(M_PI / 2.0) + 0.12f});
+    add_mesh_part(mast, "Splinter", mesh_cylinder(0.0f, 0.1f, 0.5f, 6), mast_wood, {0.03f, 5.45f, 0.0f},
+                  {0.0f, 0.0f, 0.25f});
+    add_mesh_part(mast, "Yard", mesh_cylinder(0.06f, 0.06f, 3.0f, 8), mast_wood, {0.0f, 4.3f, -0.12f},
+                  {0.0f, 0.0f, float(M_PI / 2.0) + 0.12f});
     add_mesh_part(mast, "Sail", torn_sail_mesh(), sail, {0.0f, 4.25f, -0.08f}, {0.05f, 0.0f, 0.12f});
 }
 
@@ -178,10 +183,13 @@ void MainSurvival::_build_shipwreck() {
     build_chest(wreck, Vector3(-0.6f, deck_y + 0.12f, -0.9f), 0.3f);
 
     const MaterialPtr drift = wood("wreck_plank", "#8b6b4a", 0.85f);
-    struct Plank { float x, z, yaw, length; };
+    struct Plank {
+        float x, z, yaw, length;
+    };
     static const Plank PLANKS[] = {{3.6f, -2.5f, 0.6f, 1.7f}, {-3.4f, 2.8f, -0.9f, 1.3f}, {2.2f, 5.6f, 2.1f, 1.5f}};
     for (const Plank& p : PLANKS)
-        add_mesh_part(wreck, "FloatingPlank", mesh_box({0.28f, 0.08f, p.length}), drift, {p.x, 0.04f, p.z}, {0.0f, p.yaw, 0.03f});
+        add_mesh_part(wreck, "FloatingPlank", mesh_box({0.28f, 0.08f, p.length}), drift, {p.x, 0.04f, p.z},
+                      {0.0f, p.yaw, 0.03f});
 }
 
 void MainSurvival::_loot_shipwreck() {

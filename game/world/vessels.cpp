@@ -22,8 +22,8 @@ constexpr float STRANDED_PLAYER_X = 6.0f, STRANDED_PLAYER_Z = 63.0f;
 
 // A glowing purple arm rising from the sea, with pale suckers along its inner side and a curled tip.
 void build_procedural_tentacle(Node3D* arm) {
-    const MaterialPtr flesh = MeshFactory3D::get_plain_material("tentacle_flesh", color_hex("#7c3aed"), 0.45f,
-                                                                color_hex("#7c3aed"), 0.8f);
+    const MaterialPtr flesh =
+        MeshFactory3D::get_plain_material("tentacle_flesh", color_hex("#7c3aed"), 0.45f, color_hex("#7c3aed"), 0.8f);
     const MaterialPtr sucker = MeshFactory3D::get_plain_material("tentacle_sucker", color_hex("#f5d0fe"), 0.5f);
     MeshInstance3D* column = arm->make_child<MeshInstance3D>("Column");
     column->mesh = mesh_cylinder(0.08f, 0.28f, 3.5f, 14, 4);
@@ -137,7 +137,7 @@ void MainSurvival::_tentacle_attack() {
     active_vessel_is_sailboat = false;
     if (raft_splash_fx) raft_splash_fx->emitting = false;
     vessel->position = STRANDED_VESSEL_POS;
-    _place_player(Vector3(STRANDED_PLAYER_X,
-                          float(_ground_height_at(STRANDED_PLAYER_X, STRANDED_PLAYER_Z) + 1.0), STRANDED_PLAYER_Z));
+    _place_player(Vector3(STRANDED_PLAYER_X, float(_ground_height_at(STRANDED_PLAYER_X, STRANDED_PLAYER_Z) + 1.0),
+                          STRANDED_PLAYER_Z));
     _spawn_toast("Tentakel menyerang! Kapal rusak & terdampar di pantai — perbaiki (3 Kayu + 1 Tali/Kain).", "#ef4444");
 }

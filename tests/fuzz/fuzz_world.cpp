@@ -66,11 +66,14 @@ const char* g_after = "";
 bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 void check_vector(const Vector3& v, const std::string& what) {
-    if (!finite(v)) broken(what + " = [" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]");
+    if (!finite(v))
+        broken(what + " = [" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]");
 }
 
 void check_real(double v, double lo, double hi, const char* what) {
-    if (!(v >= lo && v <= hi)) broken(std::string(what) + " = " + std::to_string(v) + ", outside [" + std::to_string(lo) + ", " + std::to_string(hi) + "]");
+    if (!(v >= lo && v <= hi))
+        broken(std::string(what) + " = " + std::to_string(v) + ", outside [" + std::to_string(lo) + ", " +
+               std::to_string(hi) + "]");
 }
 
 void check_nodes(const Node* n) {

@@ -21,13 +21,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     int x0 = 0, y0 = 0, w = img->width, h = img->height;
-    struct Near { int r, g, b, tol; std::string hex; };
+    struct Near {
+        int r, g, b, tol;
+        std::string hex;
+    };
     std::vector<Near> nears;
     for (int i = 2; i < argc; i++) {
         std::string a = argv[i];
         if (a == "--region" && i + 4 < argc) {
-            x0 = std::atoi(argv[i + 1]); y0 = std::atoi(argv[i + 2]);
-            w = std::atoi(argv[i + 3]); h = std::atoi(argv[i + 4]);
+            x0 = std::atoi(argv[i + 1]);
+            y0 = std::atoi(argv[i + 2]);
+            w = std::atoi(argv[i + 3]);
+            h = std::atoi(argv[i + 4]);
             i += 4;
         } else if (a == "--near" && i + 2 < argc) {
             unsigned v = unsigned(std::strtoul(argv[i + 1], nullptr, 16));
@@ -50,7 +55,9 @@ int main(int argc, char** argv) {
         for (int x = x0; x < x0 + w; x++) {
             const uint8_t* p = &img->rgba[(size_t(y) * img->width + x) * 4];
             int r = p[0], g = p[1], b = p[2];
-            sum[0] += r; sum[1] += g; sum[2] += b;
+            sum[0] += r;
+            sum[1] += g;
+            sum[2] += b;
             double lum = 0.299 * r + 0.587 * g + 0.114 * b;
             sum_sq += lum * lum;
             colours.insert((r >> 4) << 8 | (g >> 4) << 4 | (b >> 4));

@@ -7,7 +7,9 @@
 
 namespace {
 
-struct Region { float x, y, w, h; };
+struct Region {
+    float x, y, w, h;
+};
 
 bool parse_region(const char* text, Region& r) {
     return std::sscanf(text, "%f,%f,%f,%f", &r.x, &r.y, &r.w, &r.h) == 4 && r.w > 0 && r.h > 0;
@@ -99,7 +101,8 @@ int main(int argc, char** argv) {
             float ca[3], cb[3];
             float la = region_mean(*img, a, ca), lb = region_mean(*img, b, cb);
             bool ok = la > lb * ratio;
-            std::printf("%s %s (luma %.1f) brighter than %s (luma %.1f) x %.2f\n", ok ? "ok  " : "FAIL", a_text, la, b_text, lb, ratio);
+            std::printf("%s %s (luma %.1f) brighter than %s (luma %.1f) x %.2f\n", ok ? "ok  " : "FAIL", a_text, la,
+                        b_text, lb, ratio);
             if (!ok) failures++;
         } else if (check == "print" && i + 1 < argc) {
             Region a;

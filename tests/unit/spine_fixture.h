@@ -18,7 +18,8 @@ protected:
     void SetUp() override {
         AudioSystem::get().init(true);
         data_folder = (std::filesystem::temp_directory_path() /
-                       ("spine_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))).string();
+                       ("spine_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                          .string();
         std::filesystem::remove_all(data_folder);
         std::filesystem::create_directories(data_folder);
         data_dir::set_override(data_folder);
@@ -44,6 +45,7 @@ protected:
 
     // The vitals stage alone for `seconds`, with the night and cave tests given.
     void vitals(double seconds, bool is_night, bool in_cave) {
-        for (int i = 0; i < int(seconds * 60.0 + 0.5); i++) game->_update_day_night_and_vitals(FIXED_DELTA, is_night, in_cave);
+        for (int i = 0; i < int(seconds * 60.0 + 0.5); i++)
+            game->_update_day_night_and_vitals(FIXED_DELTA, is_night, in_cave);
     }
 };

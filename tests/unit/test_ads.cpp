@@ -10,7 +10,10 @@ struct FakeSdk : RewardedAdSdk {
     std::string key;
     bool testing = false;
     std::vector<std::string> shown;
-    void initialize(const std::string& app_key, bool test_mode) override { key = app_key; testing = test_mode; }
+    void initialize(const std::string& app_key, bool test_mode) override {
+        key = app_key;
+        testing = test_mode;
+    }
     bool is_rewarded_loaded() override { return loaded; }
     void show_rewarded(const std::string& placement) override { shown.push_back(placement); }
 };
@@ -43,8 +46,9 @@ TEST(Ads, OnlyALoadedVideoReachesTheSdkAndTheServiceNeverGrants) {
 TEST_F(SpineTest, BonusWoodLandsOncePerPressEvenInAFullBag) {
     game->start_fresh_world();
     game->inventory.clear();
-    const char* kinds[] = {"stone", "pelt", "fang", "iron_ore", "crystal", "rumput", "daun", "kain", "raw_meat", "kotoran",
-                           "air_laut", "air_tawar", "garam", "cacing", "bambu", "tali", "bulu", "telur"};
+    const char* kinds[] = {"stone", "pelt",   "fang",     "iron_ore", "crystal",  "rumput",
+                           "daun",  "kain",   "raw_meat", "kotoran",  "air_laut", "air_tawar",
+                           "garam", "cacing", "bambu",    "tali",     "bulu",     "telur"};
     for (const char* id : kinds) {
         if (int(game->inventory.size()) >= game->_bag_capacity()) break;
         game->inventory.set(id, 1);

@@ -10,7 +10,8 @@
 
 namespace {
 
-const char* const CUES[] = {"chop", "mine", "bow", "splash", "craft", "eat", "hit", "pickup", "night", "thunder", "fanfare"};
+const char* const CUES[] = {"chop", "mine",   "bow",   "splash",  "craft",  "eat",
+                            "hit",  "pickup", "night", "thunder", "fanfare"};
 
 struct SilentAudio : testing::Test {
     std::string assets = testing::TempDir() + "/audio_assets";
@@ -102,7 +103,9 @@ TEST_F(SilentAudio, MusicLoopsUntilStopped) {
 }
 
 TEST(Audio, DecibelsToLinear) {
-    struct Case { float db, linear; };
+    struct Case {
+        float db, linear;
+    };
     const Case cases[] = {{0, 1}, {-6.0206f, 0.5f}, {-20, 0.1f}, {-40, 0.01f}, {6.0206f, 2}, {-80, 0}, {-200, 0}};
     for (const Case& c : cases) EXPECT_NEAR(db_to_linear(c.db), c.linear, 1e-4f) << c.db << " dB";
     EXPECT_GT(db_to_linear(-79.9f), 0.0f);
@@ -122,15 +125,16 @@ TEST(Audio, BuiltInSoundsAreCleanAndLoopsJoin) {
             peak = std::max(peak, std::fabs(s[i]));
             if (i >= 2) max_step = std::max(max_step, std::fabs(s[i] - s[i - 2]));
         }
-        EXPECT_GT(peak, 0.5f);   // audible
-        EXPECT_LE(peak, 0.9f);   // headroom, no clipping
+        EXPECT_GT(peak, 0.5f);  // audible
+        EXPECT_LE(peak, 0.9f);  // headroom, no clipping
         if (def.music) {
             // the jump from the last frame to the first is no bigger than any step inside the loop
             for (int ch = 0; ch < 2; ++ch) EXPECT_LE(std::fabs(s[size_t(ch)] - s[s.size() - 2 + size_t(ch)]), max_step);
         } else {
             // a cue fades out: its last 10 ms are near silence, so the end does not click
             float tail = 0;
-            for (size_t i = s.size() - size_t(SYNTH_RATE / 100) * 2; i < s.size(); ++i) tail = std::max(tail, std::fabs(s[i]));
+            for (size_t i = s.size() - size_t(SYNTH_RATE / 100) * 2; i < s.size(); ++i)
+                tail = std::max(tail, std::fabs(s[i]));
             EXPECT_LT(tail, peak * 0.05f);
         }
     }

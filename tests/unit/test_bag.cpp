@@ -10,8 +10,8 @@ const char* FULL_BAG = "Tas penuh (10/10 jenis)! Buat Tas Kulit (+8 slot) atau s
 const char* PANEL = "UI/HUD/BagPanel/VBox/BodySplit/";
 
 // Kinds the tests fill the bag with: plain materials that nothing else in a fresh world hands out.
-const char* FILLERS[] = {"stone", "fiber", "pelt", "fang", "iron_ore", "crystal", "seed", "garam", "rumput",
-                         "cacing", "daun", "semanggi", "tali", "tulang", "kain", "emas", "sisik", "lemak"};
+const char* FILLERS[] = {"stone",  "fiber", "pelt",     "fang", "iron_ore", "crystal", "seed", "garam", "rumput",
+                         "cacing", "daun",  "semanggi", "tali", "tulang",   "kain",    "emas", "sisik", "lemak"};
 
 class BagTest : public CampTest {
 public:
@@ -97,7 +97,8 @@ TEST_F(BagTest, CapacityCountsKindsAndRefusesTheEleventh) {
     EXPECT_TRUE(game->_add_item("arrow", 1, true));
     EXPECT_EQ(game->inventory.size(), 11u);
     EXPECT_FALSE(game->_add_item("obor", 1));
-    EXPECT_EQ(toasts(), std::vector<std::string>{"Tas penuh (11/10 jenis)! Buat Tas Kulit (+8 slot) atau simpan ke Peti."});
+    EXPECT_EQ(toasts(),
+              std::vector<std::string>{"Tas penuh (11/10 jenis)! Buat Tas Kulit (+8 slot) atau simpan ke Peti."});
     EXPECT_TRUE(game->_add_item("arrow", 2));
     // Nothing is ever added for a quantity of zero or less.
     EXPECT_FALSE(game->_add_item("arrow", 0, true));
@@ -192,7 +193,8 @@ TEST_F(BagTest, ABerryTamesANearbyDeerInsteadOfBeingEaten) {
             EXPECT_DOUBLE_EQ(game->hunger, 50.0);
             EXPECT_EQ(popups(), std::vector<std::string>{"RUSA DIJINAKKAN!"});
             EXPECT_EQ(toasts(), std::vector<std::string>{"Rusa Sahabat bergabung! (+35% Bonus Panen & Regenerasi HP)"});
-            EXPECT_NE(text_of(std::string(PANEL) + "EquipSection/LblCharStats").find("Sahabat: Rusa Sahabat (Aktif)"), std::string::npos);
+            EXPECT_NE(text_of(std::string(PANEL) + "EquipSection/LblCharStats").find("Sahabat: Rusa Sahabat (Aktif)"),
+                      std::string::npos);
         } else {
             EXPECT_DOUBLE_EQ(game->hunger, 64.0);
             EXPECT_EQ(toasts().back(), "Konsumsi Buah Beri Hutan!");
@@ -235,8 +237,9 @@ TEST_F(BagTest, EatingClampsAndNamesItsEffects) {
     game->_consume_food("makanan_basi");
     EXPECT_DOUBLE_EQ(game->hp, 0.0);
     EXPECT_DOUBLE_EQ(game->higienitas, 0.0);
-    EXPECT_EQ(toasts(), (std::vector<std::string>{"Makanan basi itu membuatmu mual (HP -10)! Buang saja lain kali.",
-                                                  "Konsumsi Makanan Basi!"}));
+    EXPECT_EQ(toasts(),
+              (std::vector<std::string>{"Makanan basi itu membuatmu mual (HP -10)! Buang saja lain kali.",
+                                        "Konsumsi Makanan Basi!"}));
     EXPECT_TRUE(popups().empty());
     game->hp = 90.0;
     game->poison_remaining = 4.0;
@@ -264,7 +267,11 @@ TEST_F(BagTest, SwappingArmourReturnsTheOldPieceEvenOverAFullBag) {
 }
 
 TEST_F(BagTest, TakingOffTheLeatherBagMustFitTheBaseTen) {
-    struct Case { int kinds; bool comes_off; const char* toast; };
+    struct Case {
+        int kinds;
+        bool comes_off;
+        const char* toast;
+    };
     const Case cases[] = {
         {9, true, "Melepas Tas Kulit (Ransel) kembali ke Tas."},
         {10, false, FULL_BAG},
@@ -281,14 +288,21 @@ TEST_F(BagTest, TakingOffTheLeatherBagMustFitTheBaseTen) {
         EXPECT_EQ(count("tas_kulit"), c.comes_off ? 1 : 0);
         EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
         if (c.comes_off) {
-            EXPECT_NE(text_of(std::string(PANEL) + "EquipSection/LblCharStats").find("Tas: 10/10 jenis barang"), std::string::npos);
+            EXPECT_NE(text_of(std::string(PANEL) + "EquipSection/LblCharStats").find("Tas: 10/10 jenis barang"),
+                      std::string::npos);
             EXPECT_EQ(text_of(std::string(PANEL) + "EquipSection/BtnEqBag"), "📦 Tas: [Kosong]");
         }
     }
 }
 
 TEST_F(BagTest, StatsLineTruncatesAfterScaling) {
-    struct Case { const char* head; const char* body; const char* weapon; const char* feet; int attack, defense, speed; };
+    struct Case {
+        const char* head;
+        const char* body;
+        const char* weapon;
+        const char* feet;
+        int attack, defense, speed;
+    };
     const Case cases[] = {
         {"", "", "", "sepatu_kulit", 16, 0, 114},
         {"tiger_crown", "tiger_armor", "", "", 16, 65, 125},
@@ -304,7 +318,8 @@ TEST_F(BagTest, StatsLineTruncatesAfterScaling) {
         game->_refresh_bag_ui();
         char want[300];
         std::snprintf(want, sizeof want,
-                      "STATUS KARAKTER:\n• Serangan: %d DMG\n• Pertahanan: %d%%\n• Kecepatan: %d%%\n• Tas: 6/10 jenis barang\n• Sahabat: Belum Ada",
+                      "STATUS KARAKTER:\n• Serangan: %d DMG\n• Pertahanan: %d%%\n• Kecepatan: %d%%\n• Tas: 6/10 jenis "
+                      "barang\n• Sahabat: Belum Ada",
                       c.attack, c.defense, c.speed);
         EXPECT_EQ(text_of(std::string(PANEL) + "EquipSection/LblCharStats"), want);
     }
@@ -328,7 +343,8 @@ TEST_F(BagTest, UnequippingReturnsThePieceAndEmptySlotsDoNothing) {
 
 TEST_F(BagTest, SortingOrdersIdsAndResetsTheHotbar) {
     empty_bag();
-    for (const char* id : {"wood", "berry", "benih_kentang", "arrow", "stone", "korek", "fiber"}) game->_add_item(id, 1);
+    for (const char* id : {"wood", "berry", "benih_kentang", "arrow", "stone", "korek", "fiber"})
+        game->_add_item(id, 1);
     game->selected_slot = 3;
     game->_sort_bag_items();
     std::vector<std::string> order;
@@ -353,7 +369,9 @@ TEST_F(BagTest, GridShowsEveryKindAndDescribesWhatIsPointedAt) {
     EXPECT_EQ(grid_button(16), nullptr);
 
     grid_button(1)->on_hover();
-    EXPECT_EQ(text_of(std::string(PANEL) + "BagSection/LblItemDesc").rfind("Kayu Gelondong: Didapat dari menebang pohon", 0), 0u);
+    EXPECT_EQ(
+        text_of(std::string(PANEL) + "BagSection/LblItemDesc").rfind("Kayu Gelondong: Didapat dari menebang pohon", 0),
+        0u);
 
     // Past sixteen kinds every kind still has its button.
     game->equipped["bag"] = "tas_kulit";
@@ -391,7 +409,8 @@ TEST_F(BagTest, GridUsesThePanelsHeightAndEquipmentButtonsMatch) {
     for (int i = 0; i < 20; i++) {
         Button* b = grid_button(i);
         ASSERT_NE(b, nullptr);
-        EXPECT_LE(b->global_pos.y + b->global_size.y, grid->global_pos.y + grid->global_size.y) << "kind " << i + 1 << " is scrolled out";
+        EXPECT_LE(b->global_pos.y + b->global_size.y, grid->global_pos.y + grid->global_size.y)
+            << "kind " << i + 1 << " is scrolled out";
     }
     EXPECT_GE(desc->global_pos.y, grid->global_pos.y + grid->global_size.y);
     EXPECT_LE(desc->global_pos.y + desc->global_size.y, panel->global_pos.y + panel->global_size.y);
@@ -421,9 +440,9 @@ TEST_F(BagTest, UsingAKitPlacesItAndMaterialsDoNothing) {
 
 TEST(ShelfLife, FirstRuleThatAppliesWins) {
     const std::pair<const char*, int> cases[] = {
-        {"ikan_asin", 7}, {"dendeng", 10}, {"daging_asap", 14}, {"makanan_kaleng", 30}, {"raw_meat", 2},
-        {"ikan_tuna", 2}, {"alpukat", 3}, {"berry", 3}, {"kelapa", 3}, {"sate", 4}, {"masakan_gosong", 4},
-        {"cooked_meat", -1}, {"clean_water", -1}, {"wood", -1}, {"no_such_item", -1},
+        {"ikan_asin", 7},      {"dendeng", 10},     {"daging_asap", 14}, {"makanan_kaleng", 30}, {"raw_meat", 2},
+        {"ikan_tuna", 2},      {"alpukat", 3},      {"berry", 3},        {"kelapa", 3},          {"sate", 4},
+        {"masakan_gosong", 4}, {"cooked_meat", -1}, {"clean_water", -1}, {"wood", -1},           {"no_such_item", -1},
     };
     for (const auto& [id, days] : cases) EXPECT_EQ(V2Cooking::shelf_days_for(id), days) << id;
 }

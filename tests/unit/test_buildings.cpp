@@ -84,7 +84,7 @@ TEST_F(CampTest, TheRecordAndTheObjectAgree) {
 struct TypeCase {
     const char* type;
     std::vector<std::pair<const char*, Variant>> props;  // of a new building
-    const char* material_key;                            // one keyed material its parts use
+    const char* material_key;  // one keyed material its parts use
 };
 
 TEST_F(CampTest, EachTypeHasItsPropertiesAndKeyedLook) {
@@ -93,7 +93,8 @@ TEST_F(CampTest, EachTypeHasItsPropertiesAndKeyedLook) {
         {"signal_fire", {{"lit", false}}, "signal_log"},
         {"shelter", {}, nullptr},
         {"storage_chest", {}, "chest_wood"},
-        {"farm_plot", {{"planted", false}, {"crop", std::string()}, {"plant_day", 0}, {"fertilized", false}, {"growth", 0.0}},
+        {"farm_plot",
+         {{"planted", false}, {"crop", std::string()}, {"plant_day", 0}, {"fertilized", false}, {"growth", 0.0}},
          "farm_soil"},
         {"chicken_coop", {{"count", 0}}, "coop_wood"},
         {"chicken_trap", {}, "chicken_trap_wood"},
@@ -126,7 +127,11 @@ TEST_F(CampTest, EachTypeHasItsPropertiesAndKeyedLook) {
 }
 
 TEST_F(CampTest, OnlyTheChestAndTheWallBlock) {
-    struct Box { const char* type; glm::vec3 size; float centre_y; };
+    struct Box {
+        const char* type;
+        glm::vec3 size;
+        float centre_y;
+    };
     const Box blocking[] = {{"storage_chest", {1.3f, 0.85f, 0.85f}, 0.42f}, {"wood_wall", {2.6f, 2.2f, 0.35f}, 1.1f}};
     for (const Box& c : blocking) {
         SCOPED_TRACE(c.type);
@@ -139,8 +144,9 @@ TEST_F(CampTest, OnlyTheChestAndTheWallBlock) {
         EXPECT_EQ(shapes[0]->box_size, c.size);
         EXPECT_FLOAT_EQ(shapes[0]->position.y, c.centre_y);
     }
-    for (const char* t : {"campfire", "signal_fire", "farm_plot", "chicken_coop", "chicken_trap", "compost_bin", "toilet",
-                          "salt_curing", "smokehouse", "snare_trap", "bear_trap", "spike_trap", "raft", "sailboat"}) {
+    for (const char* t :
+         {"campfire", "signal_fire", "farm_plot", "chicken_coop", "chicken_trap", "compost_bin", "toilet",
+          "salt_curing", "smokehouse", "snare_trap", "bear_trap", "spike_trap", "raft", "sailboat"}) {
         Node3D* b = building(t, 40.0, 10.0);
         for (Node* n : b->children()) EXPECT_EQ(dynamic_cast<CollisionShape3D*>(n), nullptr) << t;
     }
@@ -197,9 +203,12 @@ TEST_F(CampTest, ALoadedLitCampfireBurnsWhatItHad) {
 // ---- the fresh camp -------------------------------------------------------------------------------
 
 TEST_F(CampTest, AFreshCampHasItsFiveFixturesInOrder) {
-    struct Fixture { const char* type; double x, z; };
+    struct Fixture {
+        const char* type;
+        double x, z;
+    };
     const Fixture expected[] = {
-        {"campfire", 22.0, 24.0}, {"shelter", 20.0, 27.0}, {"storage_chest", 19.5, 22.5},
+        {"campfire", 22.0, 24.0},  {"shelter", 20.0, 27.0},   {"storage_chest", 19.5, 22.5},
         {"farm_plot", 31.0, 28.0}, {"farm_plot", 33.0, 30.0},
     };
     ASSERT_EQ(game->placed_buildings.size(), 5u);
@@ -258,7 +267,11 @@ TEST_F(CampTest, NearestIsStrictlyCloserAndAnyIncludesTheEdge) {
     stand_at(50.0, 10.0);
     game->player->position.y = 1.0f;
     Node3D* a = game->_spawn_building_node("toilet", Vector3(53.0f, 1.0f, 10.0f), 0.0);
-    struct Case { double r; bool near; bool nearest; };
+    struct Case {
+        double r;
+        bool near;
+        bool nearest;
+    };
     const Case cases[] = {{3.0, true, false}, {3.0001, true, true}, {2.9999, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.r);

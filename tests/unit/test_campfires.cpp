@@ -27,9 +27,14 @@ protected:
 };
 
 TEST_F(CampfireTest, TheFlameAndLightFollowTheFuel) {
-    struct Case { bool lit; double fuel; bool flame_shown; float scale, energy; };
+    struct Case {
+        bool lit;
+        double fuel;
+        bool flame_shown;
+        float scale, energy;
+    };
     const Case cases[] = {
-        {false, 0.0, false, 0.0f, 0.0f}, {true, 1.0, true, 0.25f, 1.1f}, {true, 4.0, true, 1.0f, 4.4f},
+        {false, 0.0, false, 0.0f, 0.0f}, {true, 1.0, true, 0.25f, 1.1f},  {true, 4.0, true, 1.0f, 4.4f},
         {true, 9.0, true, 1.0f, 4.4f},   {true, 0.2, true, 0.15f, 0.66f}, {true, 2.0, true, 0.5f, 2.2f},
     };
     for (const Case& c : cases) {

@@ -9,8 +9,8 @@ const char* FULL_BAG = "Tas penuh (10/10 jenis)! Buat Tas Kulit (+8 slot) atau s
 const char* GRID = "UI/HUD/ChestPanel/VBox/ChestGrid/";
 
 // Plain materials nothing in a fresh world hands out, to fill the bag with.
-const char* FILLERS[] = {"stone", "fiber", "pelt", "fang", "iron_ore", "crystal", "garam", "rumput",
-                         "cacing", "daun", "semanggi", "tali", "tulang", "kain"};
+const char* FILLERS[] = {"stone",  "fiber",  "pelt", "fang",     "iron_ore", "crystal", "garam",
+                         "rumput", "cacing", "daun", "semanggi", "tali",     "tulang",  "kain"};
 
 class ChestTest : public CampTest {
 public:
@@ -50,13 +50,18 @@ public:
         ASSERT_EQ(game->hotbar[size_t(game->selected_slot)], id);
     }
     bool barter(int trade_number) {
-        return game->get_node_as<Button>("UI/HUD/MerchantPanel/VBox/TradeList/Trade" + std::to_string(trade_number) +
-                                         "/Row/BtnBarter")->press();
+        return game
+            ->get_node_as<Button>("UI/HUD/MerchantPanel/VBox/TradeList/Trade" + std::to_string(trade_number) +
+                                  "/Row/BtnBarter")
+            ->press();
     }
 };
 
 TEST_F(ChestTest, TheGridHasOneSlotPerKindTheShelterAllows) {
-    struct Case { int level; int slots; };
+    struct Case {
+        int level;
+        int slots;
+    };
     for (const Case& c : {Case{1, 12}, Case{2, 16}, Case{3, 20}, Case{4, 24}, Case{2, 16}}) {
         game->shelter_level = c.level;
         game->_refresh_chest_ui();
@@ -182,15 +187,35 @@ TEST_F(ChestTest, BartersSwapTheGoodsOrRefuseWithoutTakingAnything) {
         const char* toast;
     };
     const Case cases[] = {
-        {"eight wood buy two water", 4, {{"wood", 8}}, 0, {{"wood", 0}, {"clean_water", 2}},
+        {"eight wood buy two water",
+         4,
+         {{"wood", 8}},
+         0,
+         {{"wood", 0}, {"clean_water", 2}},
          "Barter sukses! Memperoleh +2 Air Kelapa / Rebus"},
-        {"seven wood are short", 4, {{"wood", 7}}, 0, {{"wood", 7}, {"clean_water", 0}},
+        {"seven wood are short",
+         4,
+         {{"wood", 7}},
+         0,
+         {{"wood", 7}, {"clean_water", 0}},
          "Barang tukar kurang: Kayu Gelondong!"},
-        {"a full bag without seed keeps the fish", 2, {{"cooked_fish", 2}}, 10, {{"cooked_fish", 2}, {"seed", 0}},
+        {"a full bag without seed keeps the fish",
+         2,
+         {{"cooked_fish", 2}},
+         10,
+         {{"cooked_fish", 2}, {"seed", 0}},
          FULL_BAG},
-        {"a full bag with seed takes more", 2, {{"cooked_fish", 3}, {"seed", 1}}, 10, {{"cooked_fish", 1}, {"seed", 4}},
+        {"a full bag with seed takes more",
+         2,
+         {{"cooked_fish", 3}, {"seed", 1}},
+         10,
+         {{"cooked_fish", 1}, {"seed", 4}},
          "Barter sukses! Memperoleh +3 Bibit Umbi & Beri"},
-        {"pelts for arrows, repeatable", 3, {{"pelt", 5}}, 0, {{"pelt", 3}, {"arrow", 10}},
+        {"pelts for arrows, repeatable",
+         3,
+         {{"pelt", 5}},
+         0,
+         {{"pelt", 3}, {"arrow", 10}},
          "Barter sukses! Memperoleh +10 Anak Panah Batu"},
     };
     for (const Case& c : cases) {

@@ -106,7 +106,12 @@ TEST_F(CombatTest, ATigerGivesItsHideInAboutHalfTheKills) {
 }
 
 TEST_F(CombatTest, KillRewardsBySpecies) {
-    struct Case { const char* sp; const char* item; int qty; const char* toast; } cases[] = {
+    struct Case {
+        const char* sp;
+        const char* item;
+        int qty;
+        const char* toast;
+    } cases[] = {
         {"SKELETON", "tulang", 2, "Skeleton hancur! +2 Tulang (bahan panah & kail)."},
         {"SLIME", "slime", 2, "Slime pecah! +2 Lendir Slime (bahan salep)."},
         {"BAT", "", 0, "Kelelawar gua diusir!"},
@@ -133,7 +138,11 @@ TEST_F(CombatTest, KillRewardsBySpecies) {
 }
 
 TEST_F(CombatTest, BitesAreCutByArmour) {
-    struct Case { const char* head; const char* body; double bite, taken; } cases[] = {
+    struct Case {
+        const char* head;
+        const char* body;
+        double bite, taken;
+    } cases[] = {
         {"", "", 16.0, 16.0},
         {"straw_caping", "baju_kulit", 10.0, 7.2},
         {"tiger_crown", "baju_sisik", 16.0, 5.12},

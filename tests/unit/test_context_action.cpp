@@ -94,19 +94,36 @@ TEST_F(ActionTest, TheEarlierBranchWins) {
     using T = ActionTest;
     const PriorityCase cases[] = {
         {"a ground item beside the chest is picked up first",
-         [](T& t, G& g) { t.stand_at(19.5, 24.0); g._spawn_ground_item("stone", 2, g.player->position + Vector3(1, 0, 0)); },
+         [](T& t, G& g) {
+             t.stand_at(19.5, 24.0);
+             g._spawn_ground_item("stone", 2, g.player->position + Vector3(1, 0, 0));
+         },
          [](T& t, G& g) { return t.count("stone") == 2 && !g.get_node("UI/HUD/ChestPanel")->visible; }},
         {"the chest comes before the camp fire",
-         [](T& t, G& g) { t.stand_at(20.5, 23.5); g._add_item("korek", 1); },
+         [](T& t, G& g) {
+             t.stand_at(20.5, 23.5);
+             g._add_item("korek", 1);
+         },
          [](T& t, G& g) { return g.get_node("UI/HUD/ChestPanel")->visible && !g._any_campfire_lit(); }},
         {"the camp fire comes before the shelter",
-         [](T& t, G& g) { t.stand_at(21.0, 25.5); g._add_item("korek", 1); },
+         [](T& t, G& g) {
+             t.stand_at(21.0, 25.5);
+             g._add_item("korek", 1);
+         },
          [](T& t, G& g) { return g._any_campfire_lit(); }},
         {"the spring comes before a tree beside it",
-         [](T& t, G& g) { const Vector3 s = t.spring(); t.add_node("TREE", s.x + 2.0, s.z); t.stand_at(s.x + 1.0, s.z); },
+         [](T& t, G& g) {
+             const Vector3 s = t.spring();
+             t.add_node("TREE", s.x + 2.0, s.z);
+             t.stand_at(s.x + 1.0, s.z);
+         },
          [](T& t, G& g) { return t.count("air_tawar") == 1 && t.count("wood") == 0; }},
         {"on the shore without a rod sea water comes before a palm",
-         [](T& t, G& g) { const Vector3 s = t.shore(); t.add_node("PALM", s.x, s.z + 1.5); t.stand_at(s.x, s.z, 1, 0); },
+         [](T& t, G& g) {
+             const Vector3 s = t.shore();
+             t.add_node("PALM", s.x, s.z + 1.5);
+             t.stand_at(s.x, s.z, 1, 0);
+         },
          [](T& t, G& g) { return t.count("air_laut") == 1 && t.count("kelapa") == 0; }},
         {"with a rod the palm is harvested instead",
          [](T& t, G& g) {
@@ -117,16 +134,32 @@ TEST_F(ActionTest, TheEarlierBranchWins) {
          },
          [](T& t, G& g) { return t.count("air_laut") == 0 && t.count("kelapa") == 1; }},
         {"in the sea at hygiene 79 a bath comes first",
-         [](T& t, G& g) { const Vector3 w = t.find_ground(-0.5, 0.0); t.stand_at(w.x, w.z, 1, 0); g.higienitas = 79.0; },
+         [](T& t, G& g) {
+             const Vector3 w = t.find_ground(-0.5, 0.0);
+             t.stand_at(w.x, w.z, 1, 0);
+             g.higienitas = 79.0;
+         },
          [](T& t, G& g) { return g.higienitas == 80.0 && t.count("air_laut") == 0; }},
         {"in the sea at hygiene 80 it is sea water",
-         [](T& t, G& g) { const Vector3 w = t.find_ground(-0.5, 0.0); t.stand_at(w.x, w.z, 1, 0); g.higienitas = 80.0; },
+         [](T& t, G& g) {
+             const Vector3 w = t.find_ground(-0.5, 0.0);
+             t.stand_at(w.x, w.z, 1, 0);
+             g.higienitas = 80.0;
+         },
          [](T& t, G& g) { return g.higienitas == 80.0 && t.count("air_laut") == 1; }},
         {"a tree comes before cutting grass",
-         [](T& t, G& g) { t.add_node("TREE", 41.0, 0.0); t.stand_at(40.0, 0.0); g.equipped["tool"] = "arit"; },
+         [](T& t, G& g) {
+             t.add_node("TREE", 41.0, 0.0);
+             t.stand_at(40.0, 0.0);
+             g.equipped["tool"] = "arit";
+         },
          [](T& t, G& g) { return t.count("wood") == 1 && t.count("rumput") == 0; }},
         {"rain is caught before relief",
-         [](T& t, G& g) { t.stand_at(40.0, 0.0); g.is_raining = true; g.higienitas = 50.0; },
+         [](T& t, G& g) {
+             t.stand_at(40.0, 0.0);
+             g.is_raining = true;
+             g.higienitas = 50.0;
+         },
          [](T& t, G& g) { return t.count("air_tawar") == 1 && g.higienitas == 100.0 && t.ground_items() == 0; }},
     };
     for (const PriorityCase& c : cases) {
@@ -158,8 +191,9 @@ TEST_F(ActionTest, ABowWithoutArrowsFallsThroughInTheSamePress) {
     game->equipped["weapon"] = "bamboo_bow";
     game->is_raining = true;
     press();
-    EXPECT_EQ(toasts(), (std::vector<std::string>{"Kehabisan Anak Panah Batu! Rakit di menu Craft (C).",
-                                                  "Menampung air hujan! +1 Air Tawar."}));
+    EXPECT_EQ(toasts(),
+              (std::vector<std::string>{"Kehabisan Anak Panah Batu! Rakit di menu Craft (C).",
+                                        "Menampung air hujan! +1 Air Tawar."}));
 }
 
 // ---- ground items ---------------------------------------------------------------------------------
@@ -208,11 +242,18 @@ TEST_F(ActionTest, ATreeTakesThreeBareHandedHitsAndTwoWithAStoneAxe) {
 }
 
 TEST_F(ActionTest, ToolPowersByKind) {
-    struct Case { const char* kind; const char* tool; double hp_after_one_hit; };
+    struct Case {
+        const char* kind;
+        const char* tool;
+        double hp_after_one_hit;
+    };
     const Case cases[] = {
-        {"ROCK", "", 55.0 - 15.0},          {"ROCK", "stone_pick", 55.0 - 38.0},
-        {"IRON_ROCK", "stone_axe", 75.0 - 18.0}, {"TREE", "stone_pick", 45.0 - 18.0},
-        {"PALM", "stone_axe", 30.0 - 20.0},  {"PALM", "", 30.0 - 20.0},
+        {"ROCK", "", 55.0 - 15.0},
+        {"ROCK", "stone_pick", 55.0 - 38.0},
+        {"IRON_ROCK", "stone_axe", 75.0 - 18.0},
+        {"TREE", "stone_pick", 45.0 - 18.0},
+        {"PALM", "stone_axe", 30.0 - 20.0},
+        {"PALM", "", 30.0 - 20.0},
     };
     double z = -10.0;
     for (const Case& c : cases) {
@@ -334,7 +375,10 @@ TEST_F(ActionTest, TheDroppingCanBePickedUp) {
 
 TEST_F(ActionTest, TheMerchantTradesFromSixUntilTwenty) {
     Node* panel = game->get_node("UI/HUD/MerchantPanel");
-    struct Case { double t; bool opens; };
+    struct Case {
+        double t;
+        bool opens;
+    };
     for (const Case& c : {Case{6.0, true}, Case{19.99, true}, Case{20.0, false}, Case{5.99, false}}) {
         SCOPED_TRACE(c.t);
         panel->visible = false;

@@ -47,8 +47,10 @@ TEST(CookingTable, EveryRecipeNamesKnownItemsAndGroups) {
 // The groups a recipe asks for and the catalogue's categories must name the same foods, or a fish could be
 // cooked as fish and yet not spoil, preserve or upset the stomach as one.
 TEST(CookingTable, GroupsHoldExactlyTheCataloguesFoodsOfTheirCategory) {
-    const struct { const char* category; std::span<const std::string_view> group; } cases[] = {
-        {"meat", V2Cooking::MEATS}, {"fish", V2Cooking::FISHES}, {"veg", V2Cooking::VEGS}};
+    const struct {
+        const char* category;
+        std::span<const std::string_view> group;
+    } cases[] = {{"meat", V2Cooking::MEATS}, {"fish", V2Cooking::FISHES}, {"veg", V2Cooking::VEGS}};
     for (const auto& c : cases) {
         std::vector<std::string_view> in_catalogue;
         for (const ItemDef& def : ItemDB::ITEMS)
@@ -72,15 +74,16 @@ TEST(CookingMatch, FirstFittingRecipeAndTheUnitsItUses) {
         {"meat at the fire is roasted", pool({{"raw_meat", 1}}), true, "daging_panggang", pool({{"raw_meat", 1}})},
         {"meat away from fire matches nothing", pool({{"raw_meat", 1}}), false, "", {}},
         {"meat and wood", pool({{"raw_meat", 1}, {"wood", 1}}), true, "sate", pool({{"raw_meat", 1}, {"wood", 1}})},
-        {"meat and salt", pool({{"raw_meat", 1}, {"garam", 1}}), true, "dendeng", pool({{"raw_meat", 1}, {"garam", 1}})},
+        {"meat and salt", pool({{"raw_meat", 1}, {"garam", 1}}), true, "dendeng",
+         pool({{"raw_meat", 1}, {"garam", 1}})},
         {"wood and salt: sate comes first, the salt stays", pool({{"raw_meat", 1}, {"garam", 1}, {"wood", 1}}), true,
          "sate", pool({{"raw_meat", 1}, {"wood", 1}})},
         {"oil means frying even with no wok", pool({{"raw_meat", 1}, {"minyak", 1}}), true, "daging_goreng",
          pool({{"raw_meat", 1}, {"minyak", 1}})},
         {"vegetable soup with chicken", pool({{"sop_sayur", 1}, {"daging_ayam", 1}}), true, "sop_daging",
          pool({{"sop_sayur", 1}, {"daging_ayam", 1}})},
-        {"fish, two vegetables and water", pool({{"raw_fish", 1}, {"tomat", 1}, {"kentang", 1}, {"air_tawar", 1}}), true,
-         "sup_campur", pool({{"raw_fish", 1}, {"kentang", 1}, {"tomat", 1}, {"air_tawar", 1}})},
+        {"fish, two vegetables and water", pool({{"raw_fish", 1}, {"tomat", 1}, {"kentang", 1}, {"air_tawar", 1}}),
+         true, "sup_campur", pool({{"raw_fish", 1}, {"kentang", 1}, {"tomat", 1}, {"air_tawar", 1}})},
         {"fish, one vegetable and water", pool({{"raw_fish", 1}, {"tomat", 1}, {"air_tawar", 1}}), true, "sup_ikan",
          pool({{"raw_fish", 1}, {"tomat", 1}, {"air_tawar", 1}})},
         {"any protein takes the meat before the fish",
@@ -143,7 +146,8 @@ TEST(CookingText, EffectsAndRequirements) {
         {"sup_campur", "Daging/ikan apa saja x1, Sayur apa saja x2, Air Tawar x1, Api unggun menyala"},
         {"sayur_panggang", "Kentang/labu/terong/paprika x1, Api unggun menyala"},
     };
-    for (const auto& [id, text] : reqs) EXPECT_EQ(V2Cooking::req_display(*V2Cooking::cook_recipe_by_id(id)), text) << id;
+    for (const auto& [id, text] : reqs)
+        EXPECT_EQ(V2Cooking::req_display(*V2Cooking::cook_recipe_by_id(id)), text) << id;
 }
 
 // ---- the station ------------------------------------------------------------------------------
@@ -246,7 +250,8 @@ TEST_F(CookTest, AMixThatMakesNothingBurns) {
     EXPECT_EQ(count("masakan_gosong"), 1);
     EXPECT_EQ(count("selada"), 1);
     EXPECT_TRUE(game->cook_selected.empty());
-    EXPECT_EQ(toasts(), std::vector<std::string>{"Gosong! Kombinasi Kayu Gelondong tidak jadi masakan (bahan terbuang)."});
+    EXPECT_EQ(toasts(),
+              std::vector<std::string>{"Gosong! Kombinasi Kayu Gelondong tidak jadi masakan (bahan terbuang)."});
     EXPECT_EQ(last_colour(), "#f87171");
     EXPECT_FALSE(game->cooked_once);
     EXPECT_TRUE(game->unlocked_recipes.empty());
@@ -257,7 +262,9 @@ TEST_F(CookTest, AMixThatMakesNothingBurns) {
     pick("selada");
     pick("wood");
     game->_try_cook_free();
-    EXPECT_EQ(toasts(), std::vector<std::string>{"Gosong! Kombinasi Selada, Kayu Gelondong tidak jadi masakan (bahan terbuang)."});
+    EXPECT_EQ(
+        toasts(),
+        std::vector<std::string>{"Gosong! Kombinasi Selada, Kayu Gelondong tidak jadi masakan (bahan terbuang)."});
     EXPECT_EQ(game->inventory.entries(), pool({{"masakan_gosong", 1}}).entries());
 }
 
@@ -273,8 +280,9 @@ TEST_F(CookTest, ADishUsesOnlyWhatItsRecipeTakes) {
     EXPECT_EQ(count("tomat"), 1);
     EXPECT_TRUE(game->cook_selected.empty());
     EXPECT_TRUE(game->cooked_once);
-    EXPECT_EQ(toasts(), (std::vector<std::string>{"Resep baru terbuka di Buku Resep: Daging Panggang!",
-                                                  "Berhasil memasak Daging Panggang! (Lapar +40, tahan 4 hari)"}));
+    EXPECT_EQ(toasts(),
+              (std::vector<std::string>{"Resep baru terbuka di Buku Resep: Daging Panggang!",
+                                        "Berhasil memasak Daging Panggang! (Lapar +40, tahan 4 hari)"}));
     EXPECT_EQ(game->unlocked_recipes, std::vector<std::string>{"daging_panggang"});
     EXPECT_EQ(text(std::string(COOK) + "LblSelected"), "Bahan dipilih: (belum ada — ketuk bahan di bawah, lalu MASAK)");
 
@@ -328,8 +336,16 @@ TEST_F(CookTest, PicksAreCutToTheBagWhenCookingStarts) {
 
 TEST_F(CookTest, DishesAndTheBurntMixEnterAFullBag) {
     light_fire();
-    bag({{"raw_meat", 2}, {"wood", 2}, {"stone", 1}, {"pelt", 1}, {"fang", 1}, {"iron_ore", 1}, {"crystal", 1},
-         {"rumput", 1}, {"daun", 1}, {"kain", 1}});
+    bag({{"raw_meat", 2},
+         {"wood", 2},
+         {"stone", 1},
+         {"pelt", 1},
+         {"fang", 1},
+         {"iron_ore", 1},
+         {"crystal", 1},
+         {"rumput", 1},
+         {"daun", 1},
+         {"kain", 1}});
     ASSERT_EQ(int(game->inventory.size()), game->_bag_capacity());
     pick("raw_meat");
     game->_try_cook_free();
@@ -386,8 +402,9 @@ TEST_F(CookTest, TheBookCooksUnlockedDishesFromTheWholeBag) {
     EXPECT_EQ(count("minyak"), 1);
 
     game->_try_cook_recipe("sup_ikan");
-    EXPECT_EQ(toasts(), std::vector<std::string>{"Bahan kurang untuk Sup Ikan: Ikan apa saja x1, Sayur apa saja x1, "
-                                                 "Air Tawar x1, Api unggun menyala"});
+    EXPECT_EQ(toasts(),
+              std::vector<std::string>{"Bahan kurang untuk Sup Ikan: Ikan apa saja x1, Sayur apa saja x1, "
+                                       "Air Tawar x1, Api unggun menyala"});
 
     // Away from the fire a fire dish is refused even from the book.
     game->_set_campfire_state(fire, false, 0.0);
@@ -450,7 +467,10 @@ TEST_F(CookTest, FourPapersLieInEveryFreshWorld) {
 TEST_F(CookTest, EveryPaperCanBeTakenWithTheActionKey) {
     // Where the player stands: on the paper, or on its far side from a story trace that would
     // answer the key first.
-    const struct { const char* paper; double x, z; } stands[] = {
+    const struct {
+        const char* paper;
+        double x, z;
+    } stands[] = {
         {"kertas_resep_dendeng", 27.0, 20.0},
         {"kertas_resep_sushi", 9.0, -19.0},  // the skull lies 2.8 m the other way
         {"kertas_resep_capcay", -6.0, -18.0},

@@ -28,7 +28,8 @@ public:
     }
     void give(const std::string& id, int qty) { game->_add_item(id, qty, true); }
     void fill_kinds(int n) {
-        for (const char* id : {"pelt", "fang", "iron_ore", "crystal", "garam", "rumput", "cacing", "daun", "semanggi", "kain"}) {
+        for (const char* id :
+             {"pelt", "fang", "iron_ore", "crystal", "garam", "rumput", "cacing", "daun", "semanggi", "kain"}) {
             if (int(game->inventory.size()) >= n) return;
             if (!game->inventory.has(id)) give(id, 1);
         }
@@ -49,10 +50,8 @@ TEST_F(CraftTest, FireRecipesNeedALitCampfireWithinReach) {
         bool made;
     };
     const Case cases[] = {
-        {"no campfire", false, false, 0.0, false},
-        {"unlit campfire 1 m away", true, false, 1.0, false},
-        {"lit campfire 1 m away", true, true, 1.0, true},
-        {"lit campfire at exactly 4.5 m", true, true, 4.5, true},
+        {"no campfire", false, false, 0.0, false},           {"unlit campfire 1 m away", true, false, 1.0, false},
+        {"lit campfire 1 m away", true, true, 1.0, true},    {"lit campfire at exactly 4.5 m", true, true, 4.5, true},
         {"lit campfire 4.6 m away", true, true, 4.6, false},
     };
     for (const Case& c : cases) {
@@ -78,7 +77,11 @@ TEST_F(CraftTest, FireRecipesNeedALitCampfireWithinReach) {
 }
 
 TEST_F(CraftTest, ProductsAndQuantities) {
-    struct Case { const char* recipe; const char* out; int qty; };
+    struct Case {
+        const char* recipe;
+        const char* out;
+        int qty;
+    };
     const Case cases[] = {
         {"stone_axe", "stone_axe", 1},
         {"campfire_kit", "campfire_kit", 1},
@@ -98,7 +101,8 @@ TEST_F(CraftTest, ProductsAndQuantities) {
         for (const RecipeInput& in : rec->inputs()) before[std::string(in.id)] = count(std::string(in.id));
         craft(c.recipe);
         EXPECT_EQ(count(c.out), c.qty);
-        for (const RecipeInput& in : rec->inputs()) EXPECT_EQ(count(std::string(in.id)), before[std::string(in.id)] - in.qty) << in.id;
+        for (const RecipeInput& in : rec->inputs())
+            EXPECT_EQ(count(std::string(in.id)), before[std::string(in.id)] - in.qty) << in.id;
         EXPECT_FALSE(game->cooked_once);
     }
 }
@@ -120,7 +124,9 @@ TEST_F(CraftTest, AFullBagRefusesANewProductBeforeUsingAnything) {
     fill_kinds(10);
     toasts();
     craft("batu_tajam");  // the stone would free its slot, but the test comes first
-    EXPECT_EQ(toasts(), std::vector<std::string>{"Tas penuh (10/10 jenis)! Hasil tidak muat — buat Tas Kulit atau simpan ke Peti."});
+    EXPECT_EQ(
+        toasts(),
+        std::vector<std::string>{"Tas penuh (10/10 jenis)! Hasil tidak muat — buat Tas Kulit atau simpan ke Peti."});
     EXPECT_EQ(count("stone"), 1);
     EXPECT_EQ(count("batu_tajam"), 0);
     // A product the bag already holds still fits.
@@ -160,7 +166,9 @@ TEST_F(CraftTest, ListShowsEveryRecipeInOrderWithItsIngredients) {
     ASSERT_EQ(list->child_count(), int(ItemDB::RECIPES.size())) << "one row per recipe";
     EXPECT_EQ(list->child(0)->name(), "campfire_kit");
     EXPECT_EQ(list->child(72)->name(), "busur_emas");
-    auto row_text = [&](const std::string& id) { return game->get_node_as<Label>(std::string(LIST) + id + "/LblRecipe")->text; };
+    auto row_text = [&](const std::string& id) {
+        return game->get_node_as<Label>(std::string(LIST) + id + "/LblRecipe")->text;
+    };
     EXPECT_EQ(row_text("campfire_kit"), "🔥 Kit Api Unggun (x1)\nBahan: Kayu Gelondong x4, Batu Kali x3");
     EXPECT_EQ(row_text("air_tawar").rfind("💧", 0), 0u);
     EXPECT_NE(row_text("air_tawar").find(" (x1) [🔥Api Unggun]\nBahan: Air Laut x1"), std::string::npos);

@@ -49,7 +49,10 @@ struct LoneDog {
 // ---- the dog on its own ------------------------------------------------------------------------
 
 TEST(DogStep, TwoDaysUnfedSendsItHomeOnTheFirstTickOfTheSecondDay) {
-    struct Case { int day; const char* mode; } cases[] = {{3, "follow"}, {4, "follow"}, {5, "home"}, {9, "home"}};
+    struct Case {
+        int day;
+        const char* mode;
+    } cases[] = {{3, "follow"}, {4, "follow"}, {5, "home"}, {9, "home"}};
     for (const Case& c : cases) {
         LoneDog d(Vector3(0.0f), 3);
         d.step(Vector3(1.0f, 0.0f, 0.0f), c.day);
@@ -341,8 +344,9 @@ TEST_F(CritterGame, FeedingTakesTheFirstDogFoodInItsOrderAndBringsAHungryDogBack
     EXPECT_EQ(toasts(), std::vector<std::string>{"Anjing mengikutimu. Terakhir makan hari ke-6. Butuh 1 daging/ikan."});
     game->dog->mode = "home";
     press();
-    EXPECT_EQ(toasts(), std::vector<std::string>{
-                            "Anjing pulang ke camp (lapar — beri daging/ikan). Terakhir makan hari ke-6. Butuh 1 daging/ikan."});
+    EXPECT_EQ(toasts(),
+              std::vector<std::string>{
+                  "Anjing pulang ke camp (lapar — beri daging/ikan). Terakhir makan hari ke-6. Butuh 1 daging/ikan."});
 
     game->dog->position = game->_player_pos() + Vector3(2.3f, 0.0f, 0.0f);
     game->_add_item("raw_meat", 1);

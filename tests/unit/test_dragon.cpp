@@ -26,12 +26,19 @@ struct LoneDragon {
         d = root.make_child<Dragon3D>();
         d->setup("DRAGON", LAIR, nullptr);
         d->dragon_alerted = [this] { alerts++; };
-        d->dragon_fire_breath = [this](double dmg) { breaths++; last_breath = dmg; };
-        d->predator_attacked = [this](double dmg, bool) { bites++; last_bite = dmg; };
+        d->dragon_fire_breath = [this](double dmg) {
+            breaths++;
+            last_breath = dmg;
+        };
+        d->predator_attacked = [this](double dmg, bool) {
+            bites++;
+            last_bite = dmg;
+        };
         d->animal_killed = [this](Animal3D*, Vector3) { kills++; };
         d->ai_timer = 100.0;  // no wandering off mid-test
     }
-    void step(Vector3 player, bool in_cave = true, double hygiene = 50.0, bool crouching = false, const std::string& body = "") {
+    void step(Vector3 player, bool in_cave = true, double hygiene = 50.0, bool crouching = false,
+              const std::string& body = "") {
         d->step_dragon(FIXED_DELTA, player, in_cave, hygiene, crouching, body);
     }
     std::string label() const { return d->detection_label->text; }
@@ -46,14 +53,25 @@ Vector3 around_lair(double dist, double deg) {
 }  // namespace
 
 TEST(DragonSenses, TheStoryTablesMultipliers) {
-    struct SmellCase { double hygiene, mult; } smells[] = {
+    struct SmellCase {
+        double hygiene, mult;
+    } smells[] = {
         {-20, 1.6}, {0, 1.6}, {25, 1.3}, {50, 1.0}, {75, 0.85}, {100, 0.7}, {140, 0.7},
     };
     for (const SmellCase& c : smells) EXPECT_NEAR(V2Story::smell_mult(c.hygiene), c.mult, 1e-12) << c.hygiene;
 
-    struct SightCase { const char* body; bool crouching; double mult; bool smell_blocked; } sights[] = {
-        {"", false, 1.0, false}, {"", true, 0.5, false}, {"jubah_kamuflase", false, 0.5, false},
-        {"jubah_kamuflase", true, 0.25, false}, {"jubah_darma", false, 0.5, true}, {"jubah_darma", true, 0.25, true},
+    struct SightCase {
+        const char* body;
+        bool crouching;
+        double mult;
+        bool smell_blocked;
+    } sights[] = {
+        {"", false, 1.0, false},
+        {"", true, 0.5, false},
+        {"jubah_kamuflase", false, 0.5, false},
+        {"jubah_kamuflase", true, 0.25, false},
+        {"jubah_darma", false, 0.5, true},
+        {"jubah_darma", true, 0.25, true},
         {"baju_sisik", true, 0.5, false},
     };
     for (const SightCase& c : sights) {
@@ -225,7 +243,12 @@ TEST_F(DragonGameTest, AFreshWorldHasOneDragonInItsLair) {
 }
 
 TEST_F(DragonGameTest, FireCostsHealthAfterDefenceAndScaleArmour) {
-    struct Case { const char* head; const char* body; double lost; const char* popup; } cases[] = {
+    struct Case {
+        const char* head;
+        const char* body;
+        double lost;
+        const char* popup;
+    } cases[] = {
         {"", "", 30.0, "API NAGA! -30 HP"},
         {"", "baju_sisik", 7.5, "API NAGA! -7 HP"},  // 30 x (1 - 0.5) x 0.5
         {"", "jubah_darma", 28.5, "API NAGA! -28 HP"},
@@ -270,7 +293,8 @@ TEST_F(DragonGameTest, SlayingItGivesScalesTheTitleAndQuietsTheCave) {
     EXPECT_EQ(game->inventory.get("sisik"), 5) << "the scales fit a full bag";
     EXPECT_EQ(game->titles, std::vector<std::string>{"Pembalas Darma"});
     bool title_toast = false;
-    for (const auto& t : game->console_toasts) title_toast = title_toast || t.text == "GELAR DIDAPAT: \"Pembalas Darma\"!";
+    for (const auto& t : game->console_toasts)
+        title_toast = title_toast || t.text == "GELAR DIDAPAT: \"Pembalas Darma\"!";
     EXPECT_TRUE(title_toast);
 
     game->_spawn_cave_monsters(3);

@@ -14,16 +14,17 @@ public:
         std::filesystem::create_directories(dir / "data");
         data_dir::set_override((dir / "data").string());
         setenv("TEST_TMPDIR", dir.c_str(), 1);  // testing::TempDir()
-        setenv("TMPDIR", dir.c_str(), 1);       // std::filesystem::temp_directory_path()
+        setenv("TMPDIR", dir.c_str(), 1);  // std::filesystem::temp_directory_path()
         dir_ = dir;
     }
     void TearDown() override {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
+
 private:
     std::filesystem::path dir_;
 };
 
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new ScratchDataDir);
-}
+}  // namespace

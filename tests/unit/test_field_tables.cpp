@@ -7,7 +7,8 @@
 namespace {
 
 // A value of the row's kind that differs from its fresh and default values and a save may hold.
-template <class S> double moved_value(const field_table::Row<S>& row) {
+template <class S>
+double moved_value(const field_table::Row<S>& row) {
     if (row.kind == field_table::Kind::Flag) return row.value != 0 ? 0 : 1;
     const double step = row.kind == field_table::Kind::Whole ? 1.0 : 0.5;
     return row.value + step < row.load_hi ? row.value + step : row.value - step;
@@ -20,9 +21,10 @@ class FieldTablesTest : public SpineTest {};
 // The fields a fresh world leaves alone: they run down by themselves, or last the whole run. The
 // last three are the walk's and the fishing bar's phases, which a new walk or cast takes up as they are.
 TEST_F(FieldTablesTest, AFreshWorldSetsEveryFieldButTheKeptOnes) {
-    const std::set<std::string> kept = {"lightning_flash", "premium_skin_gold", "premium_skin_granted", "high_gfx",
-                                        "action_cooldown", "swing_timer",       "hitstop_timer",        "screen_shake",
-                                        "walk_cycle",      "fish_progress",     "fish_dir"};
+    const std::set<std::string> kept = {"lightning_flash", "premium_skin_gold", "premium_skin_granted",
+                                        "high_gfx",        "action_cooldown",   "swing_timer",
+                                        "hitstop_timer",   "screen_shake",      "walk_cycle",
+                                        "fish_progress",   "fish_dir"};
     game->start_fresh_world();
     for_each_field([&](const auto& row) { field_table::set(*game, row, moved_value(row)); });
     game->start_fresh_world();
@@ -62,9 +64,9 @@ TEST_F(FieldTablesTest, EverySavedFieldComesBackFromTheFile) {
 TEST(FieldTables, NoNameSaveKeyOrFieldTwice) {
     std::set<std::string> names, keys;
     // Keys the save writes beside the tables' own.
-    const std::set<std::string> written_apart = {"dog_following", "dog_pos", "food_age", "unlocked_recipes", "traces_found",
-                                                 "titles", "pos", "inventory", "chest_storage", "hotbar", "equipped",
-                                                 "has_pet", "buildings"};
+    const std::set<std::string> written_apart = {
+        "dog_following", "dog_pos",       "food_age", "unlocked_recipes", "traces_found", "titles",   "pos",
+        "inventory",     "chest_storage", "hotbar",   "equipped",         "has_pet",      "buildings"};
     auto check = [&](const auto& table) {
         for (size_t i = 0; i < std::size(table); i++) {
             const auto& row = table[i];
@@ -77,9 +79,12 @@ TEST(FieldTables, NoNameSaveKeyOrFieldTwice) {
             for (size_t j = 0; j < i; j++) {
                 const auto& other = table[j];
                 if (other.kind != row.kind) continue;
-                EXPECT_FALSE(row.kind == field_table::Kind::Real && row.real == other.real) << "same field as " << other.name;
-                EXPECT_FALSE(row.kind == field_table::Kind::Whole && row.whole == other.whole) << "same field as " << other.name;
-                EXPECT_FALSE(row.kind == field_table::Kind::Flag && row.flag == other.flag) << "same field as " << other.name;
+                EXPECT_FALSE(row.kind == field_table::Kind::Real && row.real == other.real)
+                    << "same field as " << other.name;
+                EXPECT_FALSE(row.kind == field_table::Kind::Whole && row.whole == other.whole)
+                    << "same field as " << other.name;
+                EXPECT_FALSE(row.kind == field_table::Kind::Flag && row.flag == other.flag)
+                    << "same field as " << other.name;
             }
         }
     };

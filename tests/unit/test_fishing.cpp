@@ -85,8 +85,7 @@ TEST_F(FishingTest, TheMarkerRunsAtItsSpeedAndBouncesOffBothEnds) {
     const Case cases[] = {
         {false, 10.0, 1.0, 0.5, 57.5, 1.0},  // 95 per second
         {true, 10.0, 1.0, 0.25, 57.5, 1.0},  // twice as fast
-        {false, 99.0, 1.0, 1.0 / 60.0, 100.0, -1.0},
-        {false, 1.0, -1.0, 1.0 / 60.0, 0.0, 1.0},
+        {false, 99.0, 1.0, 1.0 / 60.0, 100.0, -1.0}, {false, 1.0, -1.0, 1.0 / 60.0, 0.0, 1.0},
         {true, 60.0, -1.0, 0.1, 41.0, -1.0},
     };
     for (const Case& c : cases) {

@@ -16,11 +16,15 @@ json summary_of(const std::vector<double>& times, size_t capacity = 100) {
 }
 
 TEST(FrameStats, SummarisesTheTimesAndCounts) {
-    struct Case { std::vector<double> times; size_t frames; double mean, median, p95; };
+    struct Case {
+        std::vector<double> times;
+        size_t frames;
+        double mean, median, p95;
+    };
     const Case cases[] = {
         {{5.0}, 1, 5.0, 5.0, 5.0},
-        {{4.0, 2.0, 9.0}, 3, 5.0, 4.0, 9.0},            // median of an odd count is the middle one
-        {{1.0, 2.0, 3.0, 10.0}, 4, 4.0, 2.5, 10.0},     // of an even count the mean of the two middle ones
+        {{4.0, 2.0, 9.0}, 3, 5.0, 4.0, 9.0},  // median of an odd count is the middle one
+        {{1.0, 2.0, 3.0, 10.0}, 4, 4.0, 2.5, 10.0},  // of an even count the mean of the two middle ones
         // twenty frames, one slow: the 95th percentile is the nineteenth of the sorted times
         {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 40}, 20, 3.0, 1.0, 2.0},
     };
@@ -33,8 +37,8 @@ TEST(FrameStats, SummarisesTheTimesAndCounts) {
         EXPECT_EQ(j["ui_draw_calls"], 2);
     }
     json three = summary_of({1.0, 1.0, 1.0});
-    EXPECT_EQ(three["draw_calls"], 11);      // (10 + 11 + 12) / 3
-    EXPECT_EQ(three["triangles"], 2000);     // (1000 + 2000 + 3000) / 3
+    EXPECT_EQ(three["draw_calls"], 11);  // (10 + 11 + 12) / 3
+    EXPECT_EQ(three["triangles"], 2000);  // (1000 + 2000 + 3000) / 3
 }
 
 TEST(FrameStats, KeepsOnlyTheNewestFramesAndStartsEmpty) {
@@ -50,7 +54,8 @@ TEST(FrameStats, KeepsOnlyTheNewestFramesAndStartsEmpty) {
     // the line's keys, in the order the command line prints them
     const std::string line = FrameStats().json();
     EXPECT_EQ(line.rfind("{\"frames\":0,\"mean_ms\":", 0), 0u) << line;
-    EXPECT_NE(line.find("\"p95_ms\":0.00,\"draw_calls\":0,\"triangles\":0,\"ui_draw_calls\":0}"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"p95_ms\":0.00,\"draw_calls\":0,\"triangles\":0,\"ui_draw_calls\":0}"), std::string::npos)
+        << line;
 }
 
 }  // namespace

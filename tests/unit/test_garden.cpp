@@ -82,8 +82,9 @@ TEST_F(GardenTest, PlantingWithoutSeedOrWaterTakesNothing) {
     Node3D* plot = placed("farm_plot", 41.0, 0.0);
     game->inventory.set("air_tawar", 1);
     press();
-    EXPECT_EQ(toasts(), std::vector<std::string>{
-        "Butuh Benih Sayur! Petik semak (kadang dapat benih) atau ubah 1 Bibit di menu Craft (C)."});
+    EXPECT_EQ(toasts(),
+              std::vector<std::string>{
+                  "Butuh Benih Sayur! Petik semak (kadang dapat benih) atau ubah 1 Bibit di menu Craft (C)."});
     EXPECT_EQ(count("air_tawar"), 1);
 
     game->inventory.clear();
@@ -112,8 +113,9 @@ TEST_F(GardenTest, ACropCountsItsDaysAndHarvestsTwoOnTheThird) {
         game->day_count = day;
         step();
         press();
-        EXPECT_EQ(toasts(), std::vector<std::string>{"Kentang tumbuh (" + std::to_string(day - 5) +
-                                                     "/3 hari) — beri pupuk untuk panen lebih cepat"});
+        EXPECT_EQ(toasts(),
+                  std::vector<std::string>{"Kentang tumbuh (" + std::to_string(day - 5) +
+                                           "/3 hari) — beri pupuk untuk panen lebih cepat"});
     }
     EXPECT_NEAR(variant_real(plot->get_prop("growth")), 200.0 / 3.0, 1e-9);
     EXPECT_NEAR(crops(plot)->scale.x, 0.4f + 0.85f * 2.0f / 3.0f, 1e-5f);
@@ -162,8 +164,9 @@ TEST_F(GardenTest, FertiliserMakesItTwoDaysAndThreeCrops) {
 
 // A plot planted with no crop (only an old save has one) grows by time and gives tubers.
 TEST_F(GardenTest, APlotWithNoCropGrowsByTime) {
-    Node3D* plot = game->_spawn_building_node("farm_plot", Vector3(41.0f, float(game->_ground_height_at(41.0, 0.0)), 0.0f),
-                                              0.0, {{"planted", true}, {"crop", std::string()}, {"growth", 10.0}});
+    Node3D* plot =
+        game->_spawn_building_node("farm_plot", Vector3(41.0f, float(game->_ground_height_at(41.0, 0.0)), 0.0f), 0.0,
+                                   {{"planted", true}, {"crop", std::string()}, {"growth", 10.0}});
     EXPECT_TRUE(crops(plot)->visible);
     wait(2.0);
     EXPECT_NEAR(variant_real(plot->get_prop("growth")), 19.0, 0.01);
@@ -186,8 +189,8 @@ TEST_F(GardenTest, ACoopTakesWormsForEggsOnlyWithChickens) {
     Node3D* coop = placed("chicken_coop", 41.0, 0.0);
     game->inventory.set("cacing", 2);
     press();
-    EXPECT_EQ(toasts(), std::vector<std::string>{
-        "Kandang kosong! Pasang Jebakan Ayam di dekat ayam liar untuk menangkapnya."});
+    EXPECT_EQ(toasts(),
+              std::vector<std::string>{"Kandang kosong! Pasang Jebakan Ayam di dekat ayam liar untuk menangkapnya."});
     EXPECT_EQ(count("cacing"), 2);
 
     coop->set_prop("count", 1);
@@ -197,8 +200,9 @@ TEST_F(GardenTest, ACoopTakesWormsForEggsOnlyWithChickens) {
     EXPECT_EQ(count("cacing"), 0);
     EXPECT_TRUE(toasted("Ayam makan cacing — langsung bertelur! +1 Telur."));
     press();
-    EXPECT_EQ(toasts(), std::vector<std::string>{
-        "Kandang Ayam: 1/3 ekor. Bertelur 1 butir tiap pagi; beri cacing [E] untuk +1 telur langsung."});
+    EXPECT_EQ(toasts(),
+              std::vector<std::string>{
+                  "Kandang Ayam: 1/3 ekor. Bertelur 1 butir tiap pagi; beri cacing [E] untuk +1 telur langsung."});
 }
 
 TEST_F(GardenTest, MorningEggsComeFromEveryCoopEvenIntoAFullBag) {
@@ -339,15 +343,17 @@ TEST_F(GardenTest, CompostTakesAllWasteAndPaysOutWhatIsReady) {
     bin->set_prop("fertilizer", 2);
     game->inventory.set("kotoran", 4);
     press();
-    EXPECT_EQ(toasts(), std::vector<std::string>{
-        "Tong Kompos: setor 4 kotoran, ambil +2 Pupuk! (Kotoran jadi pupuk 1 hari lagi.)"});
+    EXPECT_EQ(
+        toasts(),
+        std::vector<std::string>{"Tong Kompos: setor 4 kotoran, ambil +2 Pupuk! (Kotoran jadi pupuk 1 hari lagi.)"});
     EXPECT_EQ(count("kotoran"), 0);
     EXPECT_EQ(count("pupuk"), 2);
     EXPECT_EQ(variant_int(bin->get_prop("waste")), 4);
 
     press();
-    EXPECT_EQ(toasts(), std::vector<std::string>{
-        "Tong Kompos: 4 kotoran menunggu (jadi pupuk besok), 0 pupuk siap. Bawa kotoran dari jamban/semak."});
+    EXPECT_EQ(toasts(),
+              std::vector<std::string>{
+                  "Tong Kompos: 4 kotoran menunggu (jadi pupuk besok), 0 pupuk siap. Bawa kotoran dari jamban/semak."});
 
     game->_on_new_day_morning();
     EXPECT_TRUE(toasted("Kompos jadi! +4 Pupuk di tong kompos (ambil pakai [E])."));
@@ -365,8 +371,9 @@ TEST_F(GardenTest, TheToiletWaitsThirtySecondsAndSharesTheBushesClock) {
     press();
     EXPECT_DOUBLE_EQ(game->higienitas, 100.0);
     EXPECT_EQ(count("kotoran"), 1);
-    EXPECT_EQ(toasts(), std::vector<std::string>{
-        "Buang air di jamban: +15 Higienitas, +1 Kotoran (bangun tong kompos untuk mengolahnya)."});
+    EXPECT_EQ(toasts(),
+              std::vector<std::string>{
+                  "Buang air di jamban: +15 Higienitas, +1 Kotoran (bangun tong kompos untuk mengolahnya)."});
 
     game->higienitas = 50.0;
     press();

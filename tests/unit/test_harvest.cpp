@@ -25,9 +25,9 @@ struct HarvestFixture : ::testing::Test {
 
 // The drops that never depend on a chance, for comparing hit by hit.
 std::map<std::string, int> fixed_part(const HarvestDrops& d) {
-    static const std::set<std::string> chancy = {"daun", "seed", "semanggi", "benih_kentang", "benih_wortel",
-        "benih_tomat", "benih_labu", "benih_selada", "benih_terong", "benih_brokoli", "benih_paprika",
-        "benih_lobak", "benih_alpukat"};
+    static const std::set<std::string> chancy = {
+        "daun",         "seed",         "semanggi",      "benih_kentang", "benih_wortel", "benih_tomat",  "benih_labu",
+        "benih_selada", "benih_terong", "benih_brokoli", "benih_paprika", "benih_lobak",  "benih_alpukat"};
     std::map<std::string, int> out;
     for (const auto& [id, n] : d)
         if (!chancy.count(id)) out[id] = n;
@@ -38,7 +38,12 @@ std::map<std::string, int> fixed_part(const HarvestDrops& d) {
 
 TEST_F(HarvestFixture, HitsToEmptyAndDropsByKindAndPower) {
     using Drops = std::map<std::string, int>;
-    struct Case { const char* kind; double power; double max_hp; std::vector<Drops> hits; };
+    struct Case {
+        const char* kind;
+        double power;
+        double max_hp;
+        std::vector<Drops> hits;
+    };
     const Drops wood{{"wood", 1}}, stone{{"stone", 1}}, ore{{"iron_ore", 1}}, crystal{{"crystal", 1}};
     const Case cases[] = {
         {"TREE", 15, 45, {wood, wood, {{"wood", 3}, {"fiber", 1}}}},
@@ -95,7 +100,11 @@ TEST_F(HarvestFixture, ChanceDropsComeAtTheirRates) {
         bush.setup("BUSH", {0, 0, 0}, 1.0f);
         for (const auto& [id, n] : bush.harvest_hit(20, rng)) {
             bush_hits[id] += n;
-            if (id.rfind("benih_", 0) == 0) { garden_seeds.insert(id); garden_seed_hits++; EXPECT_EQ(n, 1); }
+            if (id.rfind("benih_", 0) == 0) {
+                garden_seeds.insert(id);
+                garden_seed_hits++;
+                EXPECT_EQ(n, 1);
+            }
         }
     }
     auto rate = [&](std::map<std::string, int>& m, const char* id) { return m[id] / double(trials); };
@@ -194,11 +203,22 @@ TEST_F(HarvestFixture, ChipsBurstInTheKindsColour) {
 }
 
 TEST_F(HarvestFixture, LooksHaveTheirParts) {
-    struct Case { const char* kind; const char* part; int count; };
+    struct Case {
+        const char* kind;
+        const char* part;
+        int count;
+    };
     const Case cases[] = {
-        {"TREE", "Leaves", 3}, {"TREE", "Trunk", 1}, {"BUSH", "Berry", 4}, {"BUSH", "Leaves", 3},
-        {"ROCK", "Boulder", 2}, {"IRON_ROCK", "Shard", 3}, {"CRYSTAL_ROCK", "Shard", 3}, {"ROCK", "Shard", 0},
-        {"PALM", "Lean/Crown/Frond", 6}, {"PALM", "Lean/Crown/Coconut", 3},
+        {"TREE", "Leaves", 3},
+        {"TREE", "Trunk", 1},
+        {"BUSH", "Berry", 4},
+        {"BUSH", "Leaves", 3},
+        {"ROCK", "Boulder", 2},
+        {"IRON_ROCK", "Shard", 3},
+        {"CRYSTAL_ROCK", "Shard", 3},
+        {"ROCK", "Shard", 0},
+        {"PALM", "Lean/Crown/Frond", 6},
+        {"PALM", "Lean/Crown/Coconut", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.part);

@@ -14,17 +14,33 @@ namespace {
 
 // Remembers what was drawn.
 struct RecordingCanvas : Canvas {
-    struct Circle { glm::vec2 c; float r; Color col; };
-    struct Text { glm::vec2 pos; std::string text; int size; Color col; };
-    struct Rect { glm::vec2 pos, size; Color col; };
+    struct Circle {
+        glm::vec2 c;
+        float r;
+        Color col;
+    };
+    struct Text {
+        glm::vec2 pos;
+        std::string text;
+        int size;
+        Color col;
+    };
+    struct Rect {
+        glm::vec2 pos, size;
+        Color col;
+    };
     std::vector<Circle> circles;
     std::vector<Text> texts;
     std::vector<Rect> rects;
-    void draw_rect(glm::vec2 pos, glm::vec2 size, Color col, bool, float) override { rects.push_back({pos, size, col}); }
+    void draw_rect(glm::vec2 pos, glm::vec2 size, Color col, bool, float) override {
+        rects.push_back({pos, size, col});
+    }
     void draw_circle(glm::vec2 c, float r, Color col) override { circles.push_back({c, r, col}); }
     void draw_arc(glm::vec2, float, float, float, int, Color, float) override {}
     void draw_line(glm::vec2, glm::vec2, Color, float) override {}
-    void draw_text(glm::vec2 pos, const std::string& t, int size, Color col) override { texts.push_back({pos, t, size, col}); }
+    void draw_text(glm::vec2 pos, const std::string& t, int size, Color col) override {
+        texts.push_back({pos, t, size, col});
+    }
     void draw_polygon(const std::vector<glm::vec2>&, Color) override {}
     int count_circles(float r, const std::string& hex) const {
         int n = 0;
@@ -79,7 +95,12 @@ protected:
 MainSurvival* HudTest::game = nullptr;
 
 TEST_F(HudTest, ClockLabelShowsDayTimeAndPhase) {
-    struct Case { int day; double time; bool blood; const char* label; };
+    struct Case {
+        int day;
+        double time;
+        bool blood;
+        const char* label;
+    };
     const Case cases[] = {
         {3, 20.4, false, "Hari 3 — 20:24 (MALAM)"},
         {1, 14.5, false, "Hari 1 — 14:30 (SIANG)"},
@@ -191,7 +212,12 @@ TEST_F(HudTest, NoFloatingTextForAPointBehindTheCamera) {
 }
 
 TEST_F(HudTest, CreatureDotsShowTamedAndTigers) {
-    struct Case { const char* species; bool tamed; float radius; const char* color; };
+    struct Case {
+        const char* species;
+        bool tamed;
+        float radius;
+        const char* color;
+    };
     const Case cases[] = {
         {"DEER", true, 2.0f, "#38bdf8"},
         {"TIGER", false, 2.8f, "#ef4444"},

@@ -33,20 +33,32 @@ struct FakeGame : GameHost {
     void input(const InputEvent&) override {}
     void register_console(Console& c) override {
         c.get_field = [this](const std::string& name, std::string& json, std::string& err) {
-            if (name == "hp") { json = std::to_string(hp); return true; }
-            if (name == "player_pos") { json = "[1.0, 2.5, -3.0]"; return true; }
+            if (name == "hp") {
+                json = std::to_string(hp);
+                return true;
+            }
+            if (name == "player_pos") {
+                json = "[1.0, 2.5, -3.0]";
+                return true;
+            }
             err = "unknown field " + name;
             return false;
         };
         c.set_field = [this](const std::string& name, const std::string& json, std::string& err) {
-            if (name == "hp") { hp = std::stod(json); return true; }
+            if (name == "hp") {
+                hp = std::stod(json);
+                return true;
+            }
             err = "unknown field " + name;
             return false;
         };
     }
 };
 
-struct ScriptResult { int status; std::string out; };
+struct ScriptResult {
+    int status;
+    std::string out;
+};
 
 ScriptResult run(FakeGame& g, const std::string& script) {
     Console c(g);
@@ -85,8 +97,10 @@ TEST(InputMap, TwoKeysOfOneActionAndAnalogueStrength) {
     Input& in = Input::get();
     InputEvent a;
     a.type = InputEvent::Type::Key;
-    a.key = "A"; a.pressed = true;
-    InputEvent left = a; left.key = "Left";
+    a.key = "A";
+    a.pressed = true;
+    InputEvent left = a;
+    left.key = "Left";
     in.feed(a);
     in.feed(left);
     a.pressed = false;
@@ -110,19 +124,19 @@ TEST(ConsoleSplit, QuotesKeepWords) {
 TEST(ConsoleScript, EchoQueriesAndExpects) {
     FakeGame g;
     ScriptResult r = run(g,
-                "# a comment\n"
-                "\n"
-                "echo hi there\n"
-                "get hp\n"
-                "expect hp == 100\n"
-                "expect hp ~= 100.4 0.5\n"
-                "expect player_pos ~= [1, 2.5, -3]\n"
-                "text LblTime\n"
-                "visible Hidden/BtnLoad\n"
-                "nodes Hidden\n"
-                "expect prop::fuel == 12.5\n"
-                "expect count:Hidden == 1\n"
-                "expect text:BtnNew == \"Mulai Baru\"\n");
+                         "# a comment\n"
+                         "\n"
+                         "echo hi there\n"
+                         "get hp\n"
+                         "expect hp == 100\n"
+                         "expect hp ~= 100.4 0.5\n"
+                         "expect player_pos ~= [1, 2.5, -3]\n"
+                         "text LblTime\n"
+                         "visible Hidden/BtnLoad\n"
+                         "nodes Hidden\n"
+                         "expect prop::fuel == 12.5\n"
+                         "expect count:Hidden == 1\n"
+                         "expect text:BtnNew == \"Mulai Baru\"\n");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("hi there\n"), std::string::npos);
     EXPECT_NE(r.out.find("hp = 100"), std::string::npos);
@@ -140,7 +154,8 @@ TEST(ConsoleScript, RenderStatsAnswerFromTheLastFrames) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("render_stats = {\"frames\":1,\"mean_ms\":12.00,\"median_ms\":12.00,\"p95_ms\":12.00,"
                          "\"draw_calls\":140,\"triangles\":90000,\"ui_draw_calls\":3}\n"),
-              std::string::npos) << r.out;
+              std::string::npos)
+        << r.out;
 }
 
 TEST(ConsoleScript, FailedExpectPrintsFailAndExitsOne) {
@@ -153,7 +168,10 @@ TEST(ConsoleScript, FailedExpectPrintsFailAndExitsOne) {
 }
 
 TEST(ConsoleScript, ErrorsNameTheLineAndGoOn) {
-    struct Case { const char* line; const char* why; };
+    struct Case {
+        const char* line;
+        const char* why;
+    };
     const Case cases[] = {
         {"frobnicate 3", "unknown command 'frobnicate'"},
         {"step abc", "step needs a whole number"},
@@ -181,18 +199,18 @@ TEST(ConsoleScript, ErrorsNameTheLineAndGoOn) {
 TEST(ConsoleScript, StepsClicksSetsAndInput) {
     FakeGame g;
     ScriptResult r = run(g,
-                "step 3\n"
-                "wait 0.5\n"
-                "set hp 42.5\n"
-                "expect hp == 42.5\n"
-                "click BtnNew\n"
-                "expect hp == 1\n"
-                "slide SliderBgm 70\n"
-                "hold move_up 0.5\n"
-                "press interact\n"
-                "key 3\n"
-                "wheel up\n"
-                "touch press 1 100 600\n");
+                         "step 3\n"
+                         "wait 0.5\n"
+                         "set hp 42.5\n"
+                         "expect hp == 42.5\n"
+                         "click BtnNew\n"
+                         "expect hp == 1\n"
+                         "slide SliderBgm 70\n"
+                         "hold move_up 0.5\n"
+                         "press interact\n"
+                         "key 3\n"
+                         "wheel up\n"
+                         "touch press 1 100 600\n");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(g.fixed, 33);
     EXPECT_EQ(g.frames, 33);

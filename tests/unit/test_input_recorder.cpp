@@ -21,7 +21,8 @@ public:
     void fixed_update(double) override {
         std::string held;
         for (const char* a : {"move_up", "move_left", "interact"})
-            if (Input::get().is_action_pressed(a)) held += std::string(" ") + a + "=" + std::to_string(Input::get().get_action_strength(a)).substr(0, 4);
+            if (Input::get().is_action_pressed(a))
+                held += std::string(" ") + a + "=" + std::to_string(Input::get().get_action_strength(a)).substr(0, 4);
         seen.push_back("step" + held);
         fixed++;
     }

@@ -66,8 +66,7 @@ TEST(ItemDB, IdsAreUniqueLowerCaseKeys) {
     for (const ItemDef& d : ItemDB::ITEMS) {
         EXPECT_TRUE(seen.insert(d.id).second) << "duplicate id " << d.id;
         ASSERT_FALSE(d.id.empty());
-        for (char c : d.id)
-            EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') << d.id;
+        for (char c : d.id) EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') << d.id;
     }
 }
 
@@ -100,15 +99,14 @@ TEST(ItemDB, TextsAreWellFormed) {
         EXPECT_TRUE(d.desc.back() == '.' || d.desc.back() == '!') << d.id;
         int sentences = 0;
         for (size_t i = 0; i < d.desc.size(); ++i)
-            if ((d.desc[i] == '.' || d.desc[i] == '!') && (i + 1 == d.desc.size() || d.desc[i + 1] == ' '))
-                ++sentences;
+            if ((d.desc[i] == '.' || d.desc[i] == '!') && (i + 1 == d.desc.size() || d.desc[i + 1] == ' ')) ++sentences;
         EXPECT_TRUE(sentences == 1 || sentences == 2) << d.id << ": " << d.desc;
     }
 }
 
 TEST(ItemDB, FieldsBelongToTheirTypes) {
-    const std::map<std::string_view, int> slots_expected = {
-        {"head", 2}, {"body", 7}, {"weapon", 7}, {"tool", 8}, {"bag", 1}, {"feet", 1}};
+    const std::map<std::string_view, int> slots_expected = {{"head", 2}, {"body", 7}, {"weapon", 7},
+                                                            {"tool", 8}, {"bag", 1},  {"feet", 1}};
     std::map<std::string_view, int> slots;
     int with_defense = 0, with_speed = 0, with_stamina = 0;
     std::set<std::string_view> ranged, can_fish;
@@ -119,9 +117,7 @@ TEST(ItemDB, FieldsBelongToTheirTypes) {
         } else {
             EXPECT_TRUE(d.slot.empty()) << d.id;
         }
-        if (!d.is_food()) {
-            EXPECT_TRUE(d.hunger == 0 && d.thirst == 0 && d.hp == 0 && d.stamina == 0) << d.id;
-        }
+        if (!d.is_food()) { EXPECT_TRUE(d.hunger == 0 && d.thirst == 0 && d.hp == 0 && d.stamina == 0) << d.id; }
         EXPECT_EQ(d.is_build(), !d.build_id.empty()) << d.id;
         if (d.warmth != 0) { EXPECT_EQ(d.slot, "body") << d.id << ": warmth is read from the body only"; }
         if (d.damage != 16.0 || d.ranged) { EXPECT_EQ(d.slot, "weapon") << d.id; }
@@ -157,14 +153,21 @@ TEST(ItemDB, AbsentFieldsReadAsTheGameDefaults) {
 
 // The descriptions restate the numbers; they must say the same as the fields.
 TEST(ItemDB, DescriptionsRestateTheirOwnNumbers) {
-    struct Stat { std::string_view label; double ItemDef::*field; double absent; double scale; };
-    const Stat food_stats[] = {
-        {"Lapar", &ItemDef::hunger, 0, 1}, {"Haus", &ItemDef::thirst, 0, 1},
-        {"HP", &ItemDef::hp, 0, 1},        {"Stamina", &ItemDef::stamina, 0, 1}};
-    const Stat equip_stats[] = {
-        {"Pertahanan", &ItemDef::defense, 0, 100}, {"Kehangatan", &ItemDef::warmth, 0, 100},
-        {"Serangan", &ItemDef::damage, 16, 1},     {"Tebang", &ItemDef::axe_power, 18, 1},
-        {"Tambang", &ItemDef::pick_power, 18, 1}};
+    struct Stat {
+        std::string_view label;
+        double ItemDef::*field;
+        double absent;
+        double scale;
+    };
+    const Stat food_stats[] = {{"Lapar", &ItemDef::hunger, 0, 1},
+                               {"Haus", &ItemDef::thirst, 0, 1},
+                               {"HP", &ItemDef::hp, 0, 1},
+                               {"Stamina", &ItemDef::stamina, 0, 1}};
+    const Stat equip_stats[] = {{"Pertahanan", &ItemDef::defense, 0, 100},
+                                {"Kehangatan", &ItemDef::warmth, 0, 100},
+                                {"Serangan", &ItemDef::damage, 16, 1},
+                                {"Tebang", &ItemDef::axe_power, 18, 1},
+                                {"Tambang", &ItemDef::pick_power, 18, 1}};
     for (const ItemDef& d : ItemDB::ITEMS) {
         std::span<const Stat> stats;
         if (d.is_food()) stats = food_stats;
@@ -209,35 +212,111 @@ TEST(ItemDB, SeedAndCropListsAreParallel) {
 TEST(ItemDB, EveryIdTheGameNamesIsCatalogued) {
     const std::string_view named[] = {
         // starting kit
-        "berry", "wood", "korek", "benih_kentang", "benih_wortel",
+        "berry",
+        "wood",
+        "korek",
+        "benih_kentang",
+        "benih_wortel",
         // behaviour bound to ids
-        "tas_kulit", "tuber", "salep", "makanan_basi", "wajan", "masakan_gosong", "kantong_air",
-        "kasur_kulit", "kaca", "minyak", "reflektor_emas", "raft_repair_kit", "seed", "pupuk",
-        "kotoran", "cacing", "arit", "sekop", "rumput", "fishing_rod", "bamboo_bow", "busur_emas",
-        "arrow", "baju_harimau", "baju_sisik", "jubah_kamuflase", "jubah_darma", "baterai",
-        "stone_axe", "skin_emas", "air_tawar", "air_laut", "garam", "emas",
-        "kertas_resep_sate", "kertas_resep_sop_sayur", "kertas_resep_dendeng", "kertas_resep_sushi",
-        "kertas_resep_capcay", "kertas_resep_sup_ikan",
+        "tas_kulit",
+        "tuber",
+        "salep",
+        "makanan_basi",
+        "wajan",
+        "masakan_gosong",
+        "kantong_air",
+        "kasur_kulit",
+        "kaca",
+        "minyak",
+        "reflektor_emas",
+        "raft_repair_kit",
+        "seed",
+        "pupuk",
+        "kotoran",
+        "cacing",
+        "arit",
+        "sekop",
+        "rumput",
+        "fishing_rod",
+        "bamboo_bow",
+        "busur_emas",
+        "arrow",
+        "baju_harimau",
+        "baju_sisik",
+        "jubah_kamuflase",
+        "jubah_darma",
+        "baterai",
+        "stone_axe",
+        "skin_emas",
+        "air_tawar",
+        "air_laut",
+        "garam",
+        "emas",
+        "kertas_resep_sate",
+        "kertas_resep_sop_sayur",
+        "kertas_resep_dendeng",
+        "kertas_resep_sushi",
+        "kertas_resep_capcay",
+        "kertas_resep_sup_ikan",
         // foods the dog accepts, raw foods, preserver products, catches
-        "raw_meat", "cooked_meat", "raw_fish", "cooked_fish", "daging_ayam", "ikan_tuna",
-        "ikan_makerel", "daging_asin", "ikan_asin", "daging_asap", "ikan_asap", "dendeng",
-        "makanan_kaleng", "telur", "kelapa", "clean_water",
+        "raw_meat",
+        "cooked_meat",
+        "raw_fish",
+        "cooked_fish",
+        "daging_ayam",
+        "ikan_tuna",
+        "ikan_makerel",
+        "daging_asin",
+        "ikan_asin",
+        "daging_asap",
+        "ikan_asap",
+        "dendeng",
+        "makanan_kaleng",
+        "telur",
+        "kelapa",
+        "clean_water",
         // harvest and kill drops
-        "stone", "fiber", "daun", "semanggi", "iron_ore", "crystal", "fang", "pelt", "lemak",
-        "kulit_rusa", "kulit_harimau", "tulang", "slime", "sisik", "kain",
+        "stone",
+        "fiber",
+        "daun",
+        "semanggi",
+        "iron_ore",
+        "crystal",
+        "fang",
+        "pelt",
+        "lemak",
+        "kulit_rusa",
+        "kulit_harimau",
+        "tulang",
+        "slime",
+        "sisik",
+        "kain",
     };
     for (std::string_view id : named) EXPECT_TRUE(ItemDB::has(id)) << id;
 }
 
 TEST(ItemDB, EveryBuildTypeHasExactlyOneKit) {
-    std::map<std::string_view, int> kits = {
-        {"campfire", 0},    {"signal_fire", 0}, {"shelter", 0},     {"storage_chest", 0},
-        {"farm_plot", 0},   {"chicken_coop", 0}, {"chicken_trap", 0}, {"compost_bin", 0},
-        {"toilet", 0},      {"salt_curing", 0}, {"smokehouse", 0},  {"snare_trap", 0},
-        {"bear_trap", 0},   {"spike_trap", 0},  {"wood_wall", 0},   {"raft", 0},
-        {"sailboat", 0},
-        // the shelter upgrades: crafted into the camp shelter, never placed
-        {"shelter_up2", 0}, {"shelter_up3", 0}, {"shelter_up4", 0}};
+    std::map<std::string_view, int> kits = {{"campfire", 0},
+                                            {"signal_fire", 0},
+                                            {"shelter", 0},
+                                            {"storage_chest", 0},
+                                            {"farm_plot", 0},
+                                            {"chicken_coop", 0},
+                                            {"chicken_trap", 0},
+                                            {"compost_bin", 0},
+                                            {"toilet", 0},
+                                            {"salt_curing", 0},
+                                            {"smokehouse", 0},
+                                            {"snare_trap", 0},
+                                            {"bear_trap", 0},
+                                            {"spike_trap", 0},
+                                            {"wood_wall", 0},
+                                            {"raft", 0},
+                                            {"sailboat", 0},
+                                            // the shelter upgrades: crafted into the camp shelter, never placed
+                                            {"shelter_up2", 0},
+                                            {"shelter_up3", 0},
+                                            {"shelter_up4", 0}};
     for (const ItemDef& d : ItemDB::ITEMS) {
         if (!d.is_build()) continue;
         auto it = kits.find(d.build_id);
@@ -248,8 +327,12 @@ TEST(ItemDB, EveryBuildTypeHasExactlyOneKit) {
 }
 
 TEST(ItemDB, FirstWordIsTheCompactName) {
-    struct { std::string_view name, word; } const cases[] = {
-        {"Kayu Gelondong", "Kayu"}, {"Semanggi", "Semanggi"}, {"Arit / Clurit", "Arit"},
-        {"Kertas Resep: Sate", "Kertas"}, {"", ""}};
+    struct {
+        std::string_view name, word;
+    } const cases[] = {{"Kayu Gelondong", "Kayu"},
+                       {"Semanggi", "Semanggi"},
+                       {"Arit / Clurit", "Arit"},
+                       {"Kertas Resep: Sate", "Kertas"},
+                       {"", ""}};
     for (const auto& c : cases) EXPECT_EQ(ItemDB::first_word(c.name), c.word) << c.name;
 }

@@ -40,7 +40,8 @@ struct LandmarkWorld : ::testing::Test {
         MLoader::set_base_dir(MLoader::BASE);
     }
 
-    template <class N> std::vector<N*> all_named(Node* from, const std::string& name) {
+    template <class N>
+    std::vector<N*> all_named(Node* from, const std::string& name) {
         std::vector<N*> out;
         for (Node* c : from->children()) {
             if (c->is_queued_for_deletion()) continue;
@@ -159,7 +160,10 @@ TEST_F(LandmarkWorld, CaveRoomFloorIsWalkableAtTheCrystalsAndWallsHold) {
     }
     EXPECT_EQ(crystals, 5);
 
-    struct Run { const char* toward; glm::vec3 start, dir; };
+    struct Run {
+        const char* toward;
+        glm::vec3 start, dir;
+    };
     const Run runs[] = {
         {"east", c + glm::vec3(0.0f, 0.6f, 0.0f), {1, 0, 0}},
         {"west", c + glm::vec3(0.0f, 0.6f, 0.0f), {-1, 0, 0}},
@@ -241,7 +245,8 @@ TEST(Scatter, PoissonPointsKeepTheirDistanceAndRepeat) {
     EXPECT_EQ(grounded[1], Vector3(10.0f, 1.0f, 0.0f));
 
     Rng r(7);
-    const auto placed = scatter_random_transforms(r, std::vector<Vector3>(400, Vector3(0.0f)), {0, 360, 0}, 0.5f, 0.3f, {100, 100});
+    const auto placed =
+        scatter_random_transforms(r, std::vector<Vector3>(400, Vector3(0.0f)), {0, 360, 0}, 0.5f, 0.3f, {100, 100});
     int second = 0;
     for (const ScatterInstance& s : placed) {
         EXPECT_GE(s.yaw, 0.0f);
@@ -301,12 +306,24 @@ TEST_F(LandmarkWorld, FlowersAndPropsKeepToTheirGround) {
         EXPECT_LE(h, 2.2f);
     }
 
-    struct Prop { const char* name; size_t most; float lo, hi; };
+    struct Prop {
+        const char* name;
+        size_t most;
+        float lo, hi;
+    };
     const Prop props[] = {
-        {"Grass_Common_Tall", 40, 0.55f, 2.2f}, {"Grass_Wispy_Tall", 30, 0.55f, 2.2f}, {"Clover_1", 25, 0.55f, 2.2f},
-        {"Clover_2", 25, 0.55f, 2.2f}, {"Fern_1", 12, 0.55f, 2.2f}, {"Flower_3_Group", 15, 0.55f, 2.2f},
-        {"Flower_4_Group", 15, 0.55f, 2.2f}, {"Mushroom_Common", 18, 0.55f, 2.2f}, {"Bush_Common_Flowers", 10, 0.55f, 2.2f},
-        {"Pebble_Round_1", 8, 0.3f, 0.6f}, {"Pebble_Round_2", 8, 0.3f, 0.6f}, {"Pebble_Round_3", 8, 0.3f, 0.6f},
+        {"Grass_Common_Tall", 40, 0.55f, 2.2f},
+        {"Grass_Wispy_Tall", 30, 0.55f, 2.2f},
+        {"Clover_1", 25, 0.55f, 2.2f},
+        {"Clover_2", 25, 0.55f, 2.2f},
+        {"Fern_1", 12, 0.55f, 2.2f},
+        {"Flower_3_Group", 15, 0.55f, 2.2f},
+        {"Flower_4_Group", 15, 0.55f, 2.2f},
+        {"Mushroom_Common", 18, 0.55f, 2.2f},
+        {"Bush_Common_Flowers", 10, 0.55f, 2.2f},
+        {"Pebble_Round_1", 8, 0.3f, 0.6f},
+        {"Pebble_Round_2", 8, 0.3f, 0.6f},
+        {"Pebble_Round_3", 8, 0.3f, 0.6f},
         {"Plant_1", 15, 0.55f, 2.2f},
     };
     for (const Prop& p : props) {
@@ -374,12 +391,13 @@ namespace {
 // A glTF text file with one triangle named "Model".
 void write_triangle_gltf(const std::string& path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path) << R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)"
-                           R"("nodes":[{"name":"Model","mesh":0}],"meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],)"
-                           R"("buffers":[{"byteLength":36,"uri":"data:application/octet-stream;base64,)"
-                           R"(AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],)"
-                           R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36}],)"
-                           R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]}]})";
+    std::ofstream(path)
+        << R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)"
+           R"("nodes":[{"name":"Model","mesh":0}],"meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],)"
+           R"("buffers":[{"byteLength":36,"uri":"data:application/octet-stream;base64,)"
+           R"(AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],)"
+           R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36}],)"
+           R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]}]})";
 }
 
 }  // namespace

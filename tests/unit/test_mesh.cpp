@@ -21,7 +21,11 @@ glm::vec3 origin(glm::vec3) { return glm::vec3(0.0f); }
 
 std::vector<PrimitiveCase> primitive_cases() {
     return {
-        {"box", [] { return mesh_box({2.0f, 1.0f, 3.0f}); }, 24, 12, origin},
+        {"box",
+         [] {
+             return mesh_box({2.0f, 1.0f, 3.0f});
+         },
+         24, 12, origin},
         {"sphere", [] { return mesh_sphere(1.0f, 2.0f, 24, 12); }, 14 * 25, 13 * 24 * 2 - 2 * 24, origin},
         {"ellipsoid", [] { return mesh_sphere(0.95f, 1.45f, 18, 10); }, 12 * 19, 11 * 18 * 2 - 2 * 18, origin},
         {"capsule", [] { return mesh_capsule(0.4f, 1.8f, 16, 8); }, 18 * 17, 17 * 16 * 2 - 2 * 16,
@@ -30,7 +34,11 @@ std::vector<PrimitiveCase> primitive_cases() {
          [](glm::vec3 p) { return glm::vec3(0.0f, p.y * 0.5f, 0.0f); }},
         {"torus", [] { return mesh_torus(0.85f, 1.05f, 24, 12); }, 13 * 25, 12 * 24 * 2,
          [](glm::vec3 p) { return glm::normalize(glm::vec3(p.x, 0.0f, p.z)) * 0.95f; }},
-        {"prism", [] { return mesh_prism({1.0f, 1.2f, 0.8f}, 0.5f); }, 18, 8, [](glm::vec3) { return glm::vec3(0.0f, -0.2f, 0.0f); }},
+        {"prism",
+         [] {
+             return mesh_prism({1.0f, 1.2f, 0.8f}, 0.5f);
+         },
+         18, 8, [](glm::vec3) { return glm::vec3(0.0f, -0.2f, 0.0f); }},
     };
 }
 
@@ -69,7 +77,8 @@ TEST(MeshPrimitives, PlaneFacesUpWithGridCounts) {
     EXPECT_EQ(m->triangle_count(), size_t(3 * 4 * 2));
     for (const glm::vec3& n : m->normals) EXPECT_EQ(n, glm::vec3(0, 1, 0));
     for (size_t t = 0; t + 2 < m->indices.size(); t += 3) {
-        glm::vec3 a = m->positions[m->indices[t]], b = m->positions[m->indices[t + 1]], c = m->positions[m->indices[t + 2]];
+        glm::vec3 a = m->positions[m->indices[t]], b = m->positions[m->indices[t + 1]],
+                  c = m->positions[m->indices[t + 2]];
         EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f);
     }
     EXPECT_EQ(m->aabb_min, glm::vec3(-2.0f, 0.0f, -1.0f));
@@ -110,7 +119,8 @@ TEST(MeshBuilder, FlatSplitsCornersAndSmoothAveragesThem) {
     EXPECT_EQ(flat->vertex_count(), size_t(6 * 3));
     EXPECT_EQ(flat->triangle_count(), size_t(6));
     for (size_t t = 0; t + 2 < flat->indices.size(); t += 3) {
-        glm::vec3 a = flat->positions[flat->indices[t]], b = flat->positions[flat->indices[t + 1]], c = flat->positions[flat->indices[t + 2]];
+        glm::vec3 a = flat->positions[flat->indices[t]], b = flat->positions[flat->indices[t + 1]],
+                  c = flat->positions[flat->indices[t + 2]];
         glm::vec3 face = glm::normalize(glm::cross(b - a, c - a));
         for (int k = 0; k < 3; k++) EXPECT_NEAR(glm::dot(flat->normals[flat->indices[t + k]], face), 1.0f, 1e-5f);
     }

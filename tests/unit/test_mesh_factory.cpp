@@ -25,8 +25,8 @@ glm::ivec3 expected_normal(const std::vector<float>& h, int x, int y, float stre
     auto at = [&](int px, int py) { return h[size_t(py * N + px)]; };
     const int left = x == 0 ? N - 1 : x - 1, right = x == N - 1 ? 0 : x + 1;
     const int up = y == 0 ? N - 1 : y - 1, down = y == N - 1 ? 0 : y + 1;
-    const glm::vec3 n = glm::normalize(glm::vec3((at(left, y) - at(right, y)) * strength,
-                                                 (at(x, up) - at(x, down)) * strength, 1.0f));
+    const glm::vec3 n =
+        glm::normalize(glm::vec3((at(left, y) - at(right, y)) * strength, (at(x, up) - at(x, down)) * strength, 1.0f));
     auto byte = [](float v) { return int(std::lround((v * 0.5f + 0.5f) * 255.0f)); };
     return {byte(n.x), byte(n.y), byte(n.z)};
 }
@@ -34,9 +34,10 @@ glm::ivec3 expected_normal(const std::vector<float>& h, int x, int y, float stre
 // A tiny binary glTF: one triangle node "Hull" and an animation "Idle_Swim" that moves it.
 void write_test_glb(const std::string& path) {
     const float bin[] = {0, 0, 0, 1, 0, 0, 0, 1, 0,  // positions
-                         0, 1,                       // key times
-                         0, 0, 0, 0, 2, 0};          // translations
-    std::string json = R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)"
+                         0, 1,  // key times
+                         0, 0, 0, 0, 2, 0};  // translations
+    std::string json =
+        R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)"
         R"("nodes":[{"name":"Hull","mesh":0}],"meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],)"
         R"("buffers":[{"byteLength":68}],"bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},)"
         R"({"buffer":0,"byteOffset":36,"byteLength":8},{"buffer":0,"byteOffset":44,"byteLength":24}],)"
@@ -204,12 +205,23 @@ TEST(SculptedMeshes, TrunkFlaresAtTheRootAndIsShared) {
 }
 
 TEST(ModelLoader, ScaleTable) {
-    struct Case { const char* path; float scale; };
+    struct Case {
+        const char* path;
+        float scale;
+    };
     const Case cases[] = {
-        {"pirate/Dock.glb", 1.328f}, {"easyenemy/Wasp.glb", 0.034f}, {"animals/Deer.glb", 0.495f},
-        {"survival/Phone.glb", 0.165f}, {"food/TomatoSlice.glb", 0.149f}, {"nature/CommonTree_5.gltf", 0.75f},
-        {"nature/DeadTree_2.gltf", 0.42f}, {"nature/Rock_Medium_3.gltf", 0.6f}, {"poly-pizza/Fox.glb", 0.125f},
-        {"animatedfish/Shark.glb", 1.0f}, {"Dock.glb", 1.0f}, {"nature/Grass_Common_Tall.gltf", 1.0f},
+        {"pirate/Dock.glb", 1.328f},
+        {"easyenemy/Wasp.glb", 0.034f},
+        {"animals/Deer.glb", 0.495f},
+        {"survival/Phone.glb", 0.165f},
+        {"food/TomatoSlice.glb", 0.149f},
+        {"nature/CommonTree_5.gltf", 0.75f},
+        {"nature/DeadTree_2.gltf", 0.42f},
+        {"nature/Rock_Medium_3.gltf", 0.6f},
+        {"poly-pizza/Fox.glb", 0.125f},
+        {"animatedfish/Shark.glb", 1.0f},
+        {"Dock.glb", 1.0f},
+        {"nature/Grass_Common_Tall.gltf", 1.0f},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(MLoader::scale_for(c.path), c.scale) << c.path;
     EXPECT_EQ(MLoader::SCALES.size(), size_t(6 + 2 + 4 + 4 + 15 + 20 + 11 + 11));
@@ -295,7 +307,8 @@ TEST(NoiseTextures, TexturesRunOnAcrossTheirEdges) {
         double edge = 0.0, inside = 0.0;
         for (int y = 0; y < N; y++) {
             edge += std::fabs(value(0, y) - value(N - 1, y)) + std::fabs(value(y, 0) - value(y, N - 1));
-            inside += std::fabs(value(N / 2, y) - value(N / 2 - 1, y)) + std::fabs(value(y, N / 2) - value(y, N / 2 - 1));
+            inside +=
+                std::fabs(value(N / 2, y) - value(N / 2 - 1, y)) + std::fabs(value(y, N / 2) - value(y, N / 2 - 1));
         }
         return edge / inside;
     };
@@ -304,7 +317,10 @@ TEST(NoiseTextures, TexturesRunOnAcrossTheirEdges) {
         const double ratio = step_across([&](int x, int y) { return double(pixel(*tex, x, y).x); });
         EXPECT_LT(ratio, 1.5) << "albedo noise, seed " << seed;
     }
-    struct Case { const char* mode; float freq; };
+    struct Case {
+        const char* mode;
+        float freq;
+    };
     for (const Case& c : {Case{"noise", 0.35f}, Case{"noise", 0.28f}, Case{"bark", 0.28f}, Case{"planks", 0.28f}}) {
         for (uint32_t seed : {7741u, 31u}) {
             const std::vector<float> h = MeshFactory3D::normal_map_heights(seed, c.freq, c.mode);

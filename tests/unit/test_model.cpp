@@ -62,7 +62,7 @@ TEST(Model, LoadsTheHierarchyAndMesh) {
     ASSERT_EQ(tex.height, 2);
     EXPECT_EQ(tex.rgba[0], 255);  // top left red
     EXPECT_EQ(tex.rgba[5], 255);  // top right green
-    EXPECT_EQ(tex.rgba[15], 128); // bottom right half transparent
+    EXPECT_EQ(tex.rgba[15], 128);  // bottom right half transparent
     EXPECT_FALSE(tex.repeat);
     EXPECT_FALSE(tex.filter);
 }
@@ -84,11 +84,13 @@ TEST(Model, AnimationsByNameAndTheirPlayback) {
     EXPECT_TRUE(player->is_playing());
     EXPECT_EQ(player->current_animation(), "Armature|Walk_Cycle");
     EXPECT_NEAR(body->position.x, 1.0f, 1e-5f);
-    struct Key { float advance, x, yaw_deg; };
+    struct Key {
+        float advance, x, yaw_deg;
+    };
     const Key keys[] = {
         {0.25f, 1.5f, 22.5f},  // linear between keys, slerp a quarter of the way round
         {0.5f, 2.5f, 67.5f},
-        {0.5f, 1.5f, 22.5f},   // looped: 1.25 s is 0.25 s into the next round
+        {0.5f, 1.5f, 22.5f},  // looped: 1.25 s is 0.25 s into the next round
     };
     for (const Key& k : keys) {
         player->advance(k.advance);

@@ -112,7 +112,6 @@ protected:
         Input::get().feed(ev);
     }
 
-
     // A shallow water point near the camp, found by walking the river's line.
     static bool find_shallow_water(float* out_x, float* out_z) {
         for (float z = -60.0f; z <= 60.0f; z += 0.5f)
@@ -131,8 +130,11 @@ MainSurvival* MovementTest::game = nullptr;
 glm::vec2 MovementTest::clear{0.0f};
 
 TEST_F(MovementTest, EveryDirectionWalksAtTheSameSpeed) {
-    const std::vector<std::vector<const char*>> inputs = {
-        {"move_up"}, {"move_right"}, {"move_up", "move_right"}, {"move_down", "move_left"}, {"move_down", "move_right"}};
+    const std::vector<std::vector<const char*>> inputs = {{"move_up"},
+                                                          {"move_right"},
+                                                          {"move_up", "move_right"},
+                                                          {"move_down", "move_left"},
+                                                          {"move_down", "move_right"}};
     for (auto& in : inputs) {
         Input::get().release_all();
         stand_at(clear.x, clear.y);
@@ -156,9 +158,13 @@ TEST_F(MovementTest, MoveUpLeadsAwayFromTheCamera) {
 }
 
 TEST_F(MovementTest, SprintNeedsMoreThanFiveStamina) {
-    struct Case { double stamina; double speed; double stamina_after; };
+    struct Case {
+        double stamina;
+        double speed;
+        double stamina_after;
+    };
     const Case cases[] = {
-        {5.0, 5.6, 5.0 + 14.0 * DT},     // exactly 5: walks and regenerates
+        {5.0, 5.6, 5.0 + 14.0 * DT},  // exactly 5: walks and regenerates
         {5.01, 9.2, 5.01 - 22.0 * DT},  // just above: sprints and drains
         {100.0, 9.2, 100.0 - 22.0 * DT},
     };
@@ -242,7 +248,10 @@ TEST_F(MovementTest, CrouchButtonLabelFollowsTheToggleAndWaitsForPlay) {
 TEST_F(MovementTest, WadingSlowsWalkingAndCrouching) {
     float x, z;
     ASSERT_TRUE(find_shallow_water(&x, &z));
-    struct Case { std::vector<const char*> held; double speed; };
+    struct Case {
+        std::vector<const char*> held;
+        double speed;
+    };
     const Case cases[] = {
         {{"move_up"}, 5.6 * 0.58},
         {{"move_up", "crouch"}, 5.6 * 0.5 * 0.58},  // about 1.6 m/s
@@ -362,11 +371,13 @@ TEST_F(MovementTest, TheFirstLeftTouchOwnsTheStick) {
     feed_touch(T::TouchDrag, 1, 400.0f, 450.0f);
     EXPECT_EQ(game->touch_vec, glm::vec2(0.0f));
 
-    struct Drag { glm::vec2 to, vec; };
+    struct Drag {
+        glm::vec2 to, vec;
+    };
     const Drag drags[] = {
         {{232.5f, 500.0f}, {0.5f, 0.0f}},
-        {{200.0f, 565.0f}, {0.0f, 1.0f}},   // dragging down walks toward the camera
-        {{330.0f, 500.0f}, {1.0f, 0.0f}},   // saturates at 65 pixels
+        {{200.0f, 565.0f}, {0.0f, 1.0f}},  // dragging down walks toward the camera
+        {{330.0f, 500.0f}, {1.0f, 0.0f}},  // saturates at 65 pixels
         {{200.0f - 39.0f, 500.0f - 52.0f}, {-0.6f, -0.8f}},
     };
     for (const Drag& d : drags) {

@@ -52,15 +52,18 @@ protected:
 };
 
 TEST_F(PadInputTest, SticksAndTriggersDriveTheirActionsPastTheDeadZone) {
-    struct Case { const char* axis; float raw; const char* action; float strength; const char* other_side; };
+    struct Case {
+        const char* axis;
+        float raw;
+        const char* action;
+        float strength;
+        const char* other_side;
+    };
     const Case cases[] = {
-        {"leftx", 0.6f, "move_right", 0.5f, "move_left"},
-        {"leftx", -1.0f, "move_left", 1.0f, "move_right"},
+        {"leftx", 0.6f, "move_right", 0.5f, "move_left"},  {"leftx", -1.0f, "move_left", 1.0f, "move_right"},
         {"leftx", 0.15f, "move_right", 0.0f, "move_left"},  // inside the dead zone
-        {"lefty", -0.6f, "move_up", 0.5f, "move_down"},
-        {"rightx", 1.0f, "cam_right", 1.0f, "cam_left"},
-        {"righty", -1.0f, "zoom_in", 1.0f, "zoom_out"},
-        {"triggerleft", 1.0f, "sprint", 1.0f, "crouch"},
+        {"lefty", -0.6f, "move_up", 0.5f, "move_down"},    {"rightx", 1.0f, "cam_right", 1.0f, "cam_left"},
+        {"righty", -1.0f, "zoom_in", 1.0f, "zoom_out"},    {"triggerleft", 1.0f, "sprint", 1.0f, "crouch"},
     };
     for (const Case& c : cases) {
         Input::get().release_all();
@@ -81,9 +84,18 @@ TEST_F(PadInputTest, SticksAndTriggersDriveTheirActionsPastTheDeadZone) {
 
 TEST_F(PadInputTest, ButtonsCarryTheMappingsActionOncePerPress) {
     const std::pair<const char*, const char*> mapping[] = {
-        {"a", "interact"}, {"x", "use_slot"}, {"y", "crouch_toggle"}, {"leftshoulder", "slot_prev"},
-        {"rightshoulder", "slot_next"}, {"dpup", "toggle_craft"}, {"dpdown", "open_bag"}, {"dpleft", "toggle_map"},
-        {"dpright", "toggle_codex"}, {"back", "open_cook"}, {"start", "pause"}, {"b", ""},
+        {"a", "interact"},
+        {"x", "use_slot"},
+        {"y", "crouch_toggle"},
+        {"leftshoulder", "slot_prev"},
+        {"rightshoulder", "slot_next"},
+        {"dpup", "toggle_craft"},
+        {"dpdown", "open_bag"},
+        {"dpleft", "toggle_map"},
+        {"dpright", "toggle_codex"},
+        {"back", "open_cook"},
+        {"start", "pause"},
+        {"b", ""},
     };
     for (auto [button, action] : mapping) {
         heard.clear();
@@ -99,7 +111,9 @@ TEST_F(PadInputTest, ButtonsCarryTheMappingsActionOncePerPress) {
 }
 
 TEST_F(PadInputTest, WhatTheUiTakesNeverReachesTheGame) {
-    Input::get().intercept = [](const InputEvent& ev) { return ev.key == "leftx" || ev.key == "a" || ev.key == "Return"; };
+    Input::get().intercept = [](const InputEvent& ev) {
+        return ev.key == "leftx" || ev.key == "a" || ev.key == "Return";
+    };
     Input::get().feed(pad_axis("leftx", 1.0f));
     Input::get().feed(pad_button("a", true));
     Input::get().feed(key("Return"));
@@ -113,7 +127,13 @@ TEST_F(PadInputTest, WhatTheUiTakesNeverReachesTheGame) {
 
 TEST_F(PadInputTest, RebindingSwapsOnAClashAndLeavesTheFixedKeys) {
     Input& in = Input::get();
-    struct Case { const char* action; const char* key; bool ok; const char* other; std::vector<std::string> mine, theirs; };
+    struct Case {
+        const char* action;
+        const char* key;
+        bool ok;
+        const char* other;
+        std::vector<std::string> mine, theirs;
+    };
     const Case cases[] = {
         // J belongs to the codex: it takes interact's old first key, E
         {"interact", "J", true, "toggle_codex", {"J", "F"}, {"E"}},
@@ -130,9 +150,7 @@ TEST_F(PadInputTest, RebindingSwapsOnAClashAndLeavesTheFixedKeys) {
     for (const Case& c : cases) {
         in.load_default_map();
         EXPECT_EQ(in.rebind(c.action, c.key), c.ok) << c.action << " " << c.key;
-        if (!c.mine.empty()) {
-            EXPECT_EQ(in.key_map().at(c.action), c.mine) << c.action << " " << c.key;
-        }
+        if (!c.mine.empty()) { EXPECT_EQ(in.key_map().at(c.action), c.mine) << c.action << " " << c.key; }
         EXPECT_EQ(in.key_map().at(c.other), c.theirs) << c.action << " " << c.key;
     }
     // Held keys let go on a change, so no action stays held by a key that moved.

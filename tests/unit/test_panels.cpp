@@ -13,9 +13,8 @@
 namespace {
 
 const char* const MODAL_PATHS[] = {
-    "UI/HUD/CraftPanel",    "UI/HUD/BagPanel",   "UI/HUD/ChestPanel", "UI/HUD/MerchantPanel",
-    "UI/HUD/WorldMapPanel", "UI/HUD/CodexPanel", "UI/HUD/PausePanel", "UI/HUD/CookPanel",
-    "UI/HUD/RecipeBookPanel",
+    "UI/HUD/CraftPanel", "UI/HUD/BagPanel",   "UI/HUD/ChestPanel", "UI/HUD/MerchantPanel",   "UI/HUD/WorldMapPanel",
+    "UI/HUD/CodexPanel", "UI/HUD/PausePanel", "UI/HUD/CookPanel",  "UI/HUD/RecipeBookPanel",
 };
 
 class PanelsTest : public ::testing::Test {
@@ -72,7 +71,7 @@ protected:
 MainSurvival* PanelsTest::game = nullptr;
 
 struct Opener {
-    const char* how;    // a key, or a button path
+    const char* how;  // a key, or a button path
     const char* panel;  // the panel it toggles
     std::function<void()> open;
 };
@@ -215,11 +214,18 @@ TEST_F(PanelsTest, FishingAndStoryPanelsSurviveAModalOpening) {
 // arriving in the step that ended the game).
 TEST_F(PanelsTest, NothingOpensOutsidePlay) {
     const std::function<void()> tries[] = {
-        [] { feed_key("C"); }, [] { feed_key("I"); }, [] { feed_key("N"); }, [] { feed_key("J"); },
-        [] { feed_key("M"); }, [] { feed_key("Escape"); },
-        [] { game->_on_btn_craft_pressed(); }, [] { game->_on_btn_bag_pressed(); },
-        [] { game->_on_btn_map_pressed(); }, [] { game->_on_btn_codex_pressed(); },
-        [] { game->_on_btn_cook_pressed(); }, [] { game->_on_btn_pause_pressed(); },
+        [] { feed_key("C"); },
+        [] { feed_key("I"); },
+        [] { feed_key("N"); },
+        [] { feed_key("J"); },
+        [] { feed_key("M"); },
+        [] { feed_key("Escape"); },
+        [] { game->_on_btn_craft_pressed(); },
+        [] { game->_on_btn_bag_pressed(); },
+        [] { game->_on_btn_map_pressed(); },
+        [] { game->_on_btn_codex_pressed(); },
+        [] { game->_on_btn_cook_pressed(); },
+        [] { game->_on_btn_pause_pressed(); },
     };
     for (int s : {MainSurvival::MENU, MainSurvival::DEAD, MainSurvival::VICTORY}) {
         SCOPED_TRACE(MainSurvival::state_name(s));
@@ -239,7 +245,12 @@ TEST_F(PanelsTest, OpeningTheMapAsksForItsRedraw) {
 
 // A gain maps to 20 log10(max(0.001, gain)) decibels on every player of its kind.
 TEST_F(PanelsTest, SlidersSetDecibelsOnEveryPlayerOfTheirKind) {
-    const struct { const char* slider; double value; double db; bool music; } cases[] = {
+    const struct {
+        const char* slider;
+        double value;
+        double db;
+        bool music;
+    } cases[] = {
         {"UI/HUD/PausePanel/VBox/SliderBgm", 0.0, -60.0, true},
         {"UI/HUD/PausePanel/VBox/SliderBgm", 1.0, 0.0, true},
         {"UI/SettingsPanel/VBox/SliderBgmMenu", 0.5, 20.0 * std::log10(0.5), true},

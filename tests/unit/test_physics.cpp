@@ -48,7 +48,9 @@ struct World {
         return s;
     }
     // A quad as two triangles facing up (for a floor) given its four corners counter-clockwise from above.
-    static std::vector<glm::vec3> quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) { return {a, c, b, a, d, c}; }
+    static std::vector<glm::vec3> quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
+        return {a, c, b, a, d, c};
+    }
 
     // The game's walking rule: gravity only while in the air, none on the floor.
     void step(glm::vec2 walk, float dt = 1.0f / 60.0f) {
@@ -67,7 +69,8 @@ float slope_height(float x, float deg) { return x * std::tan(glm::radians(deg));
 
 std::vector<glm::vec3> slope_mesh(float deg, float half) {
     auto h = [&](float x) { return slope_height(x, deg); };
-    return World::quad({-half, h(-half), half}, {half, h(half), half}, {half, h(half), -half}, {-half, h(-half), -half});
+    return World::quad({-half, h(-half), half}, {half, h(half), half}, {half, h(half), -half},
+                       {-half, h(-half), -half});
 }
 
 }  // namespace
@@ -75,17 +78,39 @@ std::vector<glm::vec3> slope_mesh(float deg, float half) {
 TEST(Physics, SlidesAlongWalls) {
     // the body walks at 45 degrees into a wall whose face is at x = 2; max_x is where the
     // capsule's side meets it; a row of posts is bumpy and keeps less of the speed along it
-    struct Case { const char* name; float max_x; std::function<void(World&)> wall; float min_z = 4.5f; };
+    struct Case {
+        const char* name;
+        float max_x;
+        std::function<void(World&)> wall;
+        float min_z = 4.5f;
+    };
     const float flat = 2.0f - 0.42f;
     const Case cases[] = {
-        {"box", flat, [](World& w) { w.box({2.1f, 1.5f, 0}, {0.2f, 3, 40}); }},
-        {"box turned a quarter", flat, [](World& w) { w.box({2.1f, 1.5f, 0}, {40, 3, 0.2f}, glm::half_pi<float>()); }},
-        {"mesh", flat, [](World& w) { w.mesh({{2, 0, -20}, {2, 3, -20}, {2, 3, 20}, {2, 0, -20}, {2, 3, 20}, {2, 0, 20}}); }},
+        {"box", flat,
+         [](World& w) {
+             w.box({2.1f, 1.5f, 0}, {0.2f, 3, 40});
+         }},
+        {"box turned a quarter", flat,
+         [](World& w) {
+             w.box({2.1f, 1.5f, 0}, {40, 3, 0.2f}, glm::half_pi<float>());
+         }},
+        {"mesh", flat,
+         [](World& w) {
+             w.mesh({{2, 0, -20}, {2, 3, -20}, {2, 3, 20}, {2, 0, -20}, {2, 3, 20}, {2, 0, 20}});
+         }},
         // radius-1 posts 1.5 apart: between two of them the capsule sits 1.42 from both centres
         {"row of cylinders", 3.0f - std::sqrt(1.42f * 1.42f - 0.75f * 0.75f),
-         [](World& w) { for (int i = -10; i <= 10; ++i) w.upright(CollisionShape3D::Shape::Cylinder, {3, 1.5f, float(i) * 1.5f}, 1.0f, 3); }, 3.5f},
+         [](World& w) {
+             for (int i = -10; i <= 10; ++i)
+                 w.upright(CollisionShape3D::Shape::Cylinder, {3, 1.5f, float(i) * 1.5f}, 1.0f, 3);
+         },
+         3.5f},
         {"row of capsules", 3.0f - std::sqrt(1.42f * 1.42f - 0.75f * 0.75f),
-         [](World& w) { for (int i = -10; i <= 10; ++i) w.upright(CollisionShape3D::Shape::Capsule, {3, 1.5f, float(i) * 1.5f}, 1.0f, 5); }, 3.5f},
+         [](World& w) {
+             for (int i = -10; i <= 10; ++i)
+                 w.upright(CollisionShape3D::Shape::Capsule, {3, 1.5f, float(i) * 1.5f}, 1.0f, 5);
+         },
+         3.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,12 +133,28 @@ TEST(Physics, SlidesAlongWalls) {
 }
 
 TEST(Physics, FallsOntoShapesAndRests) {
-    struct Case { const char* name; float top; std::function<void(World&)> make; };
+    struct Case {
+        const char* name;
+        float top;
+        std::function<void(World&)> make;
+    };
     const Case cases[] = {
-        {"box", 1.0f, [](World& w) { w.box({0, 0.5f, 0}, {2, 1, 2}); }},
-        {"box turned", 1.0f, [](World& w) { w.box({0, 0.5f, 0}, {2, 1, 2}, 0.6f); }},
-        {"cylinder", 1.2f, [](World& w) { w.upright(CollisionShape3D::Shape::Cylinder, {0, 0.6f, 0}, 1.0f, 1.2f); }},
-        {"mesh floor", 0.3f, [](World& w) { w.mesh(World::quad({-5, 0.3f, 5}, {5, 0.3f, 5}, {5, 0.3f, -5}, {-5, 0.3f, -5})); }},
+        {"box", 1.0f,
+         [](World& w) {
+             w.box({0, 0.5f, 0}, {2, 1, 2});
+         }},
+        {"box turned", 1.0f,
+         [](World& w) {
+             w.box({0, 0.5f, 0}, {2, 1, 2}, 0.6f);
+         }},
+        {"cylinder", 1.2f,
+         [](World& w) {
+             w.upright(CollisionShape3D::Shape::Cylinder, {0, 0.6f, 0}, 1.0f, 1.2f);
+         }},
+        {"mesh floor", 0.3f,
+         [](World& w) {
+             w.mesh(World::quad({-5, 0.3f, 5}, {5, 0.3f, 5}, {5, 0.3f, -5}, {-5, 0.3f, -5}));
+         }},
         {"height grid", 0.7f, [](World& w) { w.grid(10, 1.0f, -5, -5, [](float, float) { return 0.7f; }); }},
     };
     for (const Case& c : cases) {
@@ -138,12 +179,15 @@ TEST(Physics, FallsOntoShapesAndRests) {
 }
 
 TEST(Physics, StandsOnSlopesUnderTheFloorAngle) {
-    struct Case { const char* name; float deg; bool grid; bool stands; };
+    struct Case {
+        const char* name;
+        float deg;
+        bool grid;
+        bool stands;
+    };
     const Case cases[] = {
-        {"30 degrees, grid", 30, true, true},
-        {"30 degrees, mesh", 30, false, true},
-        {"40 degrees, grid", 40, true, true},
-        {"60 degrees, grid", 60, true, false},
+        {"30 degrees, grid", 30, true, true},   {"30 degrees, mesh", 30, false, true},
+        {"40 degrees, grid", 40, true, true},   {"60 degrees, grid", 60, true, false},
         {"60 degrees, mesh", 60, false, false},
     };
     for (const Case& c : cases) {
@@ -219,7 +263,10 @@ TEST(Physics, OnFloorFalseInTheAirAndAfterAJump) {
 }
 
 TEST(Physics, NeverPassesAThinWall) {
-    struct Case { float speed; float dt; };
+    struct Case {
+        float speed;
+        float dt;
+    };
     const Case cases[] = {{9.2f, 1 / 60.0f}, {9.2f, 1 / 20.0f}, {25.0f, 1 / 30.0f}, {60.0f, 1 / 60.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.speed << " m/s at dt " << c.dt);
@@ -266,7 +313,10 @@ TEST(Physics, FarCoordinatesStayInTheGrid) {
     EXPECT_TRUE(PhysicsWorld::get().ground_height(3.0f, -2.0f, 10.0f, &y));
     EXPECT_NEAR(y, 0.0f, 1e-3f);
 
-    struct Case { const char* name; glm::vec3 at; };
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+    };
     const Case cases[] = {
         {"3e38 each way", {3e38f, 5.0f, 3e38f}},
         {"-3e38 each way", {-3e38f, 5.0f, -3e38f}},
@@ -274,7 +324,8 @@ TEST(Physics, FarCoordinatesStayInTheGrid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(PhysicsWorld::get().raycast({c.at.x, 50.0f, c.at.z}, {0, -1, 0}, 10.0f)) << "nothing stands out there";
+        EXPECT_FALSE(PhysicsWorld::get().raycast({c.at.x, 50.0f, c.at.z}, {0, -1, 0}, 10.0f))
+            << "nothing stands out there";
         w.body->position = c.at;
         w.body->velocity = {3e38f, -3e38f, 3e38f};
         w.body->move_and_slide(1.0f / 60.0f);
@@ -365,14 +416,16 @@ TEST(Physics, GridMatchesBruteForceWith500Colliders) {
         std::set<CollisionShape3D*> grid_set(found.begin(), found.end()), brute;
         for (CollisionShape3D* s : impl.shapes) {
             const auto& c = *s->cache;
-            if (!s->disabled && !(c.aabb_max.x < lo.x || c.aabb_min.x > hi.x || c.aabb_max.y < lo.y || c.aabb_min.y > hi.y ||
-                                  c.aabb_max.z < lo.z || c.aabb_min.z > hi.z))
+            if (!s->disabled &&
+                !(c.aabb_max.x < lo.x || c.aabb_min.x > hi.x || c.aabb_max.y < lo.y || c.aabb_min.y > hi.y ||
+                  c.aabb_max.z < lo.z || c.aabb_min.z > hi.z))
                 brute.insert(s);
         }
         EXPECT_EQ(grid_set, brute);
         EXPECT_EQ(grid_set.size(), found.size());  // each shape once
         // rays
-        glm::vec3 o(pos(rng), 1 + 5 * (dir(rng) + 1), pos(rng)), d = glm::normalize(glm::vec3(dir(rng), dir(rng) - 0.5f, dir(rng)));
+        glm::vec3 o(pos(rng), 1 + 5 * (dir(rng) + 1), pos(rng)),
+            d = glm::normalize(glm::vec3(dir(rng), dir(rng) - 0.5f, dir(rng)));
         float max_t = 80;
         glm::vec3 hit, n;
         bool got = world.raycast(o, d, max_t, &hit, &n);
@@ -381,7 +434,10 @@ TEST(Physics, GridMatchesBruteForceWith500Colliders) {
         for (CollisionShape3D* s : impl.shapes) {
             float t;
             glm::vec3 sn;
-            if (!s->disabled && ray_shape(*s, o, d, 0, max_t, &t, &sn) && t < best) { best = t; any = true; }
+            if (!s->disabled && ray_shape(*s, o, d, 0, max_t, &t, &sn) && t < best) {
+                best = t;
+                any = true;
+            }
         }
         ASSERT_EQ(got, any) << "ray " << i;
         if (got) { EXPECT_NEAR(glm::length(hit - o), best, 1e-3f) << "ray " << i; }

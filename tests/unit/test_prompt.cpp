@@ -61,17 +61,37 @@ TEST_F(PromptTest, TheFirstCaseThatAppliesNamesTheAction) {
     const Vector3 dock = IslandTerrain::MERCHANT_DOCK_POS;
     const PromptCase cases[] = {
         {"nothing in reach, clean and near nothing", [](T& t, G&) { t.stand_at(40.0, 0.0); }, IDLE_TEXT},
-        {"a cast without bait", [](T& t, G& g) { t.stand_at(40.0, 0.0); g.is_fishing = true; },
+        {"a cast without bait",
+         [](T& t, G& g) {
+             t.stand_at(40.0, 0.0);
+             g.is_fishing = true;
+         },
          "[TEKAN AKSI / E] Tarik Pancing saat bilah di zona HIJAU! (Tanpa umpan: lambat, Makerel saja)"},
         {"a baited cast beside the chest",
-         [](T& t, G& g) { t.stand_at(20.5, 22.5); g.is_fishing = true; g.is_fishing_baited = true; },
+         [](T& t, G& g) {
+             t.stand_at(20.5, 22.5);
+             g.is_fishing = true;
+             g.is_fishing_baited = true;
+         },
          "[TEKAN AKSI / E] Tarik Pancing saat bilah di zona HIJAU! (Umpan cacing: 2x cepat, bisa TUNA)"},
-        {"the merchant at 06:00", [dock](T& t, G& g) { t.stand_at(dock.x + 1.0, dock.z - 2.0); g.time_of_day = 6.0; },
+        {"the merchant at 06:00",
+         [dock](T& t, G& g) {
+             t.stand_at(dock.x + 1.0, dock.z - 2.0);
+             g.time_of_day = 6.0;
+         },
          MERCHANT_TEXT},
-        {"the merchant at 19:59", [dock](T& t, G& g) { t.stand_at(dock.x + 1.0, dock.z - 2.0); g.time_of_day = 19.98; },
+        {"the merchant at 19:59",
+         [dock](T& t, G& g) {
+             t.stand_at(dock.x + 1.0, dock.z - 2.0);
+             g.time_of_day = 19.98;
+         },
          MERCHANT_TEXT},
         {"no merchant at 20:00 exactly",
-         [dock](T& t, G& g) { t.stand_at(dock.x + 1.0, dock.z - 2.0); g.time_of_day = 20.0; }, IDLE_TEXT},
+         [dock](T& t, G& g) {
+             t.stand_at(dock.x + 1.0, dock.z - 2.0);
+             g.time_of_day = 20.0;
+         },
+         IDLE_TEXT},
         {"the merchant comes before a ground item",
          [dock](T& t, G& g) {
              t.stand_at(dock.x + 1.0, dock.z - 2.0);
@@ -79,13 +99,18 @@ TEST_F(PromptTest, TheFirstCaseThatAppliesNamesTheAction) {
          },
          MERCHANT_TEXT},
         {"a ground item beside the chest",
-         [](T& t, G& g) { t.stand_at(20.5, 22.5); g._spawn_ground_item("stone", 2, g.player->position + Vector3(0.5f, 0, 0)); },
+         [](T& t, G& g) {
+             t.stand_at(20.5, 22.5);
+             g._spawn_ground_item("stone", 2, g.player->position + Vector3(0.5f, 0, 0));
+         },
          "[AKSI / E] Ambil Batu Kali dari tanah"},
         {"the chest", [](T& t, G&) { t.stand_at(20.5, 22.5); }, CHEST_TEXT},
-        {"the chest at exactly 3.0 m is not named", [](T& t, G& g) {
+        {"the chest at exactly 3.0 m is not named",
+         [](T& t, G& g) {
              t.stand_at(40.0, 0.0);
              g._spawn_building_node("storage_chest", g.player->position + Vector3(3.0f, 0.0f, 0.0f), 0.0);
-         }, IDLE_TEXT},
+         },
+         IDLE_TEXT},
         {"a coop and a compost bin both in reach: the coop",
          [](T& t, G& g) {
              t.stand_at(40.0, 0.0);
@@ -102,19 +127,37 @@ TEST_F(PromptTest, TheFirstCaseThatAppliesNamesTheAction) {
              bin->set_prop("fertilizer", 1);
          },
          "[AKSI / E] Tong Kompos (3 kotoran, 1 pupuk siap)"},
-        {"the toilet", [](T& t, G&) { t.stand_at(40.0, 0.0); t.building("toilet", 41.0, 1.0); },
+        {"the toilet",
+         [](T& t, G&) {
+             t.stand_at(40.0, 0.0);
+             t.building("toilet", 41.0, 1.0);
+         },
          "[AKSI / E] Buang Air di Jamban (+15 higienitas)"},
         {"the camp fire, unlit", [](T& t, G&) { t.stand_at(22.0, 25.5); },
          "[AKSI / E] Nyalakan Api (Korek x1) / Gesek Kayu (Kayu x2, 10 dtk)"},
         {"the camp fire, lit, with its fuel to one decimal",
-         [](T& t, G& g) { t.stand_at(22.0, 25.5); g._light_campfire(g._get_nearest_campfire(3.5), 2.46); },
+         [](T& t, G& g) {
+             t.stand_at(22.0, 25.5);
+             g._light_campfire(g._get_nearest_campfire(3.5), 2.46);
+         },
          "[AKSI / E] Tambah Kayu ke Api (sisa 2.5 jam)"},
-        {"a signal fire, unlit", [](T& t, G&) { t.stand_at(40.0, 0.0); t.building("signal_fire", 42.0, 0.0); },
+        {"a signal fire, unlit",
+         [](T& t, G&) {
+             t.stand_at(40.0, 0.0);
+             t.building("signal_fire", 42.0, 0.0);
+         },
          "[AKSI / E] Nyalakan Api Sinyal (Korek x1)"},
         {"a signal fire, lit",
-         [](T& t, G&) { t.stand_at(40.0, 0.0); t.building("signal_fire", 42.0, 0.0)->set_prop("lit", true); },
+         [](T& t, G&) {
+             t.stand_at(40.0, 0.0);
+             t.building("signal_fire", 42.0, 0.0)->set_prop("lit", true);
+         },
          "Api Sinyal menyala terang!"},
-        {"the shelter names its level", [](T& t, G& g) { t.stand_at(18.0, 28.5); g.shelter_level = 3; },
+        {"the shelter names its level",
+         [](T& t, G& g) {
+             t.stand_at(18.0, 28.5);
+             g.shelter_level = 3;
+         },
          "[AKSI / E] Tidur di Pondok Kayu (tahap 3) hingga pagi"},
         {"the spring",
          [](T& t, G&) {
@@ -143,15 +186,30 @@ TEST_F(PromptTest, TheFirstCaseThatAppliesNamesTheAction) {
              t.stand_at(40.0, 0.0);
          },
          "[AKSI / E] Tambang Kristal Gua"},
-        {"a bush", [](T& t, G&) { t.add_node("BUSH", 41.0, 0.0); t.stand_at(40.0, 0.0); },
+        {"a bush",
+         [](T& t, G&) {
+             t.add_node("BUSH", 41.0, 0.0);
+             t.stand_at(40.0, 0.0);
+         },
          "[AKSI / E] Petik Beri, Serat & Bibit"},
         {"a sickle on dry land",
-         [](T& t, G& g) { t.stand_at(40.0, 0.0); g.equipped["tool"] = "arit"; },
+         [](T& t, G& g) {
+             t.stand_at(40.0, 0.0);
+             g.equipped["tool"] = "arit";
+         },
          "[AKSI / E] Potong Rumput (Arit) — Rumput + kadang Cacing"},
-        {"a spade on dry land", [](T& t, G& g) { t.stand_at(40.0, 0.0); g.equipped["tool"] = "sekop"; },
+        {"a spade on dry land",
+         [](T& t, G& g) {
+             t.stand_at(40.0, 0.0);
+             g.equipped["tool"] = "sekop";
+         },
          "[AKSI / E] Gali Tanah (Sekop) — Cari Cacing"},
         {"in the sea at hygiene 79: a bath",
-         [](T& t, G& g) { const Vector3 w = t.find_ground(-0.5, 0.0); t.stand_at(w.x, w.z, 1, 0); g.higienitas = 79.0; },
+         [](T& t, G& g) {
+             const Vector3 w = t.find_ground(-0.5, 0.0);
+             t.stand_at(w.x, w.z, 1, 0);
+             g.higienitas = 79.0;
+         },
          "[AKSI / E] Mandi di Laut (Higienitas 80)"},
         {"a spade in the sea: the water wins",
          [](T& t, G& g) {
@@ -175,7 +233,11 @@ TEST_F(PromptTest, TheFirstCaseThatAppliesNamesTheAction) {
              g.equipped["tool"] = "fishing_rod";
          },
          "[AKSI / E] Memancing Ikan (tanpa umpan)"},
-        {"rain on dry land", [](T& t, G& g) { t.stand_at(40.0, 0.0); g.is_raining = true; },
+        {"rain on dry land",
+         [](T& t, G& g) {
+             t.stand_at(40.0, 0.0);
+             g.is_raining = true;
+         },
          "[AKSI / E] Mandi Hujan (Higienitas 100) + Tampung Air Hujan"},
         {"relief at 10.1 m from the camp",
          [](T& t, G& g) {
@@ -420,12 +482,20 @@ TEST_F(PromptTest, TheUpdateStepKeepsThePromptCurrent) {
 
 // Long lines (the spring, sleeping, a baited bite) once ran under the action buttons on the right.
 TEST_F(PromptTest, ALongLineStaysClearOfTheActionButtonsAndTheHotbar) {
-    struct Stage { const char* name; std::function<void(PromptTest&, MainSurvival&)> stage; };
+    struct Stage {
+        const char* name;
+        std::function<void(PromptTest&, MainSurvival&)> stage;
+    };
     const Vector3 spring = IslandTerrain::SPRING_POS;
     const std::vector<Stage> stages = {
         {"the spring", [spring](PromptTest& t, MainSurvival&) { t.stand_at(spring.x, spring.z + 2.5); }},
         {"the shelter", [](PromptTest& t, MainSurvival&) { t.stand_at(20.0, 30.0); }},
-        {"a baited bite", [](PromptTest& t, MainSurvival& g) { t.stand_at(40.0, 0.0); g.is_fishing = true; g.is_fishing_baited = true; }},
+        {"a baited bite",
+         [](PromptTest& t, MainSurvival& g) {
+             t.stand_at(40.0, 0.0);
+             g.is_fishing = true;
+             g.is_fishing_baited = true;
+         }},
         {"nothing in reach", [](PromptTest& t, MainSurvival&) { t.stand_at(16.0, 20.0); }},
     };
     for (const Stage& s : stages) {

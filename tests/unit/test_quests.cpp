@@ -56,10 +56,16 @@ TEST_F(QuestTest, EachObjectiveAdvancesTheLineByOne) {
         const char* next_banner;
     };
     const Case cases[] = {
-        {0, [this](MainSurvival&) { light_camp_fire(); }, "MISI 2/6: Kumpulkan 5 Kayu & 3 Batu (tebang & tambang di hutan)."},
-        {1, [](MainSurvival& g) { g.inventory.set("wood", 5); g.inventory.set("stone", 3); },
+        {0, [this](MainSurvival&) { light_camp_fire(); },
+         "MISI 2/6: Kumpulkan 5 Kayu & 3 Batu (tebang & tambang di hutan)."},
+        {1,
+         [](MainSurvival& g) {
+             g.inventory.set("wood", 5);
+             g.inventory.set("stone", 3);
+         },
          "MISI 3/6: Buat Kapak Batu di menu Craft (C)."},
-        {2, [](MainSurvival& g) { g.inventory.set("stone_axe", 1); }, "MISI 4/6: Masak pertama di api unggun yang menyala."},
+        {2, [](MainSurvival& g) { g.inventory.set("stone_axe", 1); },
+         "MISI 4/6: Masak pertama di api unggun yang menyala."},
         {3, [](MainSurvival& g) { g.cooked_once = true; }, "MISI 5/6: Tidur pertama di shelter camp."},
         {4, [](MainSurvival& g) { g.slept_once = true; },
          "MISI 6/6: Bertahan Blood Moon pertama (hari 5) — api unggun menolak harimau!"},
@@ -92,8 +98,9 @@ TEST_F(QuestTest, GatheringFirstThenLightingAdvancesTwiceOnTwoUpdates) {
     game->inventory.set("stone", 4);
     step(3);
     EXPECT_EQ(game->quest_step, 0);
-    EXPECT_EQ(banner(),
-              "MISI 1/6: Belajar nyalakan api — kumpulkan kayu, lalu nyalakan api unggun di camp (22,24) pakai korek [E].");
+    EXPECT_EQ(
+        banner(),
+        "MISI 1/6: Belajar nyalakan api — kumpulkan kayu, lalu nyalakan api unggun di camp (22,24) pakai korek [E].");
     EXPECT_EQ(game->toast_count, 0);
 
     light_camp_fire();
@@ -162,7 +169,10 @@ TEST_F(QuestTest, RolloverIntoDayHundredWithEverythingReadyWinsAtOnce) {
 }
 
 TEST_F(QuestTest, DayHundredWithoutTheGoalsOnlyReminds) {
-    struct Case { int stage; bool fire; };
+    struct Case {
+        int stage;
+        bool fire;
+    };
     for (const Case c : {Case{0, false}, Case{3, false}, Case{2, true}}) {
         SCOPED_TRACE(c.stage);
         game->start_fresh_world();
@@ -228,7 +238,8 @@ TEST_F(QuestTest, ShipAnchorsOffshoreAndBobs) {
     EXPECT_EQ(ship->name(), "RescueShip");
     EXPECT_FLOAT_EQ(ship->position.x, 62.0f);
     EXPECT_FLOAT_EQ(ship->position.z, 28.0f);
-    for (const char* part : {"Hull", "Mast", "Sail", "LampLight", "LampGlobe"}) EXPECT_NE(ship->find_child(part), nullptr) << part;
+    for (const char* part : {"Hull", "Mast", "Sail", "LampLight", "LampGlobe"})
+        EXPECT_NE(ship->find_child(part), nullptr) << part;
     auto* hull = dynamic_cast<MeshInstance3D*>(ship->find_child("Hull"));
     ASSERT_NE(hull, nullptr);
     EXPECT_FLOAT_EQ(hull->position.y, 0.9f);

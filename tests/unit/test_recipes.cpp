@@ -36,8 +36,8 @@ TEST(Recipes, EveryOutputAndIngredientIsCatalogued) {
 }
 
 TEST(Recipes, OutputAndQuantityFollowTheId) {
-    const std::map<std::string_view, std::string_view> other_output = {
-        {"perbaiki_rakit", "raft_repair_kit"}, {"kail_besi", "kail"}};
+    const std::map<std::string_view, std::string_view> other_output = {{"perbaiki_rakit", "raft_repair_kit"},
+                                                                       {"kail_besi", "kail"}};
     const std::map<std::string_view, int> batch = {{"arrow", 5}, {"spike_kit", 2}};
     for (const Recipe& r : ItemDB::RECIPES) {
         auto o = other_output.find(r.id);
@@ -60,8 +60,9 @@ TEST(Recipes, FireAndShelterRecipes) {
         EXPECT_EQ(def->build_id, "shelter_up" + std::to_string(r.shelter_upgrade)) << r.id;
         EXPECT_FALSE(r.need_fire) << r.id;
     }
-    EXPECT_EQ(fire, (std::set<std::string_view>{"garam", "air_tawar", "minyak", "cooked_meat", "cooked_fish",
-                                                  "clean_water"}));
+    EXPECT_EQ(
+        fire,
+        (std::set<std::string_view>{"garam", "air_tawar", "minyak", "cooked_meat", "cooked_fish", "clean_water"}));
     EXPECT_EQ(stages, (std::vector<int>{2, 3, 4}));
 }
 

@@ -45,7 +45,8 @@ protected:
     }
 
     // Standard error's "[Save]" lines while fn runs.
-    template <class Fn> std::vector<std::string> save_lines(Fn fn, const char* tag = "[Save]") {
+    template <class Fn>
+    std::vector<std::string> save_lines(Fn fn, const char* tag = "[Save]") {
         ::testing::internal::CaptureStderr();
         fn();
         std::istringstream err(::testing::internal::GetCapturedStderr());
@@ -164,13 +165,45 @@ TEST_F(SaveTest, FreshWorldRoundTripAndSavedKeys) {
     ASSERT_TRUE(game->save_world(false));
     const std::string first = read_save();
     const json j = json::parse(first);
-    const char* keys[] = {"day", "time", "quest_step", "endless", "hp", "hunger", "thirst", "suhu", "higienitas",
-                          "shelter_level", "lighthouse_stage", "signal_fire_lit", "rescue_pending", "cooked_once",
-                          "slept_once", "stamina_bonus_pool", "dog_following", "dog_last_fed_day", "dog_pos",
-                          "wreck_loot_day", "jubah_darma_claimed", "food_age", "unlocked_recipes",
-                          "wreck_papers_claimed", "traces_found", "dragon_dead", "gold_claimed", "titles",
-                          "monsters_killed", "revive_used", "premium_skin_gold", "premium_skin_granted", "pos",
-                          "inventory", "chest_storage", "hotbar", "equipped", "has_pet", "buildings"};
+    const char* keys[] = {"day",
+                          "time",
+                          "quest_step",
+                          "endless",
+                          "hp",
+                          "hunger",
+                          "thirst",
+                          "suhu",
+                          "higienitas",
+                          "shelter_level",
+                          "lighthouse_stage",
+                          "signal_fire_lit",
+                          "rescue_pending",
+                          "cooked_once",
+                          "slept_once",
+                          "stamina_bonus_pool",
+                          "dog_following",
+                          "dog_last_fed_day",
+                          "dog_pos",
+                          "wreck_loot_day",
+                          "jubah_darma_claimed",
+                          "food_age",
+                          "unlocked_recipes",
+                          "wreck_papers_claimed",
+                          "traces_found",
+                          "dragon_dead",
+                          "gold_claimed",
+                          "titles",
+                          "monsters_killed",
+                          "revive_used",
+                          "premium_skin_gold",
+                          "premium_skin_granted",
+                          "pos",
+                          "inventory",
+                          "chest_storage",
+                          "hotbar",
+                          "equipped",
+                          "has_pet",
+                          "buildings"};
     for (const char* k : keys) EXPECT_TRUE(j.contains(k)) << k;
     EXPECT_EQ(j.size(), std::size(keys));
     EXPECT_EQ(j["dog_pos"][0], 23.5) << "the dog stands at its camp home";
@@ -232,7 +265,11 @@ TEST_F(SaveTest, ContinueWithNoOrUnreadableSaveDoesNothing) {
     const std::string deep_hp = "{\"hp\": " + nested(20000) + "}";
     const std::string deep_bag = "{\"day\": 2, \"inventory\": {\"wood\": " + nested(300000) + "}}";
     const std::string just_too_deep = "{\"hp\": " + nested(8) + "}";  // nine levels with the object
-    struct Case { const char* name; const char* text; size_t lines; };
+    struct Case {
+        const char* name;
+        const char* text;
+        size_t lines;
+    };
     const Case cases[] = {
         {"nested 20,000 deep", deep_hp.c_str(), 1},
         {"a bag entry nested 300,000 deep", deep_bag.c_str(), 1},
@@ -267,7 +304,12 @@ TEST_F(SaveTest, MalformedKeysTakeDefaultsAndSayEachCorrectionOnce) {
     const std::string head = first_equip("head"), weapon = first_equip("weapon");
 
     // key, value written ("absent" removes the key), the value saved again after loading, lines
-    struct Case { const char* key; std::string bad; std::string expected; size_t lines; };
+    struct Case {
+        const char* key;
+        std::string bad;
+        std::string expected;
+        size_t lines;
+    };
     const Case cases[] = {
         {"hp", "\"lots\"", "100.0", 1},
         {"hp", "150", "100.0", 1},
@@ -298,22 +340,27 @@ TEST_F(SaveTest, MalformedKeysTakeDefaultsAndSayEachCorrectionOnce) {
         {"inventory", "[1, 2]", "{}", 1},
         {"chest_storage", "{\"stone\": -1, \"wood\": 2.9}", "{\"wood\": 2}", 1},
         {"chest_storage", "{\"stone\": 1e12}", "{\"stone\": 1000000000}", 1},
-        {"food_age", "{\"raw_meat\": 0, \"ghost\": 3, \"berry\": 2}",
-         "{\"berry\": 2, \"raw_meat\": 7}", 2},
+        {"food_age", "{\"raw_meat\": 0, \"ghost\": 3, \"berry\": 2}", "{\"berry\": 2, \"raw_meat\": 7}", 2},
         {"hotbar", "[\"wood\", \"bogus\", 5]", "[\"wood\", \"\", \"\", \"\", \"\", \"\"]", 2},
         {"hotbar", "[\"wood\", \"berry\", \"korek\"]", "[\"wood\", \"berry\", \"korek\", \"\", \"\", \"\"]", 0},
-        {"hotbar", "[\"wood\", \"\", \"\", \"\", \"\", \"\", \"stone\"]", "[\"wood\", \"\", \"\", \"\", \"\", \"\"]", 1},
+        {"hotbar", "[\"wood\", \"\", \"\", \"\", \"\", \"\", \"stone\"]", "[\"wood\", \"\", \"\", \"\", \"\", \"\"]",
+         1},
         {"equipped", "{\"head\": \"" + weapon + "\", \"weapon\": \"" + weapon + "\", \"cape\": \"wood\"}",
-         "{\"bag\": \"\", \"body\": \"\", \"feet\": \"\", \"head\": \"\", \"tool\": \"\", \"weapon\": \"" + weapon + "\"}", 2},
+         "{\"bag\": \"\", \"body\": \"\", \"feet\": \"\", \"head\": \"\", \"tool\": \"\", \"weapon\": \"" + weapon +
+             "\"}",
+         2},
         {"equipped", "{\"head\": \"" + head + "\", \"tool\": 3}",
-         "{\"bag\": \"\", \"body\": \"\", \"feet\": \"\", \"head\": \"" + head + "\", \"tool\": \"\", \"weapon\": \"\"}", 1},
+         "{\"bag\": \"\", \"body\": \"\", \"feet\": \"\", \"head\": \"" + head +
+             "\", \"tool\": \"\", \"weapon\": \"\"}",
+         1},
         {"traces_found", "[\"radio\", \"radio\", \"ghost\", 4]", "[\"radio\"]", 3},
         {"unlocked_recipes", "[\"sate\", \"pizza\"]", "[\"sate\"]", 1},
         {"titles", "\"Raja\"", "[]", 1},
         {"titles", "[\"Raja\", \"Penerus Darma\"]", "[\"Penerus Darma\"]", 1},
         {"buildings", "\"none\"", "[]", 1},
         {"buildings",
-         "[{\"type\": \"campfire\", \"x\": 1, \"y\": 2, \"z\": 3}, {\"type\": \"castle\", \"x\": 1, \"y\": 2, \"z\": 3, "
+         "[{\"type\": \"campfire\", \"x\": 1, \"y\": 2, \"z\": 3}, {\"type\": \"castle\", \"x\": 1, \"y\": 2, \"z\": "
+         "3, "
          "\"rot\": 0}, {\"x\": 1, \"y\": 2, \"z\": 3, \"rot\": 0}, 7, "
          "{\"type\": \"shelter\", \"x\": 20, \"y\": 1.5, \"z\": 27, \"rot\": \"0\"}, "
          "{\"type\": \"toilet\", \"x\": 5, \"y\": 1.5, \"z\": 6, \"rot\": 0.5}]",
@@ -327,12 +374,15 @@ TEST_F(SaveTest, MalformedKeysTakeDefaultsAndSayEachCorrectionOnce) {
          "[{\"type\": \"chicken_coop\", \"x\": 5, \"y\": 1.5, \"z\": 6, \"rot\": 0, \"count\": 7}, "
          "{\"type\": \"farm_plot\", \"x\": 9, \"y\": 1.5, \"z\": 6, \"rot\": 0, \"planted\": 1, \"crop\": \"pizza\", "
          "\"growth\": 250}, "
-         "{\"type\": \"salt_curing\", \"x\": 13, \"y\": 1.5, \"z\": 6, \"rot\": 0, \"input\": \"wood\", \"ready_day\": -2}, "
+         "{\"type\": \"salt_curing\", \"x\": 13, \"y\": 1.5, \"z\": 6, \"rot\": 0, \"input\": \"wood\", \"ready_day\": "
+         "-2}, "
          "{\"type\": \"campfire\", \"x\": 17, \"y\": 1.5, \"z\": 6, \"rot\": 0, \"lit\": true, \"fuel\": -1}]",
          "[{\"type\": \"chicken_coop\", \"x\": 5.0, \"y\": 1.5, \"z\": 6.0, \"rot\": 0.0, \"count\": 3}, "
-         "{\"type\": \"farm_plot\", \"x\": 9.0, \"y\": 1.5, \"z\": 6.0, \"rot\": 0.0, \"planted\": false, \"crop\": \"\", "
+         "{\"type\": \"farm_plot\", \"x\": 9.0, \"y\": 1.5, \"z\": 6.0, \"rot\": 0.0, \"planted\": false, \"crop\": "
+         "\"\", "
          "\"plant_day\": 0, \"fertilized\": false, \"growth\": 100.0}, "
-         "{\"type\": \"salt_curing\", \"x\": 13.0, \"y\": 1.5, \"z\": 6.0, \"rot\": 0.0, \"input\": \"\", \"ready_day\": 0}, "
+         "{\"type\": \"salt_curing\", \"x\": 13.0, \"y\": 1.5, \"z\": 6.0, \"rot\": 0.0, \"input\": \"\", "
+         "\"ready_day\": 0}, "
          "{\"type\": \"campfire\", \"x\": 17.0, \"y\": 1.5, \"z\": 6.0, \"rot\": 0.0, \"lit\": true, \"fuel\": 0.0}]",
          7},
     };
@@ -340,7 +390,9 @@ TEST_F(SaveTest, MalformedKeysTakeDefaultsAndSayEachCorrectionOnce) {
     // and none that reads a key another case of it changes (the bag's food ages depend on the bag
     // and the day). Every correction line names its key first, which tells the cases apart.
     auto conflicts = [](const std::string& a, const std::string& b) {
-        auto ages = [](const std::string& x, const std::string& y) { return x == "food_age" && (y == "day" || y == "inventory"); };
+        auto ages = [](const std::string& x, const std::string& y) {
+            return x == "food_age" && (y == "day" || y == "inventory");
+        };
         return a == b || ages(a, b) || ages(b, a);
     };
     std::vector<std::vector<const Case*>> loads;
@@ -372,7 +424,8 @@ TEST_F(SaveTest, MalformedKeysTakeDefaultsAndSayEachCorrectionOnce) {
         for (const Case* c : load) {
             SCOPED_TRACE(std::string(c->key) + " = " + c->bad);
             const std::string prefix = std::string("[Save] \"") + c->key + "\" ";
-            const size_t mine = size_t(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+            const size_t mine = size_t(std::count_if(lines.begin(), lines.end(),
+                                                     [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
             named += mine;
             EXPECT_EQ(mine, c->lines) << ::testing::PrintToString(lines);
             EXPECT_EQ(again[c->key], json::parse(c->expected)) << again[c->key].dump();
@@ -380,7 +433,8 @@ TEST_F(SaveTest, MalformedKeysTakeDefaultsAndSayEachCorrectionOnce) {
         EXPECT_EQ(named, lines.size()) << "every line belongs to a case: " << ::testing::PrintToString(lines);
         // Nothing valid is lost: every key no case touched comes back as it was.
         for (const auto& item : base.items()) {
-            const std::string& key = item.key();  // a name, not a structured binding: lambdas capture it on clang 14 too
+            const std::string& key =
+                item.key();  // a name, not a structured binding: lambdas capture it on clang 14 too
             if (std::any_of(load.begin(), load.end(), [&](const Case* c) { return key == c->key; })) continue;
             EXPECT_EQ(again[key], item.value()) << key;
         }
@@ -423,13 +477,18 @@ TEST_F(SaveTest, AFailedWriteKeepsTheOldSaveAndShowsNoToast) {
 // A save killed mid-write leaves its temporary file beside the save: start-up and the next save clear it.
 TEST_F(SaveTest, AStrayTemporaryFileGoesAtStartUpAndAtTheNextSave) {
     const std::string temp = save_path() + ".tmp";
-    struct Case { const char* when; std::function<void()> run; };
+    struct Case {
+        const char* when;
+        std::function<void()> run;
+    };
     const Case cases[] = {
-        {"start-up", [&] {
+        {"start-up",
+         [&] {
              game.reset();
              game = std::make_unique<MainSurvival>();
          }},
-        {"the next save", [&] {
+        {"the next save",
+         [&] {
              game->start_fresh_world();
              ASSERT_TRUE(game->save_world(false));
          }},
@@ -488,7 +547,10 @@ TEST_F(SaveTest, TwoBuildingsOnOneSpotKeepTheirOwnState) {
 // ---- the morning save ------------------------------------------------------------------------------
 
 TEST_F(SaveTest, MorningAutoSaveOnceBetweenSixAndHalfPastFromDayTwo) {
-    struct Case { int day; int saves; };
+    struct Case {
+        int day;
+        int saves;
+    };
     for (Case c : {Case{1, 0}, Case{2, 1}, Case{5, 1}}) {
         SCOPED_TRACE(c.day);
         fs::remove(save_path());

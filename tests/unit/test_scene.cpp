@@ -12,7 +12,11 @@ TEST(NodeTree, PathsFindNodesAndClimb) {
     Node* ui = root.make_child<Node>("UI");
     Node* hud = ui->make_child<Node>("HUD");
     Label* prompt = hud->make_child<Label>("LblPrompt");
-    struct Case { const char* path; Node* from; Node* want; };
+    struct Case {
+        const char* path;
+        Node* from;
+        Node* want;
+    };
     const Case cases[] = {
         {"UI/HUD/LblPrompt", &root, prompt},
         {"UI/HUD", &root, hud},
@@ -64,11 +68,15 @@ TEST(NodeTree, QueuedNodeDeletedEarlierLeavesTheQueue) {
 // Every way a node can leave the tree frees it the same for a weak reference: it reads null at once,
 // while a reference to a node that was only moved, or to its sibling, still reads the node.
 TEST(NodeRef, ReadsNullOnceItsNodeIsFreedByAnyPath) {
-    struct Case { const char* path; std::function<void(Node& root, Node* group, Node3D* target)> remove; };
+    struct Case {
+        const char* path;
+        std::function<void(Node& root, Node* group, Node3D* target)> remove;
+    };
     const Case cases[] = {
         {"its group frees every child", [](Node&, Node* group, Node3D*) { group->free_children(); }},
         {"its parent removes it", [](Node&, Node* group, Node3D* target) { group->remove_child(target); }},
-        {"queued, then the frame ends", [](Node&, Node*, Node3D* target) {
+        {"queued, then the frame ends",
+         [](Node&, Node*, Node3D* target) {
              target->queue_free();
              SceneTree::get().flush_queued();
          }},
@@ -182,7 +190,10 @@ TEST(Timers, CallbackMayStartAnotherTimer) {
     Timers& t = Timers::get();
     t.clear();
     int chain = 0;
-    t.after(0.1, [&] { chain = 1; t.after(0.1, [&] { chain = 2; }); });
+    t.after(0.1, [&] {
+        chain = 1;
+        t.after(0.1, [&] { chain = 2; });
+    });
     t.update(0.15);
     EXPECT_EQ(chain, 1);
     t.update(0.15);

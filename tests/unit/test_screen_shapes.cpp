@@ -43,12 +43,12 @@ public:
 };
 
 const char* const HUD_BLOCKS[] = {
-    "UI/HUD/VitalsBox", "UI/HUD/TopRight", "UI/HUD/QuestBanner", "UI/HUD/LblPrompt",
+    "UI/HUD/VitalsBox",   "UI/HUD/TopRight",       "UI/HUD/QuestBanner",  "UI/HUD/LblPrompt",
     "UI/HUD/HotbarPanel", "UI/HUD/ActionControls", "UI/HUD/MinimapPanel",
 };
 const char* const MODALS[] = {
-    "UI/HUD/CraftPanel", "UI/HUD/BagPanel", "UI/HUD/ChestPanel", "UI/HUD/MerchantPanel", "UI/HUD/WorldMapPanel",
-    "UI/HUD/CodexPanel", "UI/HUD/PausePanel", "UI/HUD/CookPanel", "UI/HUD/RecipeBookPanel", "UI/HUD/StoryPanel",
+    "UI/HUD/CraftPanel", "UI/HUD/BagPanel",   "UI/HUD/ChestPanel", "UI/HUD/MerchantPanel",   "UI/HUD/WorldMapPanel",
+    "UI/HUD/CodexPanel", "UI/HUD/PausePanel", "UI/HUD/CookPanel",  "UI/HUD/RecipeBookPanel", "UI/HUD/StoryPanel",
 };
 // 800 x 600 and 1024 x 768, the design screen, ultra-wide 21:9, and an upright window.
 const glm::vec2 SCREENS[] = {{960, 720}, {1280, 720}, {1706, 720}, {960, 1280}};
@@ -82,7 +82,8 @@ TEST_F(ScreenShapeTest, HudBlocksKeepToTheirEdgesAndApart) {
         EXPECT_FLOAT_EQ(rect_of("UI/HUD/MinimapPanel").max.x, s.x - 14.0f);
         EXPECT_FLOAT_EQ(rect_of("UI/HUD/ActionControls").min.y, s.y - 168.0f);
         EXPECT_FLOAT_EQ(rect_of("UI/HUD/HotbarPanel").min.y, s.y - 100.0f);
-        EXPECT_NEAR((rect_of("UI/HUD/HotbarPanel").min.x + rect_of("UI/HUD/HotbarPanel").max.x) * 0.5f, s.x * 0.5f, 60.0f);
+        EXPECT_NEAR((rect_of("UI/HUD/HotbarPanel").min.x + rect_of("UI/HUD/HotbarPanel").max.x) * 0.5f, s.x * 0.5f,
+                    60.0f);
     }
 }
 

@@ -17,7 +17,8 @@ const char* const FIRST_LOOT_PREFIX = "JARAH KAPAL KARAM! +2 Besi, +1 Kain, +1 M
 const char* const FIRST_LOOT_SUFFIX = ", +2 Kertas Resep (Sate & Sop Sayur). Menemukan JUBAH DARMA (sekali saja)!";
 const char* const LOOTED_TODAY = "Kapal Karam sudah dijarah hari ini — kembali besok.";
 const char* const SEA_WARNING = "LAUT LEPAS BERBAHAYA! Badai + tentakel di depan — PUTAR BALIK!";
-const char* const TENTACLE_TOAST = "Tentakel menyerang! Kapal rusak & terdampar di pantai — perbaiki (3 Kayu + 1 Tali/Kain).";
+const char* const TENTACLE_TOAST =
+    "Tentakel menyerang! Kapal rusak & terdampar di pantai — perbaiki (3 Kayu + 1 Tali/Kain).";
 
 bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 bool ends_with(const std::string& s, const std::string& suffix) {
@@ -92,7 +93,8 @@ TEST_F(SeaTest, LootingOncePerDayWithTheRobeAndPapersTheFirstTime) {
     EXPECT_TRUE(ends_with(t[0], FIRST_LOOT_SUFFIX)) << t[0];
     EXPECT_TRUE(played("SfxFanfare"));
     EXPECT_EQ(game->wreck_loot_day, 1);
-    for (const char* id : {"kain", "makanan_kaleng", "kaca", "kertas_resep_sate", "kertas_resep_sop_sayur", "jubah_darma"})
+    for (const char* id :
+         {"kain", "makanan_kaleng", "kaca", "kertas_resep_sate", "kertas_resep_sop_sayur", "jubah_darma"})
         EXPECT_EQ(count(id), 1) << id;
     EXPECT_EQ(count("iron_ore"), 2);
 
@@ -133,7 +135,8 @@ TEST_F(SeaTest, TheBatteryComesAboutEveryOtherDayAndIsNamedWhenItDoes) {
 
 TEST_F(SeaTest, AFullBagStillTakesThePapersAndTheRobeButNotTheNewOrdinaryKinds) {
     game->inventory.clear();
-    const char* fillers[] = {"wood", "stone", "daun", "tali", "berry", "korek", "rumput", "cacing", "garam", "air_laut"};
+    const char* fillers[] = {"wood",  "stone",  "daun",   "tali",  "berry",
+                             "korek", "rumput", "cacing", "garam", "air_laut"};
     for (const char* id : fillers) game->_add_item(id, 1);
     ASSERT_EQ(int(game->inventory.size()), game->_bag_capacity());
     toasts();
@@ -142,7 +145,8 @@ TEST_F(SeaTest, AFullBagStillTakesThePapersAndTheRobeButNotTheNewOrdinaryKinds) 
     press();
 
     const std::vector<std::string> t = toasts();
-    const int refused = int(std::count_if(t.begin(), t.end(), [](const std::string& s) { return starts_with(s, "Tas penuh"); }));
+    const int refused =
+        int(std::count_if(t.begin(), t.end(), [](const std::string& s) { return starts_with(s, "Tas penuh"); }));
     const bool battery = t.back().find("Baterai") != std::string::npos;
     EXPECT_EQ(refused, battery ? 5 : 4);
     EXPECT_TRUE(ends_with(t.back(), FIRST_LOOT_SUFFIX)) << t.back();
@@ -174,7 +178,8 @@ TEST_F(SeaTest, BoardingArmsTheWarningAndRepairPrefersTheKit) {
     Node3D* boat = game->_spawn_building_node("sailboat", game->_player_pos() + Vector3(1.0f, 0.0f, 0.0f), 0.0);
     boat->set_prop("broken", true);
     press();
-    EXPECT_EQ(toasts(), std::vector<std::string>{"Kapal rusak! Perbaiki: Kit Perbaikan Rakit, atau 3 Kayu + 1 Kain Perca."});
+    EXPECT_EQ(toasts(),
+              std::vector<std::string>{"Kapal rusak! Perbaiki: Kit Perbaikan Rakit, atau 3 Kayu + 1 Kain Perca."});
     EXPECT_EQ(game->active_raft, nullptr);
 
     game->_add_item("raft_repair_kit", 1);
@@ -334,8 +339,9 @@ TEST_F(SharkTest, ASwimmerIsBittenAndShovedTowardTheIslandThenSparedForFourSecon
     EXPECT_TRUE(played("SfxHit"));
     EXPECT_DOUBLE_EQ(game->screen_shake, 0.4);
     EXPECT_EQ(popups(), std::vector<std::string>{"HIU! -12 HP"});
-    EXPECT_EQ(toasts(), std::vector<std::string>{
-                            "HIU MENYERANG! Kamu didorong kembali ke pantai (-12 HP). Jangan berenang jauh!"});
+    EXPECT_EQ(
+        toasts(),
+        std::vector<std::string>{"HIU MENYERANG! Kamu didorong kembali ke pantai (-12 HP). Jangan berenang jauh!"});
 
     // back beside it at once: no second bite until the cooldown has run out
     int steps_to_next_bite = 0;
@@ -356,8 +362,9 @@ TEST_F(SharkTest, ArmourSoftensTheBiteAndBothTextsShowTheWholePart) {
     game->_on_shark_attacked(12.0, Vector3(0.0f, 0.0f, -1.0f));
     EXPECT_NEAR(game->hp, 92.2, 1e-9);
     EXPECT_EQ(popups(), std::vector<std::string>{"HIU! -7 HP"});
-    EXPECT_EQ(toasts(), std::vector<std::string>{
-                            "HIU MENYERANG! Kamu didorong kembali ke pantai (-7 HP). Jangan berenang jauh!"});
+    EXPECT_EQ(
+        toasts(),
+        std::vector<std::string>{"HIU MENYERANG! Kamu didorong kembali ke pantai (-7 HP). Jangan berenang jauh!"});
 }
 
 TEST_F(SharkTest, ASwimmerOnTheOriginIsPushedNorth) {
@@ -471,10 +478,13 @@ TEST_F(SeaTest, ShippedModelsGiveEverySeaCreatureAndSharkItsLook) {
     MLoader::set_base_dir(old_base);
     EXPECT_EQ(log.find("animatedfish/"), std::string::npos) << log;
 
-    struct Want { float x, z, scale; };
+    struct Want {
+        float x, z, scale;
+    };
     const Want table[] = {
-        {120, -40, 0.263f}, {85, -30, 0.238f}, {-80, -50, 0.238f}, {80, 45, 0.217f}, {-78, -22, 0.217f},
-        {64, 34, 0.125f}, {64, 34, 0.2f}, {64, 34, 0.255f}, {14, 64, 0.125f}, {14, 64, 0.2f}, {14, 64, 0.255f},
+        {120, -40, 0.263f}, {85, -30, 0.238f}, {-80, -50, 0.238f}, {80, 45, 0.217f},
+        {-78, -22, 0.217f}, {64, 34, 0.125f},  {64, 34, 0.2f},     {64, 34, 0.255f},
+        {14, 64, 0.125f},   {14, 64, 0.2f},    {14, 64, 0.255f},
     };
     std::vector<SeaLife3D*> life;
     for (Node* c : game->m4_root->children())

@@ -41,7 +41,8 @@ public:
     int tigers() const {
         int n = 0;
         for (int i = 0; i < game->animals_root->child_count(); i++)
-            if (auto* a = dynamic_cast<const Animal3D*>(game->animals_root->child(i)); a && a->is_alive() && a->species == "TIGER")
+            if (auto* a = dynamic_cast<const Animal3D*>(game->animals_root->child(i));
+                a && a->is_alive() && a->species == "TIGER")
                 n++;
         return n;
     }
@@ -54,7 +55,12 @@ public:
 // ---- upgrades and looks ----------------------------------------------------------------------
 
 TEST_F(ShelterTest, UpgradesRiseOneLevelAtATimeAndRebuildTheCampShelter) {
-    struct Case { int target; int capacity; const char* toast; const char* part; };
+    struct Case {
+        int target;
+        int capacity;
+        const char* toast;
+        const char* part;
+    };
     const Case cases[] = {
         {2, 16, "Shelter naik ke tahap 2: Tenda Kulit! Kapasitas peti +4 slot.", "Pole"},
         {3, 20, "Shelter naik ke tahap 3: Pondok Kayu! Kapasitas peti +8 slot.", "Hut"},
@@ -87,7 +93,10 @@ TEST_F(ShelterTest, UpgradesRiseOneLevelAtATimeAndRebuildTheCampShelter) {
 }
 
 TEST_F(ShelterTest, UpgradesOutOfOrderAreRefusedAndChangeNothing) {
-    struct Case { int level, target; const char* toast; };
+    struct Case {
+        int level, target;
+        const char* toast;
+    };
     const Case cases[] = {
         {1, 3, "Upgrade shelter harus berurutan (tahap 2 dulu)."},
         {1, 1, "Upgrade shelter harus berurutan (tahap 2 dulu)."},
@@ -128,8 +137,9 @@ TEST_F(ShelterTest, WithoutAnyShelterTheLevelStillRises) {
 
 TEST_F(ShelterTest, SleepRecoversByLevelRainAndTheHideMattress) {
     struct Case {
-        int level; bool rain, mattress;
-        double hp, stamina, suhu;                // before
+        int level;
+        bool rain, mattress;
+        double hp, stamina, suhu;  // before
         double want_hp, want_stamina, want_suhu, want_pool;
         const char* toast;
     };
@@ -168,7 +178,11 @@ TEST_F(ShelterTest, SleepRecoversByLevelRainAndTheHideMattress) {
 }
 
 TEST_F(ShelterTest, SleepWakesAtHalfPastSixOfTheNextDayAndSaves) {
-    struct Case { int day; double hour; int want_day; };
+    struct Case {
+        int day;
+        double hour;
+        int want_day;
+    };
     const Case cases[] = {{5, 23.0, 6}, {6, 2.0, 7}, {1, 12.0, 2}};
     for (const Case& c : cases) {
         game->day_count = c.day;
@@ -212,7 +226,11 @@ TEST_F(ShelterTest, SleepSkipsTheMorningEvent) {
 }
 
 TEST_F(ShelterTest, BloodMoonTigersComeToOpenShelters) {
-    struct Case { int level; bool armour; int want; };
+    struct Case {
+        int level;
+        bool armour;
+        int want;
+    };
     const Case cases[] = {{1, false, 2}, {2, false, 2}, {2, true, 1}, {3, false, 0}, {4, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << (c.armour ? " with armour" : ""));
@@ -232,8 +250,9 @@ TEST_F(ShelterTest, BloodMoonTigersComeToOpenShelters) {
         sleep_through_fade();
         EXPECT_EQ(tigers(), c.want);
         const std::vector<std::string> t = toasts();
-        const bool warned = std::find(t.begin(), t.end(),
-                                      "Harimau menyerang camp saat kau tidur! (Shelter tahap 1-2 tidak berpintu)") != t.end();
+        const bool warned =
+            std::find(t.begin(), t.end(),
+                      "Harimau menyerang camp saat kau tidur! (Shelter tahap 1-2 tidak berpintu)") != t.end();
         EXPECT_EQ(warned, c.want > 0);
     }
     // an ordinary night brings none, whatever the shelter
@@ -297,7 +316,10 @@ public:
         game->inventory.clear();
     }
     Node3D* site() { return game->lighthouse_site; }
-    template <class T> T* part(const std::string& path) { return dynamic_cast<T*>(site()->get_node(path)); }
+    template <class T>
+    T* part(const std::string& path) {
+        return dynamic_cast<T*>(site()->get_node(path));
+    }
 };
 
 TEST_F(LighthouseTest, FreshWorldStandsARuinWithoutLightOrCollision) {
@@ -322,10 +344,21 @@ TEST_F(LighthouseTest, RepairsClimbThreeStagesBrighteningTheLamp) {
         bool reflector;
     };
     const Case cases[] = {
-        {{{"wood", 5}, {"stone", 3}}, "Mercusuar naik ke tahap 1: Struktur (lampu redup)!", 0.8f, 1.0f, 8.0f, 0.0f, false},
+        {{{"wood", 5}, {"stone", 3}},
+         "Mercusuar naik ke tahap 1: Struktur (lampu redup)!",
+         0.8f,
+         1.0f,
+         8.0f,
+         0.0f,
+         false},
         {{{"kaca", 3}}, "Mercusuar naik ke tahap 2: Kaca (lampu terang)!", 3.0f, 4.0f, 20.0f, 4.0f, false},
-        {{{"minyak", 3}, {"reflektor_emas", 1}}, "Mercusuar naik ke tahap 3: Minyak + Reflektor Emas (lampu penuh)!",
-         5.0f, 8.0f, 38.0f, 8.0f, true},
+        {{{"minyak", 3}, {"reflektor_emas", 1}},
+         "Mercusuar naik ke tahap 3: Minyak + Reflektor Emas (lampu penuh)!",
+         5.0f,
+         8.0f,
+         38.0f,
+         8.0f,
+         true},
     };
     int stage = 0;
     for (const Case& c : cases) {
@@ -371,7 +404,11 @@ TEST_F(LighthouseTest, RepairsClimbThreeStagesBrighteningTheLamp) {
 }
 
 TEST_F(LighthouseTest, MissingMaterialsNameTheFirstShortfallAndTakeNothing) {
-    struct Case { int stage; std::vector<std::pair<std::string, int>> bag; const char* toast; };
+    struct Case {
+        int stage;
+        std::vector<std::pair<std::string, int>> bag;
+        const char* toast;
+    };
     const Case cases[] = {
         {0, {{"wood", 5}, {"stone", 2}}, "Bahan kurang untuk tahap 1: Batu Kali!"},
         {0, {{"stone", 3}}, "Bahan kurang untuk tahap 1: Kayu Gelondong!"},

@@ -134,10 +134,19 @@ TEST_F(ShippedModels, EveryModelTheGameLoadsIsThereAtItsSizeWithItsAnimations) {
 // The ground dressing is read straight from the nature folder, at scale 1: each file holds a
 // vertex-coloured mesh that the middle of its scale range brings to about the stand-in's size.
 TEST_F(ShippedModels, EveryDressingFileHoldsAMeshOfTheStandInsSize) {
-    const char* files[] = {"Grass_Common_Tall.gltf", "Grass_Wispy_Tall.gltf", "Clover_1.gltf", "Clover_2.gltf",
-                           "Fern_1.gltf", "Flower_3_Group.gltf", "Flower_4_Group.gltf", "Mushroom_Common.gltf",
-                           "Bush_Common_Flowers.gltf", "Pebble_Round_1.gltf", "Pebble_Round_2.gltf",
-                           "Pebble_Round_3.gltf", "Plant_1.gltf"};
+    const char* files[] = {"Grass_Common_Tall.gltf",
+                           "Grass_Wispy_Tall.gltf",
+                           "Clover_1.gltf",
+                           "Clover_2.gltf",
+                           "Fern_1.gltf",
+                           "Flower_3_Group.gltf",
+                           "Flower_4_Group.gltf",
+                           "Mushroom_Common.gltf",
+                           "Bush_Common_Flowers.gltf",
+                           "Pebble_Round_1.gltf",
+                           "Pebble_Round_2.gltf",
+                           "Pebble_Round_3.gltf",
+                           "Plant_1.gltf"};
     for (const char* file : files) {
         std::unique_ptr<Node3D> model = load_model(SHIPPED + "nature/" + file);
         ASSERT_TRUE(model) << file;

@@ -14,8 +14,8 @@ glm::vec3 rgb(const char* hex) { return glm::vec3(color_hex(hex)); }
 
 ::testing::AssertionResult near_color(glm::vec3 got, glm::vec3 want, float tol = 2e-3f) {
     if (glm::all(glm::lessThanEqual(glm::abs(got - want), glm::vec3(tol)))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << got.r << ", " << got.g << ", " << got.b << ") is not (" << want.r << ", "
-                                         << want.g << ", " << want.b << ")";
+    return ::testing::AssertionFailure() << "(" << got.r << ", " << got.g << ", " << got.b << ") is not (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
 }
 
 glm::vec3 mix3(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * t; }
@@ -48,8 +48,8 @@ TEST_F(SkyTest, SunSkyAndFogFollowTheHourWeatherAndCave) {
         {"noon, rain dims the day", 12.0, true, false, 0.68, 0.0, 0.544, 0.336, 0.01056, -1.45, false, false, 0.35f},
         {"06:00 sunrise", 6.0, false, false, 0.45, 1.0, 0.71, 0.29, 0.0144, -0.35, false, false, 0.35f},
         {"18:00 sunset", 18.0, false, false, 0.45, 1.0, 0.71, 0.29, 0.0144, -0.35, false, false, 0.35f},
-        {"18:00 in rain, the glow is muted", 18.0, true, false, 0.306, 0.35, 0.3673, 0.2612, 0.014252, -0.35, false, false,
-         0.35f},
+        {"18:00 in rain, the glow is muted", 18.0, true, false, 0.306, 0.35, 0.3673, 0.2612, 0.014252, -0.35, false,
+         false, 0.35f},
         {"midnight", 0.0, false, false, 0.12, 0.0, 0.096, 0.224, 0.01504, 0.75, true, true, 3.2f},
         {"rainy midnight hides stars and moon", 0.0, true, false, 0.0816, 0.0, 0.06528, 0.21632, 0.0153472, 0.75, false,
          false, 3.2f},
@@ -83,7 +83,8 @@ TEST_F(SkyTest, ColoursAtNoonDuskAndNight) {
 
     at(18.0, false, false);
     // warmth 0.5, dusk 1: white toward orange by 0.275, then toward deep orange by 0.35
-    EXPECT_TRUE(near_color(game->sun_light->color, mix3(mix3(rgb("#fffbeb"), rgb("#fb923c"), 0.275f), rgb("#f97316"), 0.35f)));
+    EXPECT_TRUE(
+        near_color(game->sun_light->color, mix3(mix3(rgb("#fffbeb"), rgb("#fb923c"), 0.275f), rgb("#f97316"), 0.35f)));
     const glm::vec3 horizon = mix3(mix3(rgb("#020617"), rgb("#bae6fd"), 0.45f * 0.7f), rgb("#fb923c"), 0.65f);
     EXPECT_TRUE(near_color(game->world_env->sky_horizon, horizon));
     const glm::vec3 clouds = mix3(mix3(glm::vec3(1.0f), rgb("#fdba74"), 0.8f), rgb("#475569"), 0.55f * 0.7f);
@@ -139,7 +140,9 @@ TEST_F(SkyTest, NightsStayReadable) {
             const glm::vec3 amb = game->world_env->ambient_color * game->world_env->ambient_energy;
             EXPECT_GE(game->world_env->ambient_energy, 0.2f) << half_hours * 0.5;
             EXPECT_GT(amb.b, 0.09f) << half_hours * 0.5;
-            if (MainSurvival::is_night_time(half_hours * 0.5) && game->dusk_factor < 0.2) { EXPECT_GE(amb.b, amb.r * 1.5f) << half_hours * 0.5; }
+            if (MainSurvival::is_night_time(half_hours * 0.5) && game->dusk_factor < 0.2) {
+                EXPECT_GE(amb.b, amb.r * 1.5f) << half_hours * 0.5;
+            }
         }
     }
 }
@@ -162,7 +165,12 @@ TEST_F(SkyTest, LowGraphicsDropsShadowsGlowAndTheAmbientGroup) {
 }
 
 TEST_F(SkyTest, RainAndFirefliesEmitByWeatherNightCaveAndGraphics) {
-    struct Case { const char* what; double hour; bool rain, gfx; bool rain_on, flies_on; } cases[] = {
+    struct Case {
+        const char* what;
+        double hour;
+        bool rain, gfx;
+        bool rain_on, flies_on;
+    } cases[] = {
         {"dry day", 12.0, false, true, false, false},
         {"rainy day", 12.0, true, true, true, false},
         {"dry night", 23.0, false, true, false, true},
@@ -208,7 +216,8 @@ TEST_F(AvatarTest, TheBodyHasTheNamedPartsMovementAnimates) {
     Node3D* v = game->player_visual;
     ASSERT_TRUE(v);
     EXPECT_EQ(v->parent(), static_cast<Node*>(game->player));
-    for (Node3D* part : {game->torso_mesh, game->left_leg, game->right_leg, game->left_arm, game->right_arm, game->head_mount})
+    for (Node3D* part :
+         {game->torso_mesh, game->left_leg, game->right_leg, game->left_arm, game->right_arm, game->head_mount})
         ASSERT_TRUE(part && v->is_ancestor_of(part));
     EXPECT_TRUE(game->right_arm->is_ancestor_of(game->hand_tool_mesh));
     EXPECT_TRUE(v->is_ancestor_of(game->player_lantern));
@@ -241,16 +250,21 @@ TEST_F(AvatarTest, HeldItemFollowsWeaponThenToolThenBareHand) {
         const char* albedo;
     } cases[] = {
         {"bare hands: a small brown block", "", "", "", mesh_box({0.08f, 0.14f, 0.22f}), 0.0f, "#78350f"},
-        {"the spear wins over the rod", "hunting_spear", "fishing_rod", "", mesh_prism({0.12f, 0.55f, 0.12f}), -half_pi, "#94a3b8"},
+        {"the spear wins over the rod", "hunting_spear", "fishing_rod", "", mesh_prism({0.12f, 0.55f, 0.12f}), -half_pi,
+         "#94a3b8"},
         {"the rod alone", "", "fishing_rod", "", mesh_cylinder(0.015f, 0.025f, 1.35f), 0.38f * float(M_PI), "#eab308"},
-        {"a selected spare bow shows over the spear", "hunting_spear", "", "bamboo_bow", mesh_torus(0.42f, 0.48f), 0.0f, "#eab308"},
-        {"a selected spare axe replaces the pick", "", "stone_pick", "stone_axe", mesh_box({0.06f, 0.28f, 0.34f}), 0.0f, "#e2e8f0"},
-        {"a selected non-equipment item changes nothing", "", "iron_pick", "berry", mesh_box({0.56f, 0.08f, 0.1f}), 0.0f, "#f59e0b"},
+        {"a selected spare bow shows over the spear", "hunting_spear", "", "bamboo_bow", mesh_torus(0.42f, 0.48f), 0.0f,
+         "#eab308"},
+        {"a selected spare axe replaces the pick", "", "stone_pick", "stone_axe", mesh_box({0.06f, 0.28f, 0.34f}), 0.0f,
+         "#e2e8f0"},
+        {"a selected non-equipment item changes nothing", "", "iron_pick", "berry", mesh_box({0.56f, 0.08f, 0.1f}),
+         0.0f, "#f59e0b"},
         {"the stone pick is grey", "", "stone_pick", "", mesh_box({0.56f, 0.08f, 0.1f}), 0.0f, "#cbd5e1"},
         {"the keris glows", "crystal_keris", "obor", "", mesh_prism({0.14f, 0.72f, 0.06f}), -half_pi, "#38bdf8"},
         {"the torch", "", "obor", "", mesh_box({0.08f, 0.3f, 0.08f}), 0.0f, "#fb923c"},
         {"the golden bow", "busur_emas", "kapak_emas", "", mesh_torus(0.42f, 0.48f), 0.0f, "#fbbf24"},
-        {"an unknown weapon id falls through to the tool", "no_such_weapon", "sekop", "", mesh_box({0.16f, 0.3f, 0.3f}), 0.0f, "#a16207"},
+        {"an unknown weapon id falls through to the tool", "no_such_weapon", "sekop", "", mesh_box({0.16f, 0.3f, 0.3f}),
+         0.0f, "#a16207"},
     };
     for (const Case& c : cases) {
         wear("", "", c.weapon, c.tool, c.selected);
@@ -265,9 +279,13 @@ TEST_F(AvatarTest, HeldItemFollowsWeaponThenToolThenBareHand) {
 }
 
 TEST_F(AvatarTest, VestShowsTheBodyItemsMaterialAndHidesOtherwise) {
-    struct Case { const char* body; const char* albedo; } cases[] = {
-        {"leather_armor", "#92400e"}, {"tiger_armor", "#ea580c"},     {"baju_kulit", "#78350f"},  {"baju_harimau", "#c2410c"},
-        {"baju_sisik", "#0e7490"},    {"jubah_kamuflase", "#3f6212"}, {"jubah_darma", "#365314"},
+    struct Case {
+        const char* body;
+        const char* albedo;
+    } cases[] = {
+        {"leather_armor", "#92400e"}, {"tiger_armor", "#ea580c"}, {"baju_kulit", "#78350f"},
+        {"baju_harimau", "#c2410c"},  {"baju_sisik", "#0e7490"},  {"jubah_kamuflase", "#3f6212"},
+        {"jubah_darma", "#365314"},
     };
     for (const Case& c : cases) {
         wear("", c.body, "", "");

@@ -30,14 +30,18 @@ TEST_F(SpineConsoleTest, FieldsReadAsJson) {
     run("new");
     EXPECT_EQ(run("get state"), "state = \"PLAYING\"\n");
     EXPECT_EQ(run("get day_count"), "day_count = 1\n");
-    EXPECT_EQ(run("get equipped"), "equipped = {\"bag\":\"\",\"body\":\"\",\"feet\":\"\",\"head\":\"\",\"tool\":\"\",\"weapon\":\"\"}\n");
+    EXPECT_EQ(run("get equipped"),
+              "equipped = {\"bag\":\"\",\"body\":\"\",\"feet\":\"\",\"head\":\"\",\"tool\":\"\",\"weapon\":\"\"}\n");
     EXPECT_EQ(run("get tamed_pet"), "tamed_pet = null\n");
     EXPECT_EQ(run("get last_toast"), "last_toast = null\n");
 }
 
 TEST_F(SpineConsoleTest, BadSetsAreRefusedAndChangeNothing) {
     run("new");
-    struct Case { const char* line; const char* why; } cases[] = {
+    struct Case {
+        const char* line;
+        const char* why;
+    } cases[] = {
         {"set hp 120", "hp must lie in"},
         {"set hp \"full\"", "hp takes a number"},
         {"set time_of_day 24", "time_of_day must lie in"},
@@ -67,7 +71,10 @@ TEST_F(SpineConsoleTest, BadSetsAreRefusedAndChangeNothing) {
 TEST_F(SpineConsoleTest, OutOfRangeLinesAreRefusedAndChangeNothing) {
     run("new");
     const std::string deep = std::string(20000, '[') + std::string(20000, ']');
-    struct Case { std::string line; const char* why; };
+    struct Case {
+        std::string line;
+        const char* why;
+    };
     const Case cases[] = {
         {"tp 1e300 5", "tp: x must lie in [-100, 150] and z in [-180, 100]"},
         {"tp 3e38 3e38", "tp: x must lie in"},
@@ -172,7 +179,10 @@ TEST_F(SpineConsoleTest, TeleportStandsOneMetreAboveTheGroundAndTheCameraFollows
 }
 
 TEST_F(SpineConsoleTest, RefusedGameCommandsSayWhyAndLoseNothing) {
-    struct Case { const char* line; const char* why; };
+    struct Case {
+        const char* line;
+        const char* why;
+    };
     const Case cases[] = {
         {"continue", "there is no save file"},
         {"load", "there is no save file"},

@@ -3,14 +3,22 @@
 #include <cmath>
 
 TEST(SpineClock, NightRunsFrom2024To0600) {
-    struct Case { double t; bool night; } cases[] = {
+    struct Case {
+        double t;
+        bool night;
+    } cases[] = {
         {20.39, false}, {20.4, true}, {23.99, true}, {0.0, true}, {5.999, true}, {6.0, false}, {12.0, false},
     };
     for (const Case& c : cases) EXPECT_EQ(MainSurvival::is_night_time(c.t), c.night) << "time " << c.t;
 }
 
 TEST_F(SpineTest, BodyTemperatureFollowsTheFirstMatchingRule) {
-    struct Case { const char* what; double start; bool night, rain, cave; double after_1s; } cases[] = {
+    struct Case {
+        const char* what;
+        double start;
+        bool night, rain, cave;
+        double after_1s;
+    } cases[] = {
         {"day, dry, outside, below 75 warms", 70.0, false, false, false, 70.4},
         {"day warming stops at 75", 74.9, false, false, false, 75.0},
         {"day above 75 cools back", 80.0, false, false, false, 79.8},
@@ -33,7 +41,12 @@ TEST_F(SpineTest, BodyTemperatureFollowsTheFirstMatchingRule) {
 }
 
 TEST_F(SpineTest, ColdPenaltyWithoutAFireDependsOnNightRainCaveAndWarmth) {
-    struct Case { const char* what; bool night, rain, cave; const char* body; double hp_loss_per_s; } cases[] = {
+    struct Case {
+        const char* what;
+        bool night, rain, cave;
+        const char* body;
+        double hp_loss_per_s;
+    } cases[] = {
         {"dry day", false, false, false, "", 0.0},
         {"night", true, false, false, "", 1.3},
         {"rain by day", false, true, false, "", 0.65},
@@ -59,10 +72,13 @@ TEST_F(SpineTest, ColdPenaltyWithoutAFireDependsOnNightRainCaveAndWarmth) {
 }
 
 TEST_F(SpineTest, MusicSwitchesOnlyWhenTheOtherTrackIsNeeded) {
-    struct Case { bool tense_before, tense; const char* expect_played; } cases[] = {
+    struct Case {
+        bool tense_before, tense;
+        const char* expect_played;
+    } cases[] = {
         {false, true, "NightBgmPlayer"},
         {true, false, "BgmPlayer"},
-        {true, true, ""},   // already playing: not restarted
+        {true, true, ""},  // already playing: not restarted
         {false, false, ""},
     };
     for (const Case& c : cases) {
@@ -127,7 +143,8 @@ TEST_F(SpineTest, DayHundredReminderShowsOnce) {
     EXPECT_EQ(game->day_count, 100);
     EXPECT_EQ(game->toast_count, 1);
     EXPECT_TRUE(game->day100_toast_done);
-    EXPECT_EQ(game->last_toast.text, "Hari ke-100! Mercusuar/api sinyal belum siap — lanjutkan sampai siap (tidak gagal).");
+    EXPECT_EQ(game->last_toast.text,
+              "Hari ke-100! Mercusuar/api sinyal belum siap — lanjutkan sampai siap (tidak gagal).");
     EXPECT_EQ(game->last_toast.color, "#facc15");
     game->day_count = 99;
     game->time_of_day = 23.9999;
@@ -142,7 +159,10 @@ TEST_F(SpineTest, LightningFlashesWhileRainingAndFades) {
     game->weather_timer = 1000.0;
     AudioSystem::get().take_played();
     int steps = 0;
-    while (game->lightning_flash == 0.0 && steps < 6000) { step(); steps++; }
+    while (game->lightning_flash == 0.0 && steps < 6000) {
+        step();
+        steps++;
+    }
     ASSERT_GT(game->lightning_flash, 0.0) << "a strike comes about every 6.7 s of rain";
     EXPECT_EQ(game->lightning_flash, 0.85);
     bool thunder = false;

@@ -36,11 +36,14 @@ InputEvent of_type(InputEvent::Type type, bool pressed) {
 }  // namespace
 
 TEST(Splash, OpacityFollowsTheTimeline) {
-    struct Case { double t; float opacity; };
+    struct Case {
+        double t;
+        float opacity;
+    };
     const Case cases[] = {
-        {0.25, 0.25f}, {0.5, 0.5f}, {1.0, 1.0f},  // fade in
-        {1.6, 1.0f}, {2.2, 1.0f},                 // hold
-        {2.3, 0.75f}, {2.5, 0.25f},               // fade out
+        {0.25, 0.25f}, {0.5, 0.5f},  {1.0, 1.0f},  // fade in
+        {1.6, 1.0f},   {2.2, 1.0f},  // hold
+        {2.3, 0.75f},  {2.5, 0.25f},  // fade out
     };
     for (const Case& c : cases) {
         Splash s;
@@ -84,8 +87,9 @@ TEST(Splash, AnyPressSkipsButReleasesAndMotionDoNot) {
     using T = InputEvent::Type;
     Splash s;
     s.screen.update(0.3);
-    for (const InputEvent& ev : {key(false), key(true, true), of_type(T::MouseButton, false), of_type(T::MouseMotion, false),
-                                 of_type(T::TouchDrag, false), of_type(T::TouchRelease, false), of_type(T::Wheel, false)})
+    for (const InputEvent& ev :
+         {key(false), key(true, true), of_type(T::MouseButton, false), of_type(T::MouseMotion, false),
+          of_type(T::TouchDrag, false), of_type(T::TouchRelease, false), of_type(T::Wheel, false)})
         s.screen.on_input(ev);
     EXPECT_EQ(s.switches, 0);
 
@@ -147,7 +151,10 @@ struct CountingGame : GameHost {
     void input(const InputEvent&) override { inputs++; }
     void register_console(Console& console) override {
         console.get_field = [](const std::string& name, std::string& json, std::string& err) {
-            if (name == "state") { json = "\"MENU\""; return true; }
+            if (name == "state") {
+                json = "\"MENU\"";
+                return true;
+            }
             err = "unknown field " + name;
             return false;
         };

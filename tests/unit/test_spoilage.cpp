@@ -31,11 +31,14 @@ public:
 };
 
 TEST_F(SpoilageTest, EachFoodSpoilsOnItsShelfDay) {
-    struct Case { const char* id; int gained; int first_spoiled; };
+    struct Case {
+        const char* id;
+        int gained;
+        int first_spoiled;
+    };
     const Case cases[] = {
-        {"raw_fish", 7, 9},          {"raw_meat", 3, 5},  {"tomat", 2, 5},
-        {"sate", 10, 14},            {"ikan_asin", 1, 8}, {"dendeng", 1, 11},
-        {"daging_asap", 1, 15},      {"makanan_kaleng", 1, 31},
+        {"raw_fish", 7, 9},  {"raw_meat", 3, 5}, {"tomat", 2, 5},        {"sate", 10, 14},
+        {"ikan_asin", 1, 8}, {"dendeng", 1, 11}, {"daging_asap", 1, 15}, {"makanan_kaleng", 1, 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -53,7 +56,8 @@ TEST_F(SpoilageTest, EachFoodSpoilsOnItsShelfDay) {
 }
 
 TEST_F(SpoilageTest, FoodsWithoutAShelfLifeNeverSpoil) {
-    for (const char* id : {"cooked_meat", "cooked_fish", "clean_water", "salep", "makanan_basi", "wood"}) game->_add_item(id, 2);
+    for (const char* id : {"cooked_meat", "cooked_fish", "clean_water", "salep", "makanan_basi", "wood"})
+        game->_add_item(id, 2);
     days_until(200);
     for (const char* id : {"cooked_meat", "cooked_fish", "clean_water", "salep", "makanan_basi", "wood"})
         EXPECT_EQ(count(id), 2) << id;
@@ -122,11 +126,12 @@ TEST_F(SpoilageTest, MidnightSpoilsAndAnnouncesReadyPreservers) {
     pass_midnight();
     EXPECT_EQ(count("raw_fish"), 0);
     EXPECT_EQ(count("makanan_basi"), 1);
-    EXPECT_EQ(toasts(), (std::vector<std::string>{
-                            "Ikan Sungai Segar basi! +1 Makanan Basi (HP -10 kalau dimakan — buang saja).",
-                            "Pengasin siap diambil! (Daging Mentah sudah jadi asin.)",
-                            "Pengasap siap diambil! (Ikan Tuna Besar sudah jadi asap.)",
-                        }));
+    EXPECT_EQ(toasts(),
+              (std::vector<std::string>{
+                  "Ikan Sungai Segar basi! +1 Makanan Basi (HP -10 kalau dimakan — buang saja).",
+                  "Pengasin siap diambil! (Daging Mentah sudah jadi asin.)",
+                  "Pengasap siap diambil! (Ikan Tuna Besar sudah jadi asap.)",
+              }));
 }
 
 TEST_F(SpoilageTest, TheSmokehouseTakesTheFirstPreservableAndTwoWood) {
@@ -135,7 +140,8 @@ TEST_F(SpoilageTest, TheSmokehouseTakesTheFirstPreservableAndTwoWood) {
     game->_add_item("ikan_tuna", 1);
     game->_add_item("raw_meat", 1);
     game->_add_item("wood", 5);
-    EXPECT_EQ(game->_preserver_status_text(smoke, "smokehouse"), "[AKSI / E] Pengasap (kosong — isi daging/ikan + 2 kayu)");
+    EXPECT_EQ(game->_preserver_status_text(smoke, "smokehouse"),
+              "[AKSI / E] Pengasap (kosong — isi daging/ikan + 2 kayu)");
 
     press();
     EXPECT_EQ(count("raw_meat"), 0);
@@ -148,7 +154,8 @@ TEST_F(SpoilageTest, TheSmokehouseTakesTheFirstPreservableAndTwoWood) {
     // again on the deposit day: only the reminder
     toasts();
     press();
-    EXPECT_EQ(toasts(), (std::vector<std::string>{"Pengasap: Daging Mentah sedang diawetkan — siap besok pagi (hari 7)."}));
+    EXPECT_EQ(toasts(),
+              (std::vector<std::string>{"Pengasap: Daging Mentah sedang diawetkan — siap besok pagi (hari 7)."}));
     EXPECT_EQ(count("ikan_tuna"), 1);
     EXPECT_EQ(count("wood"), 3);
     EXPECT_EQ(game->_preserver_status_text(smoke, "smokehouse"),
@@ -185,7 +192,8 @@ TEST_F(SpoilageTest, TheBarrelNeedsSaltAndSomethingToSalt) {
     EXPECT_EQ(game->_preserver_status_text(barrel, "salt_curing").rfind("[AKSI / E] Pengasin: ", 0), 0u);
 
     // the product enters a bag over capacity
-    const char* fillers[] = {"stone", "fiber", "pelt", "fang", "iron_ore", "crystal", "rumput", "cacing", "daun", "tali"};
+    const char* fillers[] = {"stone",   "fiber",  "pelt",   "fang", "iron_ore",
+                             "crystal", "rumput", "cacing", "daun", "tali"};
     for (const char* id : fillers) game->_add_item(id, 1, true);
     game->day_count = 2;
     press();

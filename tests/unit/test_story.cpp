@@ -61,7 +61,8 @@ TEST_F(StoryTest, TheNearestVisibleTraceWithinReachIsFound) {
 TEST_F(StoryTest, ThePhoneNeedsOneBatteryOnce) {
     game->inventory.set("baterai", 0);
     read("hp");
-    EXPECT_EQ(toasts(), std::vector<std::string>{"HP Darma mati — butuh 1 Baterai (loot kapal karam) untuk menyalakannya."});
+    EXPECT_EQ(toasts(),
+              std::vector<std::string>{"HP Darma mati — butuh 1 Baterai (loot kapal karam) untuk menyalakannya."});
     EXPECT_EQ(game->last_toast.color, "#f87171");
     EXPECT_TRUE(game->traces_found.empty());
     EXPECT_FALSE(game->story_panel->visible);
@@ -69,7 +70,9 @@ TEST_F(StoryTest, ThePhoneNeedsOneBatteryOnce) {
 
     game->_add_item("baterai", 2);
     read("hp");
-    EXPECT_EQ(toasts(), (std::vector<std::string>{"Baterai dipasang — HP Darma menyala!", "Jejak Darma ditemukan (1/6): HP Darma"}));
+    EXPECT_EQ(
+        toasts(),
+        (std::vector<std::string>{"Baterai dipasang — HP Darma menyala!", "Jejak Darma ditemukan (1/6): HP Darma"}));
     EXPECT_EQ(game->inventory.get("baterai"), 1);
     EXPECT_TRUE(game->story_panel->visible);
     EXPECT_EQ(game->story_title_lbl->text, "HP Darma");
@@ -90,12 +93,13 @@ TEST_F(StoryTest, TheGoldChestAlertsTheDragonFromAnywhereAndVanishes) {
     Dragon3D* dragon = game->dragon;
     ASSERT_NE(dragon, nullptr);
     read("peti_emas");
-    EXPECT_EQ(toasts(), (std::vector<std::string>{
-                            "PETI EMAS DIBUKA! +5 Emas! (1 emas = reflektor mercusuar, sisanya alat emas.)",
-                            "NAGA MELIHATMU! Lari, jongkok di belakangnya, atau bersiap bertarung!",
-                            "Naga itu melihatmu mengambil emasnya — DIA MENYERANG!",
-                            "Jejak Darma ditemukan (1/6): Peti Emas Darma",
-                        }));
+    EXPECT_EQ(toasts(),
+              (std::vector<std::string>{
+                  "PETI EMAS DIBUKA! +5 Emas! (1 emas = reflektor mercusuar, sisanya alat emas.)",
+                  "NAGA MELIHATMU! Lari, jongkok di belakangnya, atau bersiap bertarung!",
+                  "Naga itu melihatmu mengambil emasnya — DIA MENYERANG!",
+                  "Jejak Darma ditemukan (1/6): Peti Emas Darma",
+              }));
     EXPECT_TRUE(dragon->alerted);
     EXPECT_TRUE(game->gold_claimed);
     EXPECT_EQ(game->inventory.get("emas"), 5);
@@ -112,10 +116,11 @@ TEST_F(StoryTest, TheGoldFitsAFullBagAndAnAlertedOrDeadDragonAddsNoAlarm) {
     toasts();
     read("peti_emas");
     EXPECT_EQ(game->inventory.get("emas"), 5);
-    EXPECT_EQ(toasts(), (std::vector<std::string>{
-                            "PETI EMAS DIBUKA! +5 Emas! (1 emas = reflektor mercusuar, sisanya alat emas.)",
-                            "Jejak Darma ditemukan (1/6): Peti Emas Darma",
-                        }));
+    EXPECT_EQ(toasts(),
+              (std::vector<std::string>{
+                  "PETI EMAS DIBUKA! +5 Emas! (1 emas = reflektor mercusuar, sisanya alat emas.)",
+                  "Jejak Darma ditemukan (1/6): Peti Emas Darma",
+              }));
 }
 
 TEST_F(StoryTest, TheSixthTraceGrantsTheTitleAndTheGoldSkin) {
@@ -127,9 +132,10 @@ TEST_F(StoryTest, TheSixthTraceGrantsTheTitleAndTheGoldSkin) {
     read("peti_emas");
     const std::vector<std::string> t = toasts();
     ASSERT_GE(t.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(t.end() - 3, t.end()),
-              (std::vector<std::string>{"Jejak Darma ditemukan (6/6): Peti Emas Darma", "GELAR DIDAPAT: \"Penerus Darma\"!",
-                                        "Bonus Premium: Skin Emas didapat! (Penerus Darma menemukan semua jejak.)"}));
+    EXPECT_EQ(
+        std::vector<std::string>(t.end() - 3, t.end()),
+        (std::vector<std::string>{"Jejak Darma ditemukan (6/6): Peti Emas Darma", "GELAR DIDAPAT: \"Penerus Darma\"!",
+                                  "Bonus Premium: Skin Emas didapat! (Penerus Darma menemukan semua jejak.)"}));
     EXPECT_EQ(game->titles, std::vector<std::string>{"Penerus Darma"});
     EXPECT_TRUE(game->premium_skin_gold);
     EXPECT_EQ(game->inventory.get("skin_emas"), skins + 1);
@@ -150,9 +156,10 @@ TEST_F(StoryTest, TheSixthTraceGrantsTheTitleAndTheGoldSkin) {
 TEST_F(StoryTest, SlayingTheDragonFirstAddsOnlyItsLine) {
     game->dragon->take_hit(600.0, game->dragon->position);
     const std::string tail = codex().substr(game->codex_base_text.size());
-    EXPECT_EQ(tail, "\n\n• JEJAK DARMA (0/6 ditemukan):\n  [ ] Radio Darma\n  [ ] HP Darma\n  [ ] Kompas Darma\n"
-                    "  [ ] Flare Gun Darma\n  [ ] Peti Emas Darma\n  [ ] Tengkorak Darma\n"
-                    "• Gelar: Pembalas Darma (naga gua dikalahkan — gua dalam aman).");
+    EXPECT_EQ(tail,
+              "\n\n• JEJAK DARMA (0/6 ditemukan):\n  [ ] Radio Darma\n  [ ] HP Darma\n  [ ] Kompas Darma\n"
+              "  [ ] Flare Gun Darma\n  [ ] Peti Emas Darma\n  [ ] Tengkorak Darma\n"
+              "• Gelar: Pembalas Darma (naga gua dikalahkan — gua dalam aman).");
 }
 
 TEST_F(StoryTest, ASaveKeepsTracesTitlesTheChestAndTheSlainDragon) {

@@ -11,7 +11,11 @@
 using T = IslandTerrain;
 
 TEST(TerrainHeight, ReferencePointsAndWater) {
-    struct Case { const char* what; float x, z, height, tol; bool water; };
+    struct Case {
+        const char* what;
+        float x, z, height, tol;
+        bool water;
+    };
     const Case cases[] = {
         {"origin", 0.0f, 0.0f, 2.6f, 1e-6f, false},
         {"spring", -8.0f, -18.0f, 2.68f, 0.01f, false},
@@ -73,14 +77,15 @@ TEST(TerrainHeight, HighestAndDeepestGround) {
 }
 
 TEST(TerrainColor, BandsByHeight) {
-    struct Case { float h; const char* from; const char* to; };
+    struct Case {
+        float h;
+        const char* from;
+        const char* to;
+    };
     // Each band mixes between two colours; dry patches only lighten the grassland.
     const Case cases[] = {
-        {-0.3f, "#0c4a6e", "#0c4a6e"},
-        {-0.05f, "#e8d29a", "#d9bf82"},
-        {0.41f, "#e8d29a", "#d9bf82"},
-        {1.85f, "#2c7a3f", "#256b36"},
-        {4.0f, "#2c7a3f", "#256b36"},
+        {-0.3f, "#0c4a6e", "#0c4a6e"}, {-0.05f, "#e8d29a", "#d9bf82"}, {0.41f, "#e8d29a", "#d9bf82"},
+        {1.85f, "#2c7a3f", "#256b36"}, {4.0f, "#2c7a3f", "#256b36"},
     };
     for (const Case& c : cases) {
         for (float x : {0.0f, 3.3f, 17.9f, -40.2f}) {
@@ -120,8 +125,10 @@ TEST(TerrainMesh, GridOfUnsharedTrianglesOnTheHeightField) {
         EXPECT_GT(mesh->normals[i].y, 0.0f) << "terrain faces up";
     }
     for (const glm::vec3& p : mesh->positions) {
-        min_x = std::min(min_x, p.x); max_x = std::max(max_x, p.x);
-        min_z = std::min(min_z, p.z); max_z = std::max(max_z, p.z);
+        min_x = std::min(min_x, p.x);
+        max_x = std::max(max_x, p.x);
+        min_z = std::min(min_z, p.z);
+        max_z = std::max(max_z, p.z);
     }
     EXPECT_NEAR(min_x, -86.0f, 1e-3f);
     EXPECT_NEAR(max_x, 134.0f, 1e-3f);
@@ -146,7 +153,11 @@ struct WorldFixture : ::testing::Test {
     }
     void TearDown() override { SceneTree::get().flush_queued(); }
 
-    struct Spot { std::string kind; glm::vec3 pos; float scale; };
+    struct Spot {
+        std::string kind;
+        glm::vec3 pos;
+        float scale;
+    };
     static std::vector<Spot> layout(Node* parent) {
         std::vector<Spot> out;
         for (Node* n : parent->children()) {
@@ -287,9 +298,18 @@ TEST_F(WorldFixture, LayoutRules) {
             EXPECT_LE(std::fabs(s.pos.z), 57.8f);
             for (const glm::vec2& t : main_spots) EXPECT_GT(glm::length(t - flat), 3.4f);
             main_spots.push_back(flat);
-            if (s.kind == "TREE") { EXPECT_GE(s.scale, 0.85f); EXPECT_LE(s.scale, 1.35f); }
-            if (s.kind == "ROCK") { EXPECT_GE(s.scale, 0.8f); EXPECT_LE(s.scale, 1.3f); }
-            if (s.kind == "BUSH") { EXPECT_GE(s.scale, 0.9f); EXPECT_LE(s.scale, 1.25f); }
+            if (s.kind == "TREE") {
+                EXPECT_GE(s.scale, 0.85f);
+                EXPECT_LE(s.scale, 1.35f);
+            }
+            if (s.kind == "ROCK") {
+                EXPECT_GE(s.scale, 0.8f);
+                EXPECT_LE(s.scale, 1.3f);
+            }
+            if (s.kind == "BUSH") {
+                EXPECT_GE(s.scale, 0.9f);
+                EXPECT_LE(s.scale, 1.25f);
+            }
         }
     }
 }

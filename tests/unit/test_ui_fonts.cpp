@@ -38,7 +38,8 @@ TEST(UiFontFallback, ADamagedTextFontGivesTheBuiltInFont) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        std::ofstream(dir + "/NotoSans-Regular.ttf", std::ios::binary).write(c.bytes.data(), std::streamsize(c.bytes.size()));
+        std::ofstream(dir + "/NotoSans-Regular.ttf", std::ios::binary)
+            .write(c.bytes.data(), std::streamsize(c.bytes.size()));
         UiFonts::get().use_font_dir(dir);
 
         ::testing::internal::CaptureStderr();
@@ -77,7 +78,8 @@ std::vector<unsigned char> first_emoji_pixels() {
     ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &tw, &th);
     std::vector<unsigned char> out;
     for (int y = int(g->V0 * th); y < int(g->V1 * th); y++)
-        for (int x = int(g->U0 * tw); x < int(g->U1 * tw); x++) out.insert(out.end(), pixels + (y * tw + x) * 4, pixels + (y * tw + x) * 4 + 4);
+        for (int x = int(g->U0 * tw); x < int(g->U1 * tw); x++)
+            out.insert(out.end(), pixels + (y * tw + x) * 4, pixels + (y * tw + x) * 4 + 4);
     return out;
 }
 
@@ -115,9 +117,7 @@ TEST(UiFontAtlas, EmojiDrawnInOverFramesEndAsDrawnAtOnce) {
         }
         EXPECT_EQ(fonts.emoji_waiting(), 0);
         EXPECT_EQ(handed_over, 1) << "the texture goes up again once, when the last is in";
-        if (!screen_shows_them_later) {
-            EXPECT_EQ(frames, 1);
-        }
+        if (!screen_shows_them_later) { EXPECT_EQ(frames, 1); }
         EXPECT_FALSE(fonts.prepare(1.0f, true)) << "nothing left to do";
         EXPECT_EQ(fonts.builds(), builds + 1) << "drawing them in is no rebuild";
         EXPECT_EQ(first_emoji_pixels(), at_once);

@@ -136,11 +136,15 @@ TEST(UiLayout, RightAnchoredControlGrowsToTheLeft) {
 // A scrolling grid given more height than its view shows as many whole rows as fit (and never
 // less than its view), scrolling only what is left.
 TEST(UiLayout, ExpandedScrollingGridShowsWholeRows) {
-    const struct { float box_height; float shown; float max_scroll; } cases[] = {
-        {60.0f, 64.0f, 200.0f - 64.0f},    // too little room: its own view of two rows
-        {130.0f, 98.0f, 200.0f - 98.0f},   // three rows and part of a fourth: three
-        {132.0f, 132.0f, 200.0f - 132.0f}, // exactly four
-        {400.0f, 370.0f, 0.0f},            // all six fit: nothing to scroll
+    const struct {
+        float box_height;
+        float shown;
+        float max_scroll;
+    } cases[] = {
+        {60.0f, 64.0f, 200.0f - 64.0f},  // too little room: its own view of two rows
+        {130.0f, 98.0f, 200.0f - 98.0f},  // three rows and part of a fourth: three
+        {132.0f, 132.0f, 200.0f - 132.0f},  // exactly four
+        {400.0f, 370.0f, 0.0f},  // all six fit: nothing to scroll
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box_height);
@@ -193,14 +197,18 @@ TEST(UiLayout, AnchorsCentringAndTheDesignFrameFollowTheScreen) {
 }
 
 TEST(UiViewport, ThePlayersSizeScalesTheWholeInterface) {
-    const struct { float asked, kept; int w, h; glm::vec2 size; } cases[] = {
+    const struct {
+        float asked, kept;
+        int w, h;
+        glm::vec2 size;
+    } cases[] = {
         {1.0f, 1.0f, 1280, 720, {1280, 720}},
-        {1.25f, 1.25f, 1280, 720, {1024, 576}},   // larger: less design room, as a smaller window
+        {1.25f, 1.25f, 1280, 720, {1024, 576}},  // larger: less design room, as a smaller window
         {0.8f, 0.8f, 1280, 720, {1600, 900}},
         {2.0f, UI_SCALE_MAX, 1280, 720, {1024, 576}},  // held to the slider's range
         {0.1f, UI_SCALE_MIN, 2560, 1440, {1600, 900}},
         {std::nanf(""), 1.0f, 800, 600, {960, 720}},
-        {1.25f, 1.25f, 800, 600, {960, 720}},     // already as narrow as the layout goes: no larger
+        {1.25f, 1.25f, 800, 600, {960, 720}},  // already as narrow as the layout goes: no larger
         {1.25f, 1.25f, 1000, 720, {960, 691.2f}},  // larger only until the design is that narrow
     };
     for (const auto& c : cases) {
@@ -220,11 +228,16 @@ TEST(UiViewport, ThePlayersSizeScalesTheWholeInterface) {
 
 // A window of any shape is covered whole: 720 design pixels high, at least 960 wide, no bars.
 TEST(UiViewport, FillsWindowsOfEveryShape) {
-    const struct { int w, h; float scale; glm::vec2 size; } cases[] = {
-        {1280, 720, 1.0f, {1280, 720}},    {2560, 1440, 2.0f, {1280, 720}},
+    const struct {
+        int w, h;
+        float scale;
+        glm::vec2 size;
+    } cases[] = {
+        {1280, 720, 1.0f, {1280, 720}},
+        {2560, 1440, 2.0f, {1280, 720}},
         {800, 600, 600.0f / 720.0f, {960, 720}},  // 4:3: text scaled by 0.83, not 0.63
         {2560, 1080, 1.5f, {2560.0f / 1.5f, 720}},  // ultra-wide: more width
-        {600, 800, 0.625f, {960, 1280}},             // upright: more height
+        {600, 800, 0.625f, {960, 1280}},  // upright: more height
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);

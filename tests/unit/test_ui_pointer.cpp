@@ -91,7 +91,13 @@ TEST_F(UiPointerTest, AButtonPressesOnReleaseOverItself) {
 }
 
 TEST_F(UiPointerTest, WhoTakesThePointer) {
-    struct Case { const char* what; bool disabled, hidden, hidden_parent; int panel_over; bool takes; int presses; };
+    struct Case {
+        const char* what;
+        bool disabled, hidden, hidden_parent;
+        int panel_over;
+        bool takes;
+        int presses;
+    };
     // panel_over: 0 none, 1 a panel that swallows, 2 a panel that lets the pointer pass.
     const Case cases[] = {
         {"a plain button", false, false, false, 0, true, 1},
@@ -149,11 +155,11 @@ TEST_F(UiPointerTest, DraggingASliderSetsItsValueThroughTheSignal) {
     s->on_changed = [&changes](double v) { changes.push_back(v); };
     frame();
     send(T::MouseButton, {95 + 1, 310}, false);  // a stray release does nothing
-    send(T::MouseButton, {101, 310}, true);     // at the left end: already 0, no signal
-    send(T::MouseMotion, {260, 312});           // the middle
-    send(T::MouseMotion, {2000, 312});          // past the right end: clamped
+    send(T::MouseButton, {101, 310}, true);  // at the left end: already 0, no signal
+    send(T::MouseMotion, {260, 312});  // the middle
+    send(T::MouseMotion, {2000, 312});  // past the right end: clamped
     send(T::MouseButton, {2000, 312}, false);
-    send(T::MouseMotion, {100, 312});           // no longer dragging
+    send(T::MouseMotion, {100, 312});  // no longer dragging
     EXPECT_EQ(changes, (std::vector<double>{50, 100}));
     EXPECT_EQ(s->value(), 100);
     EXPECT_EQ(heard.back(), "slide UI/SldVol");
@@ -196,7 +202,10 @@ TEST_F(UiPointerTest, AButtonThatFreesItselfLeavesNoDanglingTarget) {
     auto* b = row->make_child<Button>("BtnRebuild", "rebuild");
     b->min_size = {200, 50};
     int presses = 0;
-    b->on_pressed = [row, &presses]() { presses++; row->free_children(); };
+    b->on_pressed = [row, &presses]() {
+        presses++;
+        row->free_children();
+    };
     frame();
     EXPECT_TRUE(click({50, 20}));
     EXPECT_EQ(presses, 1);

@@ -33,8 +33,8 @@ TEST_F(UiTextTest, PlainTextComesBackUnchanged) {
 TEST_F(UiTextTest, EmojiBecomeAliasesInOrderOfFirstUse) {
     // Four-byte emoji (past U+FFFF), a three-byte one (U+26F5), and one seen twice.
     std::string in = "Tas: " + u8(0x1FAB5) + " Kayu " + u8(0x26F5) + u8(0x1FAB5);
-    std::vector<uint32_t> want = {'T', 'a', 's', ':', ' ', EMOJI_ALIAS_FIRST, ' ', 'K', 'a', 'y', 'u', ' ',
-                                  EMOJI_ALIAS_FIRST + 1, EMOJI_ALIAS_FIRST};
+    std::vector<uint32_t> want = {'T', 'a', 's', ':', ' ', EMOJI_ALIAS_FIRST,     ' ',
+                                  'K', 'a', 'y', 'u', ' ', EMOJI_ALIAS_FIRST + 1, EMOJI_ALIAS_FIRST};
     EXPECT_EQ(code_points(text.convert(in)), want);
     ASSERT_EQ(text.emoji().size(), 2u);
     EXPECT_EQ(text.emoji()[0], 0x1FAB5u);
@@ -44,7 +44,11 @@ TEST_F(UiTextTest, EmojiBecomeAliasesInOrderOfFirstUse) {
 }
 
 TEST_F(UiTextTest, SequencesFoldToTheirFirstCodePoint) {
-    struct Case { const char* what; std::string in; uint32_t emoji; };
+    struct Case {
+        const char* what;
+        std::string in;
+        uint32_t emoji;
+    };
     const Case cases[] = {
         {"variation selector", u8(0x2694) + u8(0xFE0F), 0x2694},
         {"text selector", u8(0x26FA) + u8(0xFE0E), 0x26FA},
@@ -66,12 +70,13 @@ TEST_F(UiTextTest, SequencesFoldToTheirFirstCodePoint) {
 }
 
 TEST_F(UiTextTest, WhatCannotBeShownBecomesReplacementCharacter) {
-    struct Case { const char* what; std::string in; };
+    struct Case {
+        const char* what;
+        std::string in;
+    };
     const Case cases[] = {
-        {"stray continuation byte", "\x80"},
-        {"truncated sequence", "\xF0\x9F\xAA"},
-        {"overlong encoding", "\xC0\xAF"},
-        {"a PUA character that would pose as an emoji", u8(0xE000)},
+        {"stray continuation byte", "\x80"},      {"truncated sequence", "\xF0\x9F\xAA"},
+        {"overlong encoding", "\xC0\xAF"},        {"a PUA character that would pose as an emoji", u8(0xE000)},
         {"a non-emoji past U+FFFF", u8(0x1D11E)},  // musical symbol G clef
     };
     for (const Case& c : cases) EXPECT_EQ(code_points(text.convert(c.in)), std::vector<uint32_t>{0xFFFD}) << c.what;
@@ -90,8 +95,10 @@ TEST_F(UiTextTest, CharactersPastLatin1AreCollectedForTheAtlas) {
 
 TEST(UiEmojiRanges, TextSymbolsStayText) {
     // Arrows, operators and Latin symbols are drawn by the text fonts; emoji by the emoji font.
-    for (uint32_t cp : {0x2192u, 0x2212u, 0x2264u, 0x00D7u, 0x2014u, 0x25CFu}) EXPECT_FALSE(is_emoji_code_point(cp)) << std::hex << cp;
-    for (uint32_t cp : {0x2618u, 0x26CFu, 0x2728u, 0x1F525u, 0x1FAB5u, 0x1F1EEu}) EXPECT_TRUE(is_emoji_code_point(cp)) << std::hex << cp;
+    for (uint32_t cp : {0x2192u, 0x2212u, 0x2264u, 0x00D7u, 0x2014u, 0x25CFu})
+        EXPECT_FALSE(is_emoji_code_point(cp)) << std::hex << cp;
+    for (uint32_t cp : {0x2618u, 0x26CFu, 0x2728u, 0x1F525u, 0x1FAB5u, 0x1F1EEu})
+        EXPECT_TRUE(is_emoji_code_point(cp)) << std::hex << cp;
 }
 
 TEST(UiEmojiBitmap, FireIsColouredAndScaledToTheAskedHeight) {
@@ -104,7 +111,11 @@ TEST(UiEmojiBitmap, FireIsColouredAndScaledToTheAskedHeight) {
     EXPECT_EQ(fire[3], 0);
     long red = 0, blue = 0, opaque = 0;
     for (size_t i = 0; i < fire.size(); i += 4)
-        if (fire[i + 3] > 200) { red += fire[i]; blue += fire[i + 2]; opaque++; }
+        if (fire[i + 3] > 200) {
+            red += fire[i];
+            blue += fire[i + 2];
+            opaque++;
+        }
     EXPECT_GT(opaque, 24 * 24 / 5);
     EXPECT_GT(red, 2 * blue);
     // A code point the emoji font lacks gives an empty bitmap, not a crash.

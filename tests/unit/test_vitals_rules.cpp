@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 TEST(VitalsRules, TheFirstTemperatureRuleThatAppliesWins) {
-    struct Case { const char* what; VitalsEnv env; double suhu, after; } cases[] = {
+    struct Case {
+        const char* what;
+        VitalsEnv env;
+        double suhu, after;
+    } cases[] = {
         {"a fire beats the night", {.is_night = true, .near_fire = true}, 50.0, 52.5},
         {"a fire stops at 100", {.near_fire = true}, 99.0, 100.0},
         {"night beats rain", {.is_night = true, .is_raining = true}, 50.0, 49.55},
@@ -21,11 +25,20 @@ TEST(VitalsRules, TheFirstTemperatureRuleThatAppliesWins) {
 }
 
 TEST(VitalsRules, HarmComesBeforeHealingAndNothingHealsFromZero) {
-    struct Case { const char* what; VitalsEnv env; Vitals v; double hp_after; } cases[] = {
-        {"night outside costs 1.3 times what the clothes leave", {.is_night = true, .body_warmth = 0.5},
-         {.hp = 50.0}, 49.35},
-        {"a fire keeps the night's cold off, so the well fed heal", {.is_night = true, .near_fire = true},
-         {.hp = 50.0}, 51.2},
+    struct Case {
+        const char* what;
+        VitalsEnv env;
+        Vitals v;
+        double hp_after;
+    } cases[] = {
+        {"night outside costs 1.3 times what the clothes leave",
+         {.is_night = true, .body_warmth = 0.5},
+         {.hp = 50.0},
+         49.35},
+        {"a fire keeps the night's cold off, so the well fed heal",
+         {.is_night = true, .near_fire = true},
+         {.hp = 50.0},
+         51.2},
         {"the cave has no cold", {.is_night = true, .in_cave = true}, {.hp = 50.0}, 51.2},
         {"the companion speeds healing", {.has_companion = true}, {.hp = 50.0}, 52.0},
         {"hunger and thirst at zero cost 3.5", {}, {.hp = 50.0, .hunger = 0.0, .thirst = 0.0}, 46.5},

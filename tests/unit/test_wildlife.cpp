@@ -22,8 +22,15 @@ struct Lone {
         a = root.make_child<Animal3D>();
         a->setup(species, {x, IslandTerrain::get_height_at(x, z) + 0.3f, z}, nullptr);
         a->animal_killed = [this](Animal3D*, Vector3) { kills++; };
-        a->predator_attacked = [this](double dmg, bool) { attacks++; last_dmg = dmg; };
-        a->poisoned = [this](double d, double dps) { poisonings++; last_duration = d; last_dps = dps; };
+        a->predator_attacked = [this](double dmg, bool) {
+            attacks++;
+            last_dmg = dmg;
+        };
+        a->poisoned = [this](double d, double dps) {
+            poisonings++;
+            last_duration = d;
+            last_dps = dps;
+        };
     }
     void step(Vector3 player, bool night, const std::vector<Vector3>& fires = NO_FIRES, double smell = 1.0) {
         a->step_wildlife(FIXED_DELTA, player, night, fires, smell);
@@ -38,8 +45,9 @@ struct Lone {
 // The step asks the species by number: the number must name the same row as the name, for every
 // species, and must follow the name when it is changed afterwards.
 TEST(WildlifeSpecies, TheNumberAndTheNameGiveTheSameRow) {
-    const char* names[] = {"DEER", "BOAR", "TIGER", "WOLF", "FOX", "SNAKE", "WASP", "FROG", "RAT",
-                           "PIRATE_SKELETON", "SKELETON", "SLIME", "BAT", "SPIDER", "DRAGON"};
+    const char* names[] = {"DEER",     "BOAR",  "TIGER", "WOLF",   "FOX",
+                           "SNAKE",    "WASP",  "FROG",  "RAT",    "PIRATE_SKELETON",
+                           "SKELETON", "SLIME", "BAT",   "SPIDER", "DRAGON"};
     for (const char* name : names) {
         const Animal3D::SpeciesInfo& by_name = Animal3D::species_info(name);
         EXPECT_STREQ(by_name.id, name);
@@ -63,12 +71,15 @@ TEST(WildlifeSpecies, TheNumberAndTheNameGiveTheSameRow) {
 // The grid only narrows the search: whatever a full walk would find within r must be among what it
 // gives, once each and in container order, after creatures walk, jump far, leave or come.
 TEST(CreatureGrid, GivesEveryCreatureInReachInContainerOrder) {
-    struct Case { const char* what; float spread; float step; int leave, come; };
+    struct Case {
+        const char* what;
+        float spread;
+        float step;
+        int leave, come;
+    };
     const Case cases[] = {
-        {"standing still", 80.0f, 0.0f, 0, 0},
-        {"walking a little", 80.0f, 0.5f, 0, 0},
-        {"crossing many cells", 80.0f, 20.0f, 0, 0},
-        {"far outside the island", 600.0f, 40.0f, 0, 0},
+        {"standing still", 80.0f, 0.0f, 0, 0},        {"walking a little", 80.0f, 0.5f, 0, 0},
+        {"crossing many cells", 80.0f, 20.0f, 0, 0},  {"far outside the island", 600.0f, 40.0f, 0, 0},
         {"some leave, some come", 80.0f, 3.0f, 7, 5},
     };
     for (const Case& c : cases) {
@@ -76,7 +87,8 @@ TEST(CreatureGrid, GivesEveryCreatureInReachInContainerOrder) {
         root.make_child<Node3D>("NotACreature");
         Rng rng(7);
         auto place = [&](Animal3D* a) {
-            a->position = Vector3(float(rng.randf_range(-c.spread, c.spread)), 1.0f, float(rng.randf_range(-c.spread, c.spread)));
+            a->position =
+                Vector3(float(rng.randf_range(-c.spread, c.spread)), 1.0f, float(rng.randf_range(-c.spread, c.spread)));
         };
         for (int i = 0; i < 300; i++) place(root.make_child<Animal3D>());
         CreatureGrid grid;
@@ -89,11 +101,13 @@ TEST(CreatureGrid, GivesEveryCreatureInReachInContainerOrder) {
                 a->position.x += float(rng.randf_range(-c.step, c.step));
                 a->position.z += float(rng.randf_range(-c.step, c.step));
             }
-            for (int k = 0; k < c.leave && root.child_count() > 1; k++) root.remove_child(root.child(1 + k * 3 % (root.child_count() - 1)));
+            for (int k = 0; k < c.leave && root.child_count() > 1; k++)
+                root.remove_child(root.child(1 + k * 3 % (root.child_count() - 1)));
             for (int k = 0; k < c.come; k++) place(root.make_child<Animal3D>());
             grid.sync(&root);
             for (int q = 0; q < 20; q++) {
-                const Vector3 at(float(rng.randf_range(-c.spread, c.spread)), 0.0f, float(rng.randf_range(-c.spread, c.spread)));
+                const Vector3 at(float(rng.randf_range(-c.spread, c.spread)), 0.0f,
+                                 float(rng.randf_range(-c.spread, c.spread)));
                 const float r = float(rng.randf_range(0.0, 30.0));
                 grid.gather(at, r, got);
                 gathered += got.size();
@@ -101,7 +115,8 @@ TEST(CreatureGrid, GivesEveryCreatureInReachInContainerOrder) {
                 std::vector<Animal3D*> want;
                 for (int i = 0; i < root.child_count(); i++) {
                     auto* a = dynamic_cast<Animal3D*>(root.child(i));
-                    if (a && std::fabs(a->position.x - at.x) <= r && std::fabs(a->position.z - at.z) <= r) want.push_back(a);
+                    if (a && std::fabs(a->position.x - at.x) <= r && std::fabs(a->position.z - at.z) <= r)
+                        want.push_back(a);
                 }
                 // got, in container order, with want inside it
                 std::vector<int> order;
@@ -118,19 +133,21 @@ TEST(CreatureGrid, GivesEveryCreatureInReachInContainerOrder) {
             }
         }
         // and over the island it does narrow: on average well under a quarter of them per question
-        if (c.spread < 100.0f) {
-            EXPECT_LT(gathered, queries * 300 / 4) << c.what;
-        }
+        if (c.spread < 100.0f) { EXPECT_LT(gathered, queries * 300 / 4) << c.what; }
     }
 }
 
 // ---- steering -------------------------------------------------------------------------------------
 
 TEST(WildlifeSteering, GrazersBoltWithinFiveMetresTimesTheSmell) {
-    struct Case { double smell; float dist; bool bolts; } cases[] = {
-        {1.0, 4.9f, true}, {1.0, 5.2f, false},   // hygiene 60
-        {1.6, 7.9f, true}, {1.6, 8.2f, false},   // hygiene 40
-        {2.2, 10.9f, true}, {2.2, 11.2f, false}, // hygiene 20
+    struct Case {
+        double smell;
+        float dist;
+        bool bolts;
+    } cases[] = {
+        {1.0, 4.9f, true},  {1.0, 5.2f, false},  // hygiene 60
+        {1.6, 7.9f, true},  {1.6, 8.2f, false},  // hygiene 40
+        {2.2, 10.9f, true}, {2.2, 11.2f, false},  // hygiene 20
     };
     for (const Case& c : cases) {
         for (const char* sp : {"DEER", "BOAR", "FOX", "FROG", "RAT"}) {
@@ -151,7 +168,12 @@ TEST(WildlifeSteering, GrazersBoltWithinFiveMetresTimesTheSmell) {
 }
 
 TEST(WildlifeSteering, HuntersChaseOnlyAtNightAndWithin28Metres) {
-    struct Case { const char* sp; float dist; bool night; double speed; } cases[] = {
+    struct Case {
+        const char* sp;
+        float dist;
+        bool night;
+        double speed;
+    } cases[] = {
         {"TIGER", 20.0f, false, 3.2}, {"TIGER", 20.0f, true, 6.4}, {"TIGER", 30.0f, true, 3.2},
         {"WOLF", 20.0f, false, 3.2},  {"WOLF", 20.0f, true, 6.4},  {"WOLF", 30.0f, true, 3.2},
     };
@@ -184,7 +206,10 @@ TEST(WildlifeSteering, AHunterBesideThePlayerBitesOncePerCooldown) {
 TEST(WildlifeSteering, LitFiresWithin6Point2MetresScareHuntersButNotPrey) {
     const Vector3 fire(0.0f, IslandTerrain::get_height_at(0, 0), 0.0f);
     const std::vector<Vector3> fires{fire};
-    struct Case { float from_fire; bool scared; } cases[] = {{6.0f, true}, {6.4f, false}};
+    struct Case {
+        float from_fire;
+        bool scared;
+    } cases[] = {{6.0f, true}, {6.4f, false}};
     for (const Case& c : cases) {
         Lone tiger("TIGER", c.from_fire, 0.0f);
         tiger.a->position.y = fire.y;  // straight-line distance counts
@@ -224,7 +249,10 @@ TEST(WildlifeSteering, SnakeBitesPoisonAndWaitTwoSeconds) {
 }
 
 TEST(WildlifeSteering, PirateSkeletonsChaseWithin30MetresByDay) {
-    struct Case { float dist; double speed; } cases[] = {{29.0f, 3.6}, {31.0f, 2.0}};
+    struct Case {
+        float dist;
+        double speed;
+    } cases[] = {{29.0f, 3.6}, {31.0f, 2.0}};
     for (const Case& c : cases) {
         Lone pirate("PIRATE_SKELETON", -15.0f, 0.0f);
         pirate.step(Vector3(-15.0f + c.dist, 0.0f, 0.0f), false);
@@ -240,8 +268,8 @@ TEST(WildlifeSteering, PirateSkeletonsChaseWithin30MetresByDay) {
 }
 
 TEST(WildlifeSteering, CaveMonstersWaitUntilThePlayerIsInTheCaveAndWithin16Metres) {
-    for (auto [sp, chase] : {std::pair{"SKELETON", 3.2}, std::pair{"BAT", 4.5}, std::pair{"SPIDER", 3.8},
-                             std::pair{"SLIME", 2.6}}) {
+    for (auto [sp, chase] :
+         {std::pair{"SKELETON", 3.2}, std::pair{"BAT", 4.5}, std::pair{"SPIDER", 3.8}, std::pair{"SLIME", 2.6}}) {
         Lone m(sp, 0.0f, -160.0f);
         m.step(Vector3(20.0f, 1.0f, 22.0f), true);  // the player on the island
         EXPECT_EQ(glm::length(m.flat_velocity()), 0.0f) << sp;
@@ -376,7 +404,8 @@ TEST_F(WildlifeGame, AFreshWorldHasItsStartingPopulations) {
         EXPECT_LE(std::fabs(frog->position.z - IslandTerrain::SPRING_POS.z), 3.0f);
     }
     int at_wreck = 0;
-    for (Animal3D* rat : of("RAT")) at_wreck += std::fabs(rat->position.x + 55.0f) <= 3.0f && std::fabs(rat->position.z + 50.0f) <= 3.0f;
+    for (Animal3D* rat : of("RAT"))
+        at_wreck += std::fabs(rat->position.x + 55.0f) <= 3.0f && std::fabs(rat->position.z + 50.0f) <= 3.0f;
     EXPECT_EQ(at_wreck, 2);
     for (Animal3D* g : of("DEER")) EXPECT_GT(IslandTerrain::get_height_at(g->position.x, g->position.z), 0.5f);
 }
@@ -404,7 +433,10 @@ TEST_F(WildlifeGame, TheSameSeedGivesTheSameAnimals) {
 }
 
 TEST_F(WildlifeGame, TigerSkinArmourHalvesTheNightfallTigers) {
-    struct Case { const char* body; int base, expected; } cases[] = {
+    struct Case {
+        const char* body;
+        int base, expected;
+    } cases[] = {
         {"", 2, 2}, {"", 4, 4}, {"baju_harimau", 2, 1}, {"baju_harimau", 4, 2}, {"baju_harimau", 1, 1},
     };
     for (const Case& c : cases) {
@@ -478,7 +510,11 @@ TEST_F(WildlifeGame, ASnakeBitePoisonsAndARenewalIsQuiet) {
 }
 
 TEST_F(WildlifeGame, CaveMonstersTopUpToFourAndNeverAfterTheDragon) {
-    struct Case { int alive_before; bool dragon_dead; int after; } cases[] = {
+    struct Case {
+        int alive_before;
+        bool dragon_dead;
+        int after;
+    } cases[] = {
         {0, false, 3}, {2, false, 4}, {3, false, 4}, {4, false, 4}, {5, false, 5}, {0, true, 0},
     };
     for (const Case& c : cases) {
@@ -497,7 +533,9 @@ TEST_F(WildlifeGame, CaveMonstersTopUpToFourAndNeverAfterTheDragon) {
 }
 
 TEST_F(WildlifeGame, TheSmellMultiplierFollowsHygiene) {
-    struct Case { double hygiene, smell; } cases[] = {{60, 1.0}, {50, 1.0}, {49.9, 1.6}, {25, 1.6}, {24.9, 2.2}, {0, 2.2}};
+    struct Case {
+        double hygiene, smell;
+    } cases[] = {{60, 1.0}, {50, 1.0}, {49.9, 1.6}, {25, 1.6}, {24.9, 2.2}, {0, 2.2}};
     for (const Case& c : cases) {
         game->higienitas = c.hygiene;
         step();
@@ -550,8 +588,9 @@ TEST_F(WildlifeGame, NightRaidsTakeCoopChickensOnlyWhereThereAreSome) {
         game->_on_nightfall_predation();
         if (raids("Harimau memangsa") > before) {
             expected_left--;
-            EXPECT_EQ(game->console_toasts.back().text, "Harimau memangsa 1 ayam peliharaan di malam hari! Sisa " +
-                                                            std::to_string(expected_left) + " ekor di kandang.");
+            EXPECT_EQ(game->console_toasts.back().text,
+                      "Harimau memangsa 1 ayam peliharaan di malam hari! Sisa " + std::to_string(expected_left) +
+                          " ekor di kandang.");
         }
         EXPECT_EQ(variant_int(coop->get_prop("count")), expected_left);
     }

@@ -19,10 +19,12 @@ struct Body {
 const Body BODIES[] = {
     {"the player", [](MainSurvival& g) -> CharacterBody3D* { return g.player; }},
     {"the dog", [](MainSurvival& g) -> CharacterBody3D* { return g.dog.get(); }},
-    {"a boar", [](MainSurvival& g) -> CharacterBody3D* {
+    {"a boar",
+     [](MainSurvival& g) -> CharacterBody3D* {
          return g._spawn_v2_animal("BOAR", Vector3(10.0f, float(g._ground_height_at(10.0, -5.0)), -5.0f));
      }},
-    {"a chicken", [](MainSurvival& g) -> CharacterBody3D* {
+    {"a chicken",
+     [](MainSurvival& g) -> CharacterBody3D* {
          return g._add_chicken(Vector3(12.0f, float(g._ground_height_at(12.0, 8.0)), 8.0f), true);
      }},
 };

@@ -30,7 +30,8 @@ const Ref REFS[] = {
          g.tamed_pet = deer;
      },
      [](MainSurvival& g) -> Node* { return g.tamed_pet; }},
-    {"rescue_ship", [](MainSurvival& g) { g._spawn_rescue_ship(); }, [](MainSurvival& g) -> Node* { return g.rescue_ship; }},
+    {"rescue_ship", [](MainSurvival& g) { g._spawn_rescue_ship(); },
+     [](MainSurvival& g) -> Node* { return g.rescue_ship; }},
     {"active_raft",
      [](MainSurvival& g) {
          g.active_raft = g._spawn_building_node("raft", Vector3(60.0f, 0.08f, 40.0f), 0.0);
@@ -39,7 +40,8 @@ const Ref REFS[] = {
      [](MainSurvival& g) -> Node* { return g.active_raft; }},
     {"shipwreck_node", [](MainSurvival&) {}, [](MainSurvival& g) -> Node* { return g.shipwreck_node; }},
     {"lighthouse_site", [](MainSurvival&) {}, [](MainSurvival& g) -> Node* { return g.lighthouse_site; }},
-    {"a shark", [](MainSurvival&) {}, [](MainSurvival& g) -> Node* { return g.sharks.empty() ? nullptr : g.sharks[0].get(); }},
+    {"a shark", [](MainSurvival&) {},
+     [](MainSurvival& g) -> Node* { return g.sharks.empty() ? nullptr : g.sharks[0].get(); }},
     {"an arrow in flight",
      [](MainSurvival& g) {
          g._add_item("arrow", 3, true);
@@ -58,17 +60,20 @@ struct Removal {
 
 const Removal REMOVALS[] = {
     {"its parent removes it", false, [](MainSurvival&, Node* n) { n->parent()->remove_child(n); }},
-    {"queued and freed at the frame's end", false, [](MainSurvival&, Node* n) {
+    {"queued and freed at the frame's end", false,
+     [](MainSurvival&, Node* n) {
          n->queue_free();
          SceneTree::get().flush_queued();
      }},
-    {"its container frees every child", false, [](MainSurvival& g, Node* n) {
+    {"its container frees every child", false,
+     [](MainSurvival& g, Node* n) {
          // the containers of the world; what hangs straight off the controller goes alone
          if (n->parent() == &g) n->parent()->remove_child(n);
          else n->parent()->free_children();
      }},
     {"a new world", true, [](MainSurvival& g, Node*) { g.start_fresh_world(); }},
-    {"a load", true, [](MainSurvival& g, Node*) {
+    {"a load", true,
+     [](MainSurvival& g, Node*) {
          ASSERT_TRUE(g.save_world(false));
          ASSERT_TRUE(g.load_world());
      }},
