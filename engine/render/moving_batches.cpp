@@ -8,6 +8,10 @@
 #include <cstring>
 #include <tuple>
 
+using batch_bake::channel_to_linear;
+using batch_bake::mix;
+using batch_bake::mix_ptr;
+
 namespace {
 
 constexpr float GROUP_SIZE = 24.0f;  // metres: each group still gets its own nearest lights
@@ -17,15 +21,6 @@ constexpr float GROUP_SLACK = 4.0f;  // a part keeps its group until it is this 
 constexpr uint32_t CALM_FRAMES = 120;
 constexpr uint32_t PRUNE_EVERY = 120;
 constexpr int PARTS_PER_ROW = MovingBatches::TABLE_WIDTH / 4;
-
-uint64_t mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h;
-}
-
-uint64_t mix_ptr(uint64_t h, const void* p) { return mix(h, uint64_t(reinterpret_cast<uintptr_t>(p))); }
-
-float channel_to_linear(float c) { return std::pow(std::max(c, 0.0f), 2.2f); }  // as the shader reads colours
 
 int cell_of(float v) { return int(std::floor(v / GROUP_SIZE)); }
 

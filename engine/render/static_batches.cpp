@@ -7,17 +7,29 @@
 #include <cstring>
 #include <tuple>
 
+namespace batch_bake {
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint64_t mix_ptr(uint64_t h, const void* p) { return mix(h, uint64_t(reinterpret_cast<uintptr_t>(p))); }
+
+float channel_to_linear(float c) { return std::pow(std::max(c, 0.0f), 2.2f); }
+
+}  // namespace batch_bake
+
+using batch_bake::channel_to_linear;
+using batch_bake::mix;
+using batch_bake::mix_ptr;
+
 namespace {
 
 // A thing that moved waits this long before it joins a chunk again, so walking creatures and
 // swinging props never make their chunk rebuild every frame.
 constexpr uint32_t STILL_FRAMES = 120;
 constexpr uint32_t PRUNE_EVERY = 120;
-
-uint64_t mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h;
-}
 
 uint64_t mix_floats(uint64_t h, const float* f, int n) {
     for (int i = 0; i < n; i++) {
@@ -27,8 +39,6 @@ uint64_t mix_floats(uint64_t h, const float* f, int n) {
     }
     return h;
 }
-
-uint64_t mix_ptr(uint64_t h, const void* p) { return mix(h, uint64_t(reinterpret_cast<uintptr_t>(p))); }
 
 }  // namespace
 
@@ -67,8 +77,6 @@ int chunk_of(float v, float size = CHUNK_SIZE) { return int(std::floor(v / size)
 
 // The sea's plane is cut on a coarser grid: it culls in a few big pieces of a few hundred triangles.
 constexpr int SEA_CHUNK = int(CHUNK_SIZE) * 4;
-
-float channel_to_linear(float c) { return std::pow(std::max(c, 0.0f), 2.2f); }  // as the shader reads colours
 
 }  // namespace
 

@@ -10,6 +10,13 @@
 // What a baked vertex takes from its material, and whether a material can live in vertices at all.
 uint64_t baked_hash(const Material& m);
 bool bakeable(const Material& m);
+// Shared by the still and the moving merges: the steps of a content signature, and a colour channel
+// as the shader reads it.
+namespace batch_bake {
+uint64_t mix(uint64_t h, uint64_t v);
+uint64_t mix_ptr(uint64_t h, const void* p);
+float channel_to_linear(float c);
+}  // namespace batch_bake
 
 class StaticBatches {
 public:
