@@ -133,6 +133,7 @@ enum Uniform {
     U_WETNESS,
     U_PARTS_TEX,
     U_PART_BASE,
+    U_EDGE_AA,
     U_COUNT
 };
 
