@@ -76,6 +76,7 @@ enum class Prog {
     Down,
     Up,
     Composite,
+    CompositeEdges,  // the same with the edge filter
     Parts,
     DepthParts,
     Count
@@ -133,7 +134,6 @@ enum Uniform {
     U_WETNESS,
     U_PARTS_TEX,
     U_PART_BASE,
-    U_EDGE_AA,
     U_COUNT
 };
 

@@ -657,7 +657,8 @@ void GLRenderer::glow_and_composite(GLint target_fbo) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fbo));
     glViewport(0, 0, width_, height_);
-    const Program& comp = programs_[int(Prog::Composite)];
+    const bool edges = wants_edge_filter(env.msaa_samples, targets_.samples);
+    const Program& comp = programs_[int(edges ? Prog::CompositeEdges : Prog::Composite)];
     glUseProgram(comp.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets_.hdr_color);
@@ -666,7 +667,6 @@ void GLRenderer::glow_and_composite(GLint target_fbo) {
     // The chain sums its levels; this keeps the strength the five-level chain from half size had.
     glUniform4f(comp.loc[U_GLOW], env.glow_intensity * 1.25f / float(GLOW_LEVELS), glow ? 1.0f : 0.0f, 0, 0);
     glUniform1f(comp.loc[U_EXPOSURE], env.exposure);
-    glUniform1f(comp.loc[U_EDGE_AA], wants_edge_filter(env.msaa_samples, targets_.samples) ? 1.0f : 0.0f);
     gl_draw_fullscreen(targets_);
     stats_.draw_calls++;
     glActiveTexture(GL_TEXTURE0);

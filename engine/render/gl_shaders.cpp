@@ -15,7 +15,7 @@ const char* const UNIFORM_NAMES[U_COUNT] = {
     "u_depth_tex", "u_near_far",      "u_viewport",   "u_inv_view_proj", "u_model",       "u_cam_right",
     "u_cam_up",    "u_additive",      "u_stretch",    "u_source",        "u_texel",       "u_threshold",
     "u_glow_tex",  "u_glow",          "u_exposure",   "u_fade",          "u_fade_on",     "u_wetness",
-    "u_parts",     "u_part_base",     "u_edge_aa",
+    "u_parts",     "u_part_base",
 };
 
 const char* PRELUDE = R"(
@@ -555,13 +555,16 @@ uniform sampler2D u_source;
 uniform sampler2D u_glow_tex;
 uniform vec4 u_glow;  // intensity, on
 uniform float u_exposure;
-uniform float u_edge_aa;  // 1: no multisampling smoothed the edges, so this pass does
 // Linear up to a knee, then a soft shoulder: authored colours stay as chosen, highlights roll off.
 vec3 tonemap(vec3 x) {
     const float knee = 0.8;
     vec3 over = max(x - knee, 0.0);
     return min(x, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
 }
+#ifdef EDGE_AA
+// No multisampling smoothed the edges, so this pass does. Its own program: a software rasteriser
+// would pay for the filter on every pixel behind a switch that is off.
+
 // Brightness as the eye compares it, bounded so that a highlight does not swamp the edge test.
 float luma(vec3 c) {
     float l = dot(c, vec3(0.299, 0.587, 0.114)) * u_exposure;
@@ -590,9 +593,12 @@ vec3 smooth_edges(vec3 m) {
     float lb = luma(b);
     return lb < lo || lb > hi ? a : b;
 }
+#endif
 void main() {
     vec3 c = texture(u_source, v_uv).rgb;
-    if (u_edge_aa > 0.5) c = smooth_edges(c);
+#ifdef EDGE_AA
+    c = smooth_edges(c);
+#endif
     if (u_glow.y > 0.5) c += texture(u_glow_tex, v_uv).rgb * u_glow.x;
     c = pow(tonemap(c * u_exposure), vec3(1.0 / 2.2));
     // A little noise keeps the sky's gradient from banding.
@@ -764,6 +770,7 @@ const Recipe RECIPES[] = {
     {Prog::Down, "down", "", FULLSCREEN_VS, "", {DOWN_FS}, 0},
     {Prog::Up, "up", "", FULLSCREEN_VS, "", {UP_FS}, 0},
     {Prog::Composite, "composite", "", FULLSCREEN_VS, "", {COMPOSITE_FS}, 0},
+    {Prog::CompositeEdges, "composite_edges", "", FULLSCREEN_VS, "#define EDGE_AA\n", {COMPOSITE_FS}, 0},
     {Prog::Parts,
      "parts",
      "#define BAKED\n#define PARTS\n",
