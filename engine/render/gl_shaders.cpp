@@ -570,21 +570,23 @@ float luma(vec3 c) {
     float l = dot(c, vec3(0.299, 0.587, 0.114)) * u_exposure;
     return sqrt(l / (1.0 + l));
 }
-// Where the four diagonal neighbours disagree, blend along the edge they show, a little way for a
-// steep edge and further for a nearly flat one (the long stairs). Flat areas cost only the test.
+// Where the four neighbours disagree, blend along the edge they show, a little way for a
+// steep edge and further for a nearly flat one (the long stairs).
 vec3 smooth_edges(vec3 m) {
-    vec2 t = 1.0 / vec2(textureSize(u_source, 0));
-    float nw = luma(texture(u_source, v_uv + vec2(-0.5, 0.5) * t).rgb);
-    float ne = luma(texture(u_source, v_uv + vec2(0.5, 0.5) * t).rgb);
-    float sw = luma(texture(u_source, v_uv + vec2(-0.5, -0.5) * t).rgb);
-    float se = luma(texture(u_source, v_uv + vec2(0.5, -0.5) * t).rgb);
+    // The four neighbours read whole texels (no filtering: half the cost on a software rasteriser).
+    ivec2 p = ivec2(gl_FragCoord.xy), last = textureSize(u_source, 0) - 1;
+    float n = luma(texelFetch(u_source, min(p + ivec2(0, 1), last), 0).rgb);
+    float s = luma(texelFetch(u_source, max(p - ivec2(0, 1), ivec2(0)), 0).rgb);
+    float e = luma(texelFetch(u_source, min(p + ivec2(1, 0), last), 0).rgb);
+    float w = luma(texelFetch(u_source, max(p - ivec2(1, 0), ivec2(0)), 0).rgb);
     float lm = luma(m);
-    float lo = min(lm, min(min(nw, ne), min(sw, se)));
-    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    float lo = min(lm, min(min(n, s), min(e, w)));
+    float hi = max(lm, max(max(n, s), max(e, w)));
     if (hi - lo < max(0.05, hi * 0.125)) return m;
     // across the edge is the brightness gradient; along it, that turned a quarter
-    vec2 dir = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));
+    vec2 dir = vec2(s - n, e - w);
     dir /= max(length(dir), 1e-4);
+    vec2 t = 1.0 / vec2(last + 1);
     vec2 d1 = dir * t * 0.5;
     vec3 a = 0.5 * (texture(u_source, v_uv - d1).rgb + texture(u_source, v_uv + d1).rgb);
     vec2 d2 = clamp(dir / max(min(abs(dir.x), abs(dir.y)) * 8.0, 1e-4), -2.0, 2.0) * t * 2.0;
