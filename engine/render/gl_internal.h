@@ -140,7 +140,22 @@ struct Program {
     GLuint id = 0;
     GLint loc[U_COUNT];
 };
+// Each program with every lit feature its sources know.
 bool gl_build_programs(Program (&out)[int(Prog::Count)]);
+// What a lit draw needs of its program. Each combination is a program of its own, built when first
+// drawn: a software rasteriser pays for both sides of every branch, so leaving out what a draw
+// does not use (shadows at night, lights far from any lamp) is what makes it cheap.
+enum LitFeature : uint32_t {
+    LIT_SHADOW = 1,
+    LIT_LIGHTS = 2,
+    LIT_FADE = 4,
+    LIT_ALBEDO_TEX = 8,
+    LIT_NORMAL_TEX = 16,
+    LIT_VERTEX_COLOR = 32,
+};
+constexpr int LIT_VARIANTS = 64;
+uint32_t gl_lit_features(Prog prog);  // none for the programs that are not lit
+bool gl_build_program(Prog prog, uint32_t features, Program& out);
 void gl_delete_programs(Program (&programs)[int(Prog::Count)]);
 
 // ---- offscreen targets (gl_targets.cpp) ---------------------------------------------------------

@@ -76,6 +76,9 @@ public:
 
     ~GLRenderer() override {
         gl_delete_programs(programs_);
+        for (auto& per_prog : variants_)
+            for (Variant& v : per_prog)
+                if (v.program.id) glDeleteProgram(v.program.id);
         targets_.release();
         glDeleteBuffers(1, &instance_stream_);
         glDeleteBuffers(1, &particle_quad_);
@@ -101,7 +104,19 @@ private:
     WorldEnvironment default_env_{"DefaultEnvironment"};
     GLuint instance_stream_ = 0, particle_vao_ = 0, particle_quad_ = 0, particle_stream_ = 0;
     std::vector<float> particle_data_;
-    std::vector<std::pair<float, const DrawBatch*>> order_;  // view depth, batch
+    struct Ordered {
+        float depth;  // along the view
+        const DrawBatch* batch;
+        uint32_t features;  // of its lit program
+    };
+    std::vector<Ordered> order_;
+    // The lit programs without some of their features, built when first drawn.
+    struct Variant {
+        Program program;
+        uint32_t frame = 0;
+        bool tried = false;
+    };
+    Variant variants_[int(Prog::Count)][LIT_VARIANTS];
     float time_ = 0.0f;
     int width_ = 0, height_ = 0;
     // Frame-wide values the lit programs share.
@@ -121,7 +136,8 @@ private:
     uint32_t frame_ = 0;
     uint32_t prog_frame_[int(Prog::Count)] = {};
 
-    const Program& use(Prog p);
+    const Program& use(Prog p, uint32_t features = ~0u);
+    uint32_t lit_features(const DrawBatch& b) const;
     void set_frame_uniforms(const Program& p);
     void set_material(const Program& p, const Material& m);
     void set_lights(const Program& p, const DrawBatch& b);
@@ -139,7 +155,24 @@ private:
     }
 };
 
-const Program& GLRenderer::use(Prog p) {
+const Program& GLRenderer::use(Prog p, uint32_t features) {
+    const uint32_t known = gl_lit_features(p);
+    features &= known;
+    if (features != known) {
+        Variant& v = variants_[int(p)][features];
+        if (!v.tried) {
+            v.tried = true;
+            if (!gl_build_program(p, features, v.program)) v.program.id = 0;
+        }
+        if (v.program.id) {  // else the whole program draws it, as well if not as cheaply
+            glUseProgram(v.program.id);
+            if (v.frame != frame_) {
+                v.frame = frame_;
+                set_frame_uniforms(v.program);
+            }
+            return v.program;
+        }
+    }
     const Program& prog = programs_[int(p)];
     glUseProgram(prog.id);
     if (prog_frame_[int(p)] != frame_) {
@@ -147,6 +180,34 @@ const Program& GLRenderer::use(Prog p) {
         set_frame_uniforms(prog);
     }
     return prog;
+}
+
+// What of the lit shading can reach the batch's pixels: each feature left out gives the same
+// picture, since its part of the shader would have come to nothing there.
+uint32_t GLRenderer::lit_features(const DrawBatch& b) const {
+    const Material& m = *b.material;
+    uint32_t f = 0;
+    if (m.albedo_texture) f |= LIT_ALBEDO_TEX;
+    if (m.normal_texture) f |= LIT_NORMAL_TEX;
+    if (m.vertex_color_albedo) f |= LIT_VERTEX_COLOR;
+    // Past the shadow's fade radius the shader leaves everything lit.
+    if (shadows_on_ &&
+        glm::length(glm::vec2(b.centre.x - shadow_centre_.x, b.centre.z - shadow_centre_.z)) - b.radius < shadow_fade_)
+        f |= LIT_SHADOW;
+    for (const LightItem& li : list_.lights)
+        if (glm::length(li.position - b.centre) - b.radius < li.range) {
+            f |= LIT_LIGHTS;
+            break;
+        }
+    // Only what comes near the sight line to the followed point can fade (the tube is at most 1.6
+    // times the clear radius wide).
+    if (m.fades_in_the_way && fade_.w > 0.0f) {
+        glm::vec3 ray = glm::vec3(fade_) - cam_.pos;
+        float len2 = glm::dot(ray, ray);
+        float t = len2 > 1e-6f ? std::clamp(glm::dot(b.centre - cam_.pos, ray) / len2, 0.0f, 1.0f) : 0.0f;
+        if (glm::length(b.centre - (cam_.pos + ray * t)) < b.radius + 1.6f * fade_.w) f |= LIT_FADE;
+    }
+    return f;
 }
 
 void GLRenderer::set_frame_uniforms(const Program& p) {
@@ -449,39 +510,42 @@ void GLRenderer::draw_list(const std::vector<DrawBatch>& batches, bool sort_back
     order_.clear();
     for (const DrawBatch& b : batches) {
         if (!cam_.frustum.sees(b.centre, b.radius)) continue;
-        order_.push_back({glm::dot(b.centre - cam_.pos, cam_.forward), &b});
+        order_.push_back({glm::dot(b.centre - cam_.pos, cam_.forward), &b, lit_features(b)});
     }
     if (sort_back_to_front) {
-        std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) { return a.depth > b.depth; });
     } else {
         // By state first, then front to back so near things hide the work behind them.
-        std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
+        std::sort(order_.begin(), order_.end(), [&](const Ordered& a, const Ordered& b) {
             // The textured ground chunks last: what stands on the ground hides its pixels first.
-            bool ga = a.second->merged && !a.second->baked, gb = b.second->merged && !b.second->baked;
+            bool ga = a.batch->merged && !a.batch->baked, gb = b.batch->merged && !b.batch->baked;
             if (ga != gb) return gb;
-            Prog pa = program_for(*a.second), pb = program_for(*b.second);
+            Prog pa = program_for(*a.batch), pb = program_for(*b.batch);
             if (pa != pb) return pa < pb;
-            if (a.second->material != b.second->material) return a.second->material < b.second->material;
-            return a.first < b.first;
+            if (a.features != b.features) return a.features < b.features;
+            if (a.batch->material != b.batch->material) return a.batch->material < b.batch->material;
+            return a.depth < b.depth;
         });
     }
     const Material* current = nullptr;
+    const Program* p = nullptr;
     Prog current_prog = Prog::Count;
-    for (const auto& entry : order_) {
-        const DrawBatch* b = entry.second;
+    uint32_t current_features = 0;
+    for (const Ordered& entry : order_) {
+        const DrawBatch* b = entry.batch;
         Prog pid = program_for(*b);
-        const Program& p = programs_[int(pid)];
-        if (pid != current_prog) {
-            use(pid);
+        if (!p || pid != current_prog || entry.features != current_features) {
+            p = &use(pid, entry.features);
             current_prog = pid;
+            current_features = entry.features;
             current = nullptr;
         }
         if (b->material != current) {
-            set_material(p, *b->material);
+            set_material(*p, *b->material);
             current = b->material;
         }
-        set_lights(p, *b);
-        draw_batch(p, *b);
+        set_lights(*p, *b);
+        draw_batch(*p, *b);
     }
 }
 

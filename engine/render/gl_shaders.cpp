@@ -156,6 +156,9 @@ uniform vec3 u_shadow_centre;
 uniform sampler2DShadow u_shadow_map;
 
 float sun_shadow(vec3 world, vec3 n) {
+#ifndef SHADOW
+    return 1.0;
+#else
     if (u_shadow.x < 0.5) return 1.0;
     vec3 p = world + n * (u_shadow.z * 1.5) + u_sun_dir * (u_shadow.z * 0.5);
     vec3 s = (u_shadow_matrix * vec4(p, 1.0)).xyz;
@@ -170,6 +173,7 @@ float sun_shadow(vec3 world, vec3 n) {
 
     float edge = length(world.xz - u_shadow_centre.xz) / u_shadow.w;
     return mix(lit, 1.0, smoothstep(0.8, 1.0, edge));
+#endif
 }
 
 // Lambert diffuse plus GGX specular, scaled so that energy 1 lights white to its albedo.
@@ -198,6 +202,7 @@ vec3 shade(vec3 world, vec3 N, vec3 V, vec3 albedo, float rough, float metal) {
     vec3 col = vec3(0.0);
     if (dot(N, u_sun_dir) > 0.0)
         col += light_brdf(N, V, u_sun_dir, u_sun_color, diffuse, f0, rough) * sun_shadow(world, N);
+#ifdef LIGHTS
     for (int i = 0; i < 8; i++) {
         if (i >= u_light_count) break;
         vec3 to_light = u_light_pos[i].xyz - world;
@@ -210,6 +215,7 @@ vec3 shade(vec3 world, vec3 N, vec3 V, vec3 albedo, float rough, float metal) {
             att *= smoothstep(u_light_dir[i].w, mix(u_light_dir[i].w, 1.0, 0.2), dot(-L, u_light_dir[i].xyz));
         col += light_brdf(N, V, L, u_light_color[i].rgb * att, diffuse, f0, rough);
     }
+#endif
     // Ambient: brighter from above; the sky is the mirror for smooth and metallic surfaces.
     float nv = max(dot(N, V), 0.0);
     col += diffuse * u_ambient * mix(0.55, 1.05, N.y * 0.5 + 0.5);
@@ -264,7 +270,9 @@ float dither4(vec2 frag) {
 }
 
 void main() {
+#ifdef FADE
     if (in_the_way(v_world) * 0.85 > dither4(gl_FragCoord.xy)) discard;
+#endif
 #ifdef BAKED
     // Merged still geometry carries its material in each vertex: linear albedo in the colour,
     // roughness and metallic in the uv, linear emission and the unshaded flag in the tangent.
@@ -283,14 +291,19 @@ void main() {
     vec4 pbr = u_pbr;
     vec3 emission = u_emission;
     vec4 base = u_albedo * vec4(pow(max(v_instance.rgb, vec3(0.0)), vec3(2.2)), v_instance.a);
-    if (u_flags.x > 0.5) {
+#ifdef ALBEDO_TEX
+    {
         vec4 t = texture(u_albedo_tex, v_uv);
         base *= vec4(pow(t.rgb, vec3(2.2)), t.a);
     }
-    if (u_flags.z > 0.5) base *= vec4(pow(max(v_color.rgb, vec3(0.0)), vec3(2.2)), v_color.a);
+#endif
+#ifdef VERTEX_COLOR
+    base *= vec4(pow(max(v_color.rgb, vec3(0.0)), vec3(2.2)), v_color.a);
+#endif
     vec3 N = normalize(v_normal);
     if (!gl_FrontFacing) N = -N;
-    if (u_flags.y > 0.5) {
+#ifdef NORMAL_TEX
+    {
         vec3 T = v_tangent.xyz - N * dot(N, v_tangent.xyz);
         T = T / max(length(T), 1e-6);
         vec3 B = cross(N, T) * v_tangent.w;
@@ -302,7 +315,12 @@ void main() {
         // Green points up the image, which is toward decreasing v.
         N = normalize(T * tn.x - B * tn.y + N * max(tn.z, 0.05));
     }
-    float soak = u_flags.z > 0.5 ? 1.0 : 0.6;  // the vertex-coloured ground soaks most
+#endif
+#ifdef VERTEX_COLOR
+    float soak = 1.0;  // the vertex-coloured ground soaks most
+#else
+    float soak = 0.6;
+#endif
 #endif
 #ifndef STREAM
     // Rain soaks what faces the open sky: darker, and glossy enough to catch the grey sky.
@@ -672,47 +690,93 @@ bool link(Program& p, const std::string& vs, const std::string& fs, const char* 
     return true;
 }
 
+// How each program is put together: defines and source pieces of its two stages, and the lit
+// features its fragment stage can leave out.
+struct Recipe {
+    Prog prog;
+    const char* name;
+    const char* vs_defines;
+    const char* vs;
+    const char* fs_defines;
+    const char* fs[3];  // pieces in order, unused ones null
+    uint32_t features;
+};
+
+constexpr uint32_t ALL_LIT = LIT_SHADOW | LIT_LIGHTS | LIT_FADE | LIT_ALBEDO_TEX | LIT_NORMAL_TEX | LIT_VERTEX_COLOR;
+constexpr uint32_t BAKED_LIT = LIT_SHADOW | LIT_LIGHTS | LIT_FADE;  // the rest rides in the vertices
+
+const Recipe RECIPES[] = {
+    {Prog::Standard, "standard", "", MESH_VS, "", {COMMON_FS, LIGHTS_FS, LIT_FS}, ALL_LIT},
+    {Prog::Baked, "baked", "#define BAKED\n", MESH_VS, "#define BAKED\n", {COMMON_FS, LIGHTS_FS, LIT_FS}, BAKED_LIT},
+    {Prog::Foliage,
+     "foliage",
+     "#define FOLIAGE\n",
+     MESH_VS,
+     "#define FOLIAGE\n",
+     {COMMON_FS, LIGHTS_FS, LIT_FS},
+     ALL_LIT},
+    {Prog::BakedFoliage,
+     "baked_foliage",
+     "#define BAKED\n#define FOLIAGE\n",
+     MESH_VS,
+     "#define BAKED\n#define FOLIAGE\n",
+     {COMMON_FS, LIGHTS_FS, LIT_FS},
+     BAKED_LIT},
+    {Prog::Stream, "stream", "", MESH_VS, "#define STREAM\n", {COMMON_FS, LIGHTS_FS, LIT_FS}, ALL_LIT},
+    {Prog::Sea, "sea", "#define SEA\n", MESH_VS, "", {COMMON_FS, SEA_FS}, 0},
+    {Prog::Ripple, "ripple", "", MESH_VS, "", {COMMON_FS, RIPPLE_FS}, 0},
+    {Prog::Depth, "depth", "", MESH_VS, "", {DEPTH_FS}, 0},
+    {Prog::DepthFoliage, "depth_foliage", "#define FOLIAGE\n", MESH_VS, "", {DEPTH_FS}, 0},
+    {Prog::DepthFoliageBaked, "depth_foliage_baked", "#define BAKED\n#define FOLIAGE\n", MESH_VS, "", {DEPTH_FS}, 0},
+    {Prog::Sky, "sky", "", FULLSCREEN_VS, "", {COMMON_FS, SKY_FS}, 0},
+    {Prog::Particles, "particles", "", PARTICLE_VS, "", {COMMON_FS, PARTICLE_FS}, 0},
+    {Prog::Bright, "bright", "", FULLSCREEN_VS, "", {BRIGHT_FS}, 0},
+    {Prog::Down, "down", "", FULLSCREEN_VS, "", {DOWN_FS}, 0},
+    {Prog::Up, "up", "", FULLSCREEN_VS, "", {UP_FS}, 0},
+    {Prog::Composite, "composite", "", FULLSCREEN_VS, "", {COMPOSITE_FS}, 0},
+    {Prog::Parts,
+     "parts",
+     "#define BAKED\n#define PARTS\n",
+     MESH_VS,
+     "#define BAKED\n",
+     {COMMON_FS, LIGHTS_FS, LIT_FS},
+     BAKED_LIT},
+    {Prog::DepthParts, "depth_parts", "#define BAKED\n#define PARTS\n", MESH_VS, "", {DEPTH_FS}, 0},
+};
+
+const char* const FEATURE_DEFINES[] = {"#define SHADOW\n",     "#define LIGHTS\n",     "#define FADE\n",
+                                       "#define ALBEDO_TEX\n", "#define NORMAL_TEX\n", "#define VERTEX_COLOR\n"};
+
+const Recipe* recipe_of(Prog prog) {
+    for (const Recipe& r : RECIPES)
+        if (r.prog == prog) return &r;
+    return nullptr;
+}
+
 }  // namespace
 
-bool gl_build_programs(Program (&out)[int(Prog::Count)]) {
+uint32_t gl_lit_features(Prog prog) {
+    const Recipe* r = recipe_of(prog);
+    return r ? r->features : 0;
+}
+
+bool gl_build_program(Prog prog, uint32_t features, Program& out) {
+    const Recipe* r = recipe_of(prog);
+    if (!r) return false;
     const std::string version = gl_is_desktop() ? "#version 330 core\n" : "#version 300 es\n";
-    auto src = [&](const char* defines, std::initializer_list<const char*> parts) {
-        std::string s = version + defines + PRELUDE;
-        for (const char* p : parts) s += p;
-        return s;
-    };
-    struct Recipe {
-        Prog prog;
-        const char* name;
-        std::string vs, fs;
-    };
-    const Recipe recipes[] = {
-        {Prog::Standard, "standard", src("", {MESH_VS}), src("", {COMMON_FS, LIGHTS_FS, LIT_FS})},
-        {Prog::Baked, "baked", src("#define BAKED\n", {MESH_VS}),
-         src("#define BAKED\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
-        {Prog::BakedFoliage, "baked_foliage", src("#define BAKED\n#define FOLIAGE\n", {MESH_VS}),
-         src("#define BAKED\n#define FOLIAGE\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
-        {Prog::DepthFoliageBaked, "depth_foliage_baked", src("#define BAKED\n#define FOLIAGE\n", {MESH_VS}),
-         src("", {DEPTH_FS})},
-        {Prog::Foliage, "foliage", src("#define FOLIAGE\n", {MESH_VS}),
-         src("#define FOLIAGE\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
-        {Prog::Stream, "stream", src("", {MESH_VS}), src("#define STREAM\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
-        {Prog::Sea, "sea", src("#define SEA\n", {MESH_VS}), src("", {COMMON_FS, SEA_FS})},
-        {Prog::Ripple, "ripple", src("", {MESH_VS}), src("", {COMMON_FS, RIPPLE_FS})},
-        {Prog::Depth, "depth", src("", {MESH_VS}), src("", {DEPTH_FS})},
-        {Prog::DepthFoliage, "depth_foliage", src("#define FOLIAGE\n", {MESH_VS}), src("", {DEPTH_FS})},
-        {Prog::Sky, "sky", src("", {FULLSCREEN_VS}), src("", {COMMON_FS, SKY_FS})},
-        {Prog::Particles, "particles", src("", {PARTICLE_VS}), src("", {COMMON_FS, PARTICLE_FS})},
-        {Prog::Bright, "bright", src("", {FULLSCREEN_VS}), src("", {BRIGHT_FS})},
-        {Prog::Down, "down", src("", {FULLSCREEN_VS}), src("", {DOWN_FS})},
-        {Prog::Up, "up", src("", {FULLSCREEN_VS}), src("", {UP_FS})},
-        {Prog::Composite, "composite", src("", {FULLSCREEN_VS}), src("", {COMPOSITE_FS})},
-        {Prog::Parts, "parts", src("#define BAKED\n#define PARTS\n", {MESH_VS}),
-         src("#define BAKED\n", {COMMON_FS, LIGHTS_FS, LIT_FS})},
-        {Prog::DepthParts, "depth_parts", src("#define BAKED\n#define PARTS\n", {MESH_VS}), src("", {DEPTH_FS})},
-    };
+    std::string vs = version + r->vs_defines + PRELUDE, fs = version + r->fs_defines;
+    for (int i = 0; i < int(sizeof FEATURE_DEFINES / sizeof *FEATURE_DEFINES); i++)
+        if (features & r->features & (1u << i)) fs += FEATURE_DEFINES[i];
+    fs += PRELUDE;
+    vs += r->vs;
+    for (const char* part : r->fs)
+        if (part) fs += part;
+    return link(out, vs, fs, r->name);
+}
+
+bool gl_build_programs(Program (&out)[int(Prog::Count)]) {
     bool all = true;
-    for (const Recipe& r : recipes) all = link(out[int(r.prog)], r.vs, r.fs, r.name) && all;
+    for (const Recipe& r : RECIPES) all = gl_build_program(r.prog, r.features, out[int(r.prog)]) && all;
     return all;
 }
 
