@@ -76,6 +76,7 @@ enum class Prog {
     Down,
     Up,
     Composite,
+    CompositeEdges,  // the same with the edge filter
     Parts,
     DepthParts,
     Count

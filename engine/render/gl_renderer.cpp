@@ -657,7 +657,8 @@ void GLRenderer::glow_and_composite(GLint target_fbo) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fbo));
     glViewport(0, 0, width_, height_);
-    const Program& comp = programs_[int(Prog::Composite)];
+    const bool edges = wants_edge_filter(env.msaa_samples, targets_.samples);
+    const Program& comp = programs_[int(edges ? Prog::CompositeEdges : Prog::Composite)];
     glUseProgram(comp.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets_.hdr_color);

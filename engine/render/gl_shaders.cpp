@@ -561,8 +561,44 @@ vec3 tonemap(vec3 x) {
     vec3 over = max(x - knee, 0.0);
     return min(x, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
 }
+#ifdef EDGE_AA
+// No multisampling smoothed the edges, so this pass does. Its own program: a software rasteriser
+// would pay for the filter on every pixel behind a switch that is off.
+
+// Brightness as the eye compares it, bounded so that a highlight does not swamp the edge test.
+float luma(vec3 c) {
+    float l = dot(c, vec3(0.299, 0.587, 0.114)) * u_exposure;
+    return sqrt(l / (1.0 + l));
+}
+// Where the four diagonal neighbours disagree, blend along the edge they show, a little way for a
+// steep edge and further for a nearly flat one (the long stairs). Flat areas cost only the test.
+vec3 smooth_edges(vec3 m) {
+    vec2 t = 1.0 / vec2(textureSize(u_source, 0));
+    float nw = luma(texture(u_source, v_uv + vec2(-0.5, 0.5) * t).rgb);
+    float ne = luma(texture(u_source, v_uv + vec2(0.5, 0.5) * t).rgb);
+    float sw = luma(texture(u_source, v_uv + vec2(-0.5, -0.5) * t).rgb);
+    float se = luma(texture(u_source, v_uv + vec2(0.5, -0.5) * t).rgb);
+    float lm = luma(m);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.05, hi * 0.125)) return m;
+    // across the edge is the brightness gradient; along it, that turned a quarter
+    vec2 dir = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));
+    dir /= max(length(dir), 1e-4);
+    vec2 d1 = dir * t * 0.5;
+    vec3 a = 0.5 * (texture(u_source, v_uv - d1).rgb + texture(u_source, v_uv + d1).rgb);
+    vec2 d2 = clamp(dir / max(min(abs(dir.x), abs(dir.y)) * 8.0, 1e-4), -2.0, 2.0) * t * 2.0;
+    vec3 b = 0.5 * a + 0.25 * (texture(u_source, v_uv - d2).rgb + texture(u_source, v_uv + d2).rgb);
+    // the far taps crossed another edge: keep the near blend
+    float lb = luma(b);
+    return lb < lo || lb > hi ? a : b;
+}
+#endif
 void main() {
     vec3 c = texture(u_source, v_uv).rgb;
+#ifdef EDGE_AA
+    c = smooth_edges(c);
+#endif
     if (u_glow.y > 0.5) c += texture(u_glow_tex, v_uv).rgb * u_glow.x;
     c = pow(tonemap(c * u_exposure), vec3(1.0 / 2.2));
     // A little noise keeps the sky's gradient from banding.
@@ -734,6 +770,7 @@ const Recipe RECIPES[] = {
     {Prog::Down, "down", "", FULLSCREEN_VS, "", {DOWN_FS}, 0},
     {Prog::Up, "up", "", FULLSCREEN_VS, "", {UP_FS}, 0},
     {Prog::Composite, "composite", "", FULLSCREEN_VS, "", {COMPOSITE_FS}, 0},
+    {Prog::CompositeEdges, "composite_edges", "", FULLSCREEN_VS, "#define EDGE_AA\n", {COMPOSITE_FS}, 0},
     {Prog::Parts,
      "parts",
      "#define BAKED\n#define PARTS\n",

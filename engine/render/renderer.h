@@ -27,3 +27,8 @@ public:
 };
 
 Camera3D* find_current_camera(Node* root);
+
+// Smooth edges come from multisampling where the driver gives it at a bearable cost; where a frame
+// asked for it and did not get it (a software rasteriser), the tone map filters the edges instead.
+// A frame that asks for no samples (low quality) gets neither.
+inline bool wants_edge_filter(int samples_asked, int samples_drawn) { return samples_asked > 1 && samples_drawn < 2; }

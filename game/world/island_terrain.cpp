@@ -51,9 +51,23 @@ double IslandTerrain::_hash01(double x, double z) {
     return s - std::floor(s);
 }
 
+double IslandTerrain::_ground_noise(double x, double z) {
+    // The point hash on a coarse lattice, eased between its corners: neighbouring corners of the
+    // mesh get nearly the same shade, so the colour no longer changes course at every triangle
+    // edge. The lattice is turned against the mesh grid so its own rows never line up with the cells.
+    constexpr double SPACING = 7.0, C = 0.8660254037844387, S = 0.5;
+    const double u = (C * x - S * z) / SPACING, v = (S * x + C * z) / SPACING;
+    const double iu = std::floor(u), iv = std::floor(v);
+    const double fu = u - iu, fv = v - iv;
+    const double eu = fu * fu * (3.0 - 2.0 * fu), ev = fv * fv * (3.0 - 2.0 * fv);
+    const double n00 = _hash01(iu, iv), n10 = _hash01(iu + 1.0, iv);
+    const double n01 = _hash01(iu, iv + 1.0), n11 = _hash01(iu + 1.0, iv + 1.0);
+    return (n00 + (n10 - n00) * eu) + ((n01 + (n11 - n01) * eu) - (n00 + (n10 - n00) * eu)) * ev;
+}
+
 glm::vec4 IslandTerrain::_height_color(Vector3 p) {
     const float h = p.y;
-    const float n = float(_hash01(p.x, p.z));
+    const float n = float(_ground_noise(p.x, p.z));
     if (h < -0.05f) return color_hex("#0c4a6e");  // sea bottom
     if (h < 0.42f) return glm::mix(color_hex("#e8d29a"), color_hex("#d9bf82"), n * 0.4f);  // beach sand
     if (h < 1.85f) {

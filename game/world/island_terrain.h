@@ -51,6 +51,7 @@ public:
 
     // --- internals, open to tests and the landmark builders ------------------------------------
     static double _hash01(double x, double z);
+    static double _ground_noise(double x, double z);  // smooth over metres, in [0, 1)
     static void _add_tri(MeshBuilder& st, Vector3 a, Vector3 b, Vector3 c, glm::vec2 uv_a, glm::vec2 uv_b,
                          glm::vec2 uv_c);
     static glm::vec4 _height_color(Vector3 p);

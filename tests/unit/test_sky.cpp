@@ -1,11 +1,13 @@
 // The sky and light schedule by hour, weather and cave, and the avatar's equipment looks.
 #include "engine/mesh/mesh.h"
 #include "engine/physics/physics.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/visual_nodes.h"
 #include "engine/ui/controls.h"
 #include "game/ui/sky_schedule.h"
 #include "game/world/island_terrain.h"
 #include "spine_fixture.h"
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -162,6 +164,29 @@ TEST_F(SkyTest, LowGraphicsDropsShadowsGlowAndTheAmbientGroup) {
     game->high_gfx = true;
     at(0.0, false, false);  // the sun is under the island: no shadow map from below
     EXPECT_FALSE(game->sun_light->shadow_enabled);
+}
+
+TEST_F(SkyTest, EdgesAreSmoothedByMultisamplingOrTheFilterAtHighQualityOnly) {
+    struct Case {
+        const char* what;
+        bool gfx;
+        int driver_gives;  // samples the driver draws when asked (a software rasteriser: none)
+        bool multisampled, filtered;
+    } cases[] = {
+        {"high quality, hardware", true, 4, true, false},
+        {"high quality, software rasteriser", true, 0, false, true},
+        {"low quality, hardware", false, 4, false, false},
+        {"low quality, software rasteriser", false, 0, false, false},
+    };
+    game->start_fresh_world();
+    for (const Case& c : cases) {
+        game->high_gfx = c.gfx;
+        at(12.0, false, false);
+        const int asked = game->world_env->msaa_samples;
+        const int drawn = asked > 1 ? std::min(asked, c.driver_gives) : 0;
+        EXPECT_EQ(drawn > 1, c.multisampled) << c.what;
+        EXPECT_EQ(wants_edge_filter(asked, drawn), c.filtered) << c.what;
+    }
 }
 
 TEST_F(SkyTest, RainAndFirefliesEmitByWeatherNightCaveAndGraphics) {

@@ -6,6 +6,7 @@
 #include "game/world/island_terrain.h"
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <algorithm>
 #include <cmath>
 
 using T = IslandTerrain;
@@ -101,6 +102,46 @@ TEST(TerrainColor, BandsByHeight) {
     const glm::vec4 grass = T::_height_color({5.0f, 1.0f, 5.0f});
     EXPECT_GT(grass.g, grass.r);
     EXPECT_GT(grass.g, color_hex("#2c7a3f").g);
+}
+
+TEST(TerrainColor, NeighbouringCornersShadeAlike) {
+    // The shade's noise runs on smoothly, also across its own lattice lines (the lattice is 7 m,
+    // turned 30 degrees), and stays in [0, 1).
+    for (double t = -60.0; t < 60.0; t += 0.37) {
+        const double x = t, z = 0.61 * t + 3.0;
+        const double n = T::_ground_noise(x, z);
+        EXPECT_GE(n, 0.0);
+        EXPECT_LT(n, 1.0);
+        EXPECT_NEAR(T::_ground_noise(x + 1e-4, z), n, 1e-3) << x;
+        EXPECT_NEAR(T::_ground_noise(x, z + 1e-4), n, 1e-3) << x;
+    }
+    // Two corners of one grassland cell edge differ by a small part of the band's range, so no
+    // triangle stands out from its neighbours (a hash per corner differs by up to the whole range).
+    const float cell_x = (T::GRID_MAX_X - T::GRID_MIN_X) / T::MESH_RES;
+    const float cell_z = (T::GRID_MAX_Z - T::GRID_MIN_Z) / T::MESH_RES;
+    const glm::vec4 light = color_hex("#5cb85e"), dark = color_hex("#3f9e4d");
+    float worst = 0.0f, spread_lo = 1.0f, spread_hi = 0.0f;
+    int edges = 0;
+    for (int j = 0; j < T::MESH_RES; j++) {
+        for (int i = 0; i < T::MESH_RES; i++) {
+            const float x = T::GRID_MIN_X + i * cell_x, z = T::GRID_MIN_Z + j * cell_z;
+            const Vector3 p(x, 1.0f, z);
+            for (const Vector3& q : {Vector3(x + cell_x, 1.0f, z), Vector3(x, 1.0f, z + cell_z)}) {
+                const glm::vec4 a = T::_height_color(p), b = T::_height_color(q);
+                const bool dry = a.r > light.r + 1e-4f || b.r > light.r + 1e-4f;
+                if (dry) continue;  // a dry patch is meant to stand out
+                worst = std::max(worst, std::fabs(a.g - b.g) / (light.g - dark.g));
+                spread_lo = std::min(spread_lo, (a.g - dark.g) / (light.g - dark.g));
+                spread_hi = std::max(spread_hi, (a.g - dark.g) / (light.g - dark.g));
+                edges++;
+            }
+        }
+    }
+    EXPECT_GT(edges, 20000);
+    EXPECT_LT(worst, 0.35f);
+    // and the grass still spans most of the way between its two greens
+    EXPECT_LT(spread_lo, 0.2f);  // up to where the dry patches begin
+    EXPECT_GT(spread_hi, 0.8f);
 }
 
 TEST(TerrainColor, HashIsInUnitRange) {
