@@ -33,8 +33,12 @@ bool AnimationPlayer::play(const std::string& name, bool loop) {
     for (const Track& t : found->tracks) {
         Node* base = parent();
         Node3D* n = base ? dynamic_cast<Node3D*>(t.node_path.empty() ? base : base->get_node(t.node_path)) : nullptr;
-        targets_.push_back({n ? n->id() : 0, n});
+        Target& target = targets_.emplace_back();
+        target.id = n ? n->id() : 0;
+        target.node = n;
+        target.sorted = std::is_sorted(t.times.begin(), t.times.end());
     }
+    frees_seen_ = SceneTree::get().frees();
     apply_pose();
     return true;
 }
@@ -56,8 +60,10 @@ void AnimationPlayer::advance(float delta) {
 
 namespace {
 
-// Index of the key at or before t, and the blend toward the next one.
-void find_key(const std::vector<float>& times, float t, size_t* i, float* u) {
+// Index of the key at or before t, and the blend toward the next one. *next is the first key
+// after t: kept between calls, it spares the search while the clip stays in a span or moves to
+// the next one (only when the keys are in order, where it is what the search would give).
+void find_key(const std::vector<float>& times, float t, bool sorted, size_t* next, size_t* i, float* u) {
     if (times.size() < 2 || t <= times.front()) {
         *i = 0;
         *u = 0;
@@ -68,7 +74,15 @@ void find_key(const std::vector<float>& times, float t, size_t* i, float* u) {
         *u = 0;
         return;
     }
-    size_t hi = size_t(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+    size_t hi = *next;
+    if (!sorted || hi == 0 || hi >= times.size() || !(times[hi - 1] <= t)) {
+        hi = size_t(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+    } else if (!(t < times[hi])) {
+        hi++;
+        if (hi >= times.size() || !(t < times[hi]))
+            hi = size_t(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+    }
+    *next = hi;
     *i = hi - 1;
     float span = times[hi] - times[hi - 1];
     *u = span > 1e-9f ? (t - times[hi - 1]) / span : 0.0f;
@@ -76,27 +90,62 @@ void find_key(const std::vector<float>& times, float t, size_t* i, float* u) {
 
 }  // namespace
 
+void SlerpSpan::set(glm::vec4 a, glm::vec4 b) {
+    const glm::quat x(a.w, a.x, a.y, a.z), y(b.w, b.x, b.y, b.z);
+    glm::quat z = y;
+    float cos_theta = glm::dot(x, y);
+    if (cos_theta < 0.0f) {
+        z = -y;
+        cos_theta = -cos_theta;
+    }
+    from = a;
+    to = glm::vec4(z.x, z.y, z.z, z.w);
+    linear = cos_theta > 1.0f - glm::epsilon<float>();
+    if (!linear) {
+        angle = glm::acos(cos_theta);
+        sin_angle = glm::sin(angle);
+    }
+}
+
+glm::vec4 SlerpSpan::at(float u) const {
+    const glm::quat x(from.w, from.x, from.y, from.z), z(to.w, to.x, to.y, to.z);
+    glm::quat q = linear
+        ? glm::quat(glm::mix(x.w, z.w, u), glm::mix(x.x, z.x, u), glm::mix(x.y, z.y, u), glm::mix(x.z, z.z, u))
+        : (glm::sin((1.0f - u) * angle) * x + glm::sin(u * angle) * z) / sin_angle;
+    return glm::vec4(q.x, q.y, q.z, q.w);
+}
+
 void AnimationPlayer::apply_pose() {
     if (!anim_) return;
     SceneTree& tree = SceneTree::get();
+    if (frees_seen_ != tree.frees()) {
+        // some node was freed: forget the targets among them (an id is never given twice)
+        for (Target& t : targets_)
+            if (t.node && tree.find_by_id(t.id) != t.node) t.node = nullptr;
+        frees_seen_ = tree.frees();
+    }
     for (size_t k = 0; k < anim_->tracks.size() && k < targets_.size(); ++k) {
         const Track& tr = anim_->tracks[k];
-        Node3D* n = targets_[k].second;
-        if (!n || tree.find_by_id(targets_[k].first) != n || tr.values.empty() || tr.times.size() != tr.values.size())
-            continue;
+        Target& target = targets_[k];
+        Node3D* n = target.node;
+        if (!n || tr.values.empty() || tr.times.size() != tr.values.size()) continue;
         size_t i;
         float u;
-        find_key(tr.times, time_, &i, &u);
-        glm::vec4 a = tr.values[i], b = tr.values[std::min(i + 1, tr.values.size() - 1)];
+        find_key(tr.times, time_, target.sorted, &target.next_key, &i, &u);
+        const size_t j = std::min(i + 1, tr.values.size() - 1);
         if (tr.step) u = 0;
         if (tr.kind == Track::Kind::Rotation) {
-            glm::quat qa(a.w, a.x, a.y, a.z), qb(b.w, b.x, b.y, b.z);
-            glm::quat q = glm::normalize(glm::slerp(qa, qb, u));
+            if (target.span != i) {
+                target.slerp.set(tr.values[i], tr.values[j]);
+                target.span = i;
+            }
+            const glm::vec4 r = target.slerp.at(u);
+            glm::quat q = glm::normalize(glm::quat(r.w, r.x, r.y, r.z));
             float yaw, pitch, roll;
             glm::extractEulerAngleYXZ(glm::mat4_cast(q), yaw, pitch, roll);  // the order Node3D applies
             n->rotation = glm::vec3(pitch, yaw, roll);
         } else {
-            glm::vec3 v = glm::mix(glm::vec3(a), glm::vec3(b), u);
+            glm::vec3 v = glm::mix(glm::vec3(tr.values[i]), glm::vec3(tr.values[j]), u);
             if (tr.kind == Track::Kind::Translation) n->position = v;
             else n->scale = v;
         }

@@ -1,10 +1,22 @@
 // glTF 2.0 models (.glb, .gltf) as Node3D trees, with their animations in an AnimationPlayer child.
 #pragma once
 #include "engine/scene/node3d.h"
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+// glm::slerp in two halves, the same operations in the same order, so the results are the same
+// bits: the terms of a pair of keys (kept while a clip stays between them), then the blend at u.
+// Quaternions as xyzw.
+struct SlerpSpan {
+    glm::vec4 from{0, 0, 0, 1}, to{0, 0, 0, 1};  // "to" taken on the short way
+    bool linear = false;
+    float angle = 0, sin_angle = 1;
+    void set(glm::vec4 a, glm::vec4 b);
+    glm::vec4 at(float u) const;
+};
 
 class AnimationPlayer : public Node {
 public:
@@ -43,7 +55,18 @@ public:
 
 private:
     void apply_pose();
-    std::vector<std::pair<uint64_t, Node3D*>> targets_;  // per track of the current animation
+    // What a track of the current animation drives, and what it keeps between poses: the key it
+    // was last between and, for a rotation, that span's slerp terms.
+    struct Target {
+        uint64_t id = 0;
+        Node3D* node = nullptr;  // null once freed
+        bool sorted = false;  // keys in time order: the last key found is a valid hint
+        size_t next_key = 0;  // the first key after the time last posed
+        size_t span = SIZE_MAX;  // rotation: the key the slerp terms start from
+        SlerpSpan slerp;
+    };
+    std::vector<Target> targets_;  // per track of the current animation
+    uint64_t frees_seen_ = 0;  // the scene's count of freed nodes when the targets were last checked
     const Animation* anim_ = nullptr;
     std::string current_;
     bool playing_ = false, loop_ = true;

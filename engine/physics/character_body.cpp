@@ -92,7 +92,14 @@ bool CharacterBody3D::move_and_slide(float delta) {
     m.shapes = &found;
     m.body = this;
     m.radius = std::max(radius, 0.01f);
-    m.cos_floor = std::cos(glm::radians(std::clamp(floor_max_angle_deg, 0.0f, 89.0f)));
+    // every body has the same floor angle: its cosine is worked out once
+    static thread_local float angle_seen = -1.0f, cos_seen = 1.0f;
+    const float angle = std::clamp(floor_max_angle_deg, 0.0f, 89.0f);
+    if (!(angle == angle_seen)) {
+        angle_seen = angle;
+        cos_seen = std::cos(glm::radians(angle));
+    }
+    m.cos_floor = cos_seen;
     m.was_on_floor = was_on_floor;
     m.half_seg = std::max(0.0f, height * 0.5f - m.radius);
 

@@ -224,6 +224,39 @@ static bool capsule_shape_contact(const CollisionShape3D& s, const CapsuleQuery&
     return true;
 }
 
+// The height grid's triangles near the capsule, in the order shape_for_triangles gives them, less
+// those the upright capsule provably cannot reach: the axis stands farther than reach from the
+// triangle's shadow on the ground (its cell, then the side of the cell's diagonal), or above its
+// highest corner by more than reach. The margin is far beyond the rounding of the exact test, so
+// a triangle left out is one that test would have turned down.
+template <class Fn>
+static void grid_triangles_near(const CollisionShape3D& s, const CapsuleQuery& q, float reach, glm::vec2 lo,
+                                glm::vec2 hi, Fn&& fn) {
+    const CollisionShape3D::Cache& c = *s.cache;
+    if (!(c.gsx > 0.0f && c.gsz > 0.0f)) {
+        shape_for_triangles(s, lo, hi, fn);
+        return;
+    }
+    constexpr float MARGIN = 0.01f;
+    const float far = reach + MARGIN, far2 = far * far;
+    // the distance across a cell's diagonal for a unit difference of the cell coordinates
+    const float across = c.gsx * c.gsz / std::sqrt(c.gsx * c.gsx + c.gsz * c.gsz);
+    const float px = q.a.x, pz = q.a.z;
+    shape_for_cells(s, lo, hi, [&](glm::vec3 p00, glm::vec3 p10, glm::vec3 p01, glm::vec3 p11) {
+        const float ox = std::max({p00.x - px, px - p10.x, 0.0f}), oz = std::max({p00.z - pz, pz - p01.z, 0.0f});
+        const float box2 = ox * ox + oz * oz;
+        if (box2 > far2) return;
+        // above the triangle by dy, and beyond its diagonal by side (in cell units)
+        auto reachable = [&](float top, float side) {
+            const float dy = std::max(q.a.y - top, 0.0f), dd = std::max(side, 0.0f) * across;
+            return std::max(box2, dd * dd) + dy * dy <= far2;
+        };
+        const float u = (px - p00.x) / c.gsx, v = (pz - p00.z) / c.gsz;
+        if (reachable(std::max({p00.y, p11.y, p10.y}), v - u)) fn(p00, p11, p10);
+        if (reachable(std::max({p00.y, p01.y, p11.y}), u - v)) fn(p00, p01, p11);
+    });
+}
+
 static bool triangles_contact(const CollisionShape3D& s, const CapsuleQuery& q, float skin, Contact* out) {
     float r = q.radius, reach = r + skin;
     glm::vec2 lo(q.a.x - reach, q.a.z - reach), hi(q.a.x + reach, q.a.z + reach);
@@ -231,7 +264,7 @@ static bool triangles_contact(const CollisionShape3D& s, const CapsuleQuery& q, 
     Contact best;
     best.depth = -1e30f;
     if (q.a.y - reach > s.cache->aabb_max.y) return false;  // above everything
-    shape_for_triangles(s, lo, hi, [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    auto triangle = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
         // The capsule stands upright: when the triangle's point nearest the bottom sphere's centre
         // lies no higher than that centre, the distance only grows up the axis, so the centre is
         // the capsule's nearest point and the full segment test is not needed (on the ground, nearly always).
@@ -260,7 +293,9 @@ static bool triangles_contact(const CollisionShape3D& s, const CapsuleQuery& q, 
             best = k;
             found = true;
         }
-    });
+    };
+    if (s.shape == CollisionShape3D::Shape::HeightGrid) grid_triangles_near(s, q, reach, lo, hi, triangle);
+    else shape_for_triangles(s, lo, hi, triangle);
     if (s.shape == CollisionShape3D::Shape::HeightGrid) {
         // the grid is solid below its surface: a body that got beneath it comes back up
         float h;

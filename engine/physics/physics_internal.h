@@ -79,6 +79,9 @@ void shape_rebuild_cache(CollisionShape3D& s);
 // Triangles of a height grid or mesh cached shape near an XZ box; calls fn(a, b, c).
 template <class Fn>
 void shape_for_triangles(const CollisionShape3D& s, glm::vec2 lo, glm::vec2 hi, Fn&& fn);
+// A height grid's cells near an XZ box: fn(p00, p10, p01, p11), the corners in world space.
+template <class Fn>
+void shape_for_cells(const CollisionShape3D& s, glm::vec2 lo, glm::vec2 hi, Fn&& fn);
 
 // --- geometry (geometry.cpp) ---
 glm::vec3 closest_on_segment(glm::vec3 a, glm::vec3 b, glm::vec3 p, float* t_out = nullptr);
@@ -95,26 +98,33 @@ bool ray_shape(const CollisionShape3D& s, glm::vec3 o, glm::vec3 d, float t_min,
 
 // --- inline template body ---
 template <class Fn>
+void shape_for_cells(const CollisionShape3D& s, glm::vec2 lo, glm::vec2 hi, Fn&& fn) {
+    const CollisionShape3D::Cache& c = *s.cache;
+    if (s.grid_w < 2 || s.grid_d < 2 || c.gsx == 0.0f || c.gsz == 0.0f) return;
+    // a start past the last cell or an end before the first leaves the range empty
+    int x0 = grid_index((lo.x - c.gx0) / c.gsx, 0, s.grid_w - 1),
+        x1 = grid_index((hi.x - c.gx0) / c.gsx, -1, s.grid_w - 2);
+    int z0 = grid_index((lo.y - c.gz0) / c.gsz, 0, s.grid_d - 1),
+        z1 = grid_index((hi.y - c.gz0) / c.gsz, -1, s.grid_d - 2);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            auto v = [&](int ix, int iz) {
+                return glm::vec3(c.gx0 + float(ix) * c.gsx, c.gy0 + s.heights[size_t(iz * s.grid_w + ix)] * c.gsy,
+                                 c.gz0 + float(iz) * c.gsz);
+            };
+            fn(v(x, z), v(x + 1, z), v(x, z + 1), v(x + 1, z + 1));
+        }
+}
+
+template <class Fn>
 void shape_for_triangles(const CollisionShape3D& s, glm::vec2 lo, glm::vec2 hi, Fn&& fn) {
     const CollisionShape3D::Cache& c = *s.cache;
     if (s.shape == CollisionShape3D::Shape::HeightGrid) {
-        if (s.grid_w < 2 || s.grid_d < 2 || c.gsx == 0.0f || c.gsz == 0.0f) return;
-        // a start past the last cell or an end before the first leaves the range empty
-        int x0 = grid_index((lo.x - c.gx0) / c.gsx, 0, s.grid_w - 1),
-            x1 = grid_index((hi.x - c.gx0) / c.gsx, -1, s.grid_w - 2);
-        int z0 = grid_index((lo.y - c.gz0) / c.gsz, 0, s.grid_d - 1),
-            z1 = grid_index((hi.y - c.gz0) / c.gsz, -1, s.grid_d - 2);
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) {
-                auto v = [&](int ix, int iz) {
-                    return glm::vec3(c.gx0 + float(ix) * c.gsx, c.gy0 + s.heights[size_t(iz * s.grid_w + ix)] * c.gsy,
-                                     c.gz0 + float(iz) * c.gsz);
-                };
-                glm::vec3 p00 = v(x, z), p10 = v(x + 1, z), p01 = v(x, z + 1), p11 = v(x + 1, z + 1);
-                // split along (x, z)-(x+1, z+1); wound counter-clockwise seen from above
-                fn(p00, p11, p10);
-                fn(p00, p01, p11);
-            }
+        shape_for_cells(s, lo, hi, [&](glm::vec3 p00, glm::vec3 p10, glm::vec3 p01, glm::vec3 p11) {
+            // split along (x, z)-(x+1, z+1); wound counter-clockwise seen from above
+            fn(p00, p11, p10);
+            fn(p00, p01, p11);
+        });
         return;
     }
     if (s.shape != CollisionShape3D::Shape::TriangleMesh) return;

@@ -22,12 +22,14 @@ FrameHook& FrameHook::operator=(Fn fn) {
     return *this;
 }
 
-void Node::children_changed() {
-    static uint64_t counter = 0;
-    children_version_ = ++counter;
-}
+// Counts every change of any node's children, hooks or life: children versions and the frame's
+// list of hooked nodes are read against it.
+static uint64_t tree_changes = 0;
+
+void Node::children_changed() { children_version_ = ++tree_changes; }
 
 void Node::count_hooks(int delta) {
+    ++tree_changes;
     for (Node* n = this; n; n = n->parent_) n->hooks_below_ += delta;
 }
 
@@ -51,6 +53,7 @@ Node::Node(std::string name) : name_(std::move(name)) { SceneTree::get().registe
 
 Node::~Node() {
     children_.clear();  // children first, so they unregister while the parent still exists
+    ++tree_changes;
     SceneTree::get().unregister_node(this);
 }
 
@@ -221,18 +224,43 @@ void SceneTree::register_node(Node* n) {
 
 void SceneTree::unregister_node(Node* n) {
     registry_.erase(n->id_);
+    frees_++;
     if (n->queued_ && n->queue_slot_ < queued_.size() && queued_[n->queue_slot_] == n) {
         queued_[n->queue_slot_] = nullptr;
         queued_live_--;
     }
 }
 
+void SceneTree::collect_hooked(Node* n, const Node* keep) {
+    if (n->on_frame || n == keep) hooked_.push_back(n);
+    for (auto& c : n->children_)
+        if (c->hooks_below_ > 0 || keep) collect_hooked(c.get(), keep);
+}
+
 void SceneTree::run_frame_hooks(Node* root, double delta) {
     if (!root || root->hooks_below_ == 0) return;
-    if (root->on_frame && !root->queued_) root->on_frame(delta);
-    // A hook frees nodes only through queue_free, so indices stay valid while we walk.
-    for (int i = 0; i < root->child_count(); i++) {
-        Node* c = root->child(i);
-        if (c->hooks_below_ > 0) run_frame_hooks(c, delta);
+    // The hooked nodes in tree order, gathered again only after the tree changed: the walk
+    // then touches no node without a hook.
+    if (root != hooked_root_ || hooked_seen_ != tree_changes) {
+        hooked_.clear();
+        collect_hooked(root, nullptr);
+        hooked_root_ = root;
+        hooked_seen_ = tree_changes;
+    }
+    for (size_t k = 0; k < hooked_.size(); k++) {
+        Node* n = hooked_[k];
+        if (n->on_frame && !n->queued_) n->on_frame(delta);
+        if (hooked_seen_ == tree_changes) continue;
+        // The hook changed the tree: go on after its node in the tree as it now stands (frees
+        // are queued, so it is still there unless the hook took it out of the tree).
+        hooked_.clear();
+        collect_hooked(root, n);
+        hooked_seen_ = tree_changes;
+        auto at = std::find(hooked_.begin(), hooked_.end(), n);
+        if (at == hooked_.end()) {
+            hooked_seen_ = 0;  // gathered again next frame
+            return;
+        }
+        k = size_t(at - hooked_.begin());
     }
 }

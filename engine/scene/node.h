@@ -128,6 +128,8 @@ public:
     Node* find_by_id(uint64_t id) const;  // null once freed
     void run_frame_hooks(Node* root, double delta);  // calls on_frame depth-first
     size_t queued_count() const { return queued_live_; }
+    // How many nodes were ever freed: while it stands still, every node still lives.
+    uint64_t frees() const { return frees_; }
 
 private:
     friend class Node;
@@ -135,6 +137,12 @@ private:
     size_t queued_live_ = 0;
     std::unordered_map<uint64_t, Node*> registry_;
     uint64_t next_id_ = 1;
+    uint64_t frees_ = 0;
     void register_node(Node* n);
     void unregister_node(Node* n);
+    // The frame's hooked nodes under hooked_root_ in tree order, as of tree change hooked_seen_.
+    std::vector<Node*> hooked_;
+    const Node* hooked_root_ = nullptr;
+    uint64_t hooked_seen_ = 0;
+    void collect_hooked(Node* n, const Node* keep);
 };

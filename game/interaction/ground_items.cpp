@@ -60,7 +60,8 @@ Node3D* MainSurvival::_get_nearest_ground_item(double max_dist) {
     Node3D* best = nullptr;
     double best_dist = max_dist;
     for (int i = 0; i < child_count(); i++) {
-        Node3D* n = dynamic_cast<Node3D*>(child(i));
+        if (!child(i)->is_3d()) continue;
+        Node3D* n = static_cast<Node3D*>(child(i));
         if (!is_ground_item(n) || n->is_queued_for_deletion()) continue;
         const double d = glm::distance(n->position, p);
         if (d < best_dist) {

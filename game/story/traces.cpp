@@ -41,8 +41,9 @@ Node3D* MainSurvival::_get_nearest_trace(double max_dist) {
     Node3D* best = nullptr;
     float best_d = float(max_dist);
     for (int i = 0; i < m4_root->child_count(); i++) {
-        Node3D* n = dynamic_cast<Node3D*>(m4_root->child(i));
-        if (!n || !n->visible || !n->has_prop("trace_id")) continue;
+        Node* c = m4_root->child(i);
+        if (!c->is_3d() || !c->visible || !c->has_prop("trace_id")) continue;
+        Node3D* n = static_cast<Node3D*>(c);
         const float d = glm::distance(p, n->global_position());
         if (d < best_d) {
             best = n;

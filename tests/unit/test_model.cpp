@@ -5,6 +5,11 @@
 #include <cmath>
 #include <fstream>
 #include <glm/trigonometric.hpp>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <algorithm>
+#include <cstring>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/euler_angles.hpp>
 
 namespace {
 
@@ -16,6 +21,28 @@ std::string find_animation(const AnimationPlayer& p, const std::string& part) {
         if (n.find(part) != std::string::npos) return n;
     return "";
 }
+
+glm::vec4 xyzw(glm::quat q) { return glm::vec4(q.x, q.y, q.z, q.w); }
+
+// A rotation track's pose at t worked out from scratch: search the keys, glm::slerp, Euler angles.
+glm::vec3 rotation_from_scratch(const AnimationPlayer::Track& tr, float t) {
+    size_t i = 0;
+    float u = 0;
+    if (t >= tr.times.back()) {
+        i = tr.times.size() - 1;
+    } else if (t > tr.times.front()) {
+        size_t hi = size_t(std::upper_bound(tr.times.begin(), tr.times.end(), t) - tr.times.begin());
+        i = hi - 1;
+        u = (t - tr.times[hi - 1]) / (tr.times[hi] - tr.times[hi - 1]);
+    }
+    const glm::vec4 a = tr.values[i], b = tr.values[std::min(i + 1, tr.values.size() - 1)];
+    glm::quat q = glm::normalize(glm::slerp(glm::quat(a.w, a.x, a.y, a.z), glm::quat(b.w, b.x, b.y, b.z), u));
+    float yaw, pitch, roll;
+    glm::extractEulerAngleYXZ(glm::mat4_cast(q), yaw, pitch, roll);
+    return glm::vec3(pitch, yaw, roll);
+}
+
+bool same_bits(glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 int count_lines(const std::string& s) { return int(std::count(s.begin(), s.end(), '\n')); }
 
@@ -107,6 +134,80 @@ TEST(Model, AnimationsByNameAndTheirPlayback) {
     EXPECT_NEAR(body->scale.x, 2.0f, 1e-6f);
     EXPECT_FALSE(player->is_playing());
     EXPECT_EQ(player->current_animation(), "Armature|Idle");
+}
+
+// The player keeps the key it is between and that span's slerp terms from pose to pose; every pose
+// must still be the very bits of a fresh search and glm::slerp: spans crossed, skipped and looped
+// over, keys nearly equal (the linear branch) and opposite (the short way), keys out of time order,
+// and a target freed while it plays.
+TEST(Model, PosesAreTheSameBitsAsAFreshSlerpOfTheKeys) {
+    using Track = AnimationPlayer::Track;
+    const glm::vec3 up(0, 1, 0), slant = glm::normalize(glm::vec3(1, 1, 0.3f));
+    auto key = [](float deg, glm::vec3 axis) { return xyzw(glm::angleAxis(glm::radians(deg), axis)); };
+    Node3D model("Model");
+    Node3D* bone = model.make_child<Node3D>("Bone");
+    Node3D* tail = model.make_child<Node3D>("Tail");
+    auto* player = model.make_child<AnimationPlayer>("AnimationPlayer");
+    AnimationPlayer::Animation swing;
+    swing.name = "Swing";
+    swing.length = 1.0f;
+    swing.tracks.push_back(
+        {"Bone",
+         Track::Kind::Rotation,
+         {0.0f, 0.2f, 0.35f, 0.5f, 0.7f, 1.0f},
+         {key(0, up), key(80, up), key(80.0001f, up), -key(150, slant), key(170, slant), key(0, up)}});
+    swing.tracks.push_back({"Tail",
+                            Track::Kind::Rotation,
+                            {0.0f, 0.6f, 0.3f, 1.0f},
+                            {key(10, slant), key(-60, up), key(120, slant), key(10, slant)}});
+    swing.tracks.push_back(
+        {"Bone", Track::Kind::Translation, {0.0f, 0.5f, 1.0f}, {glm::vec4(0), glm::vec4(1, 2, 3, 0), glm::vec4(0)}});
+    player->animations.push_back(swing);
+    ASSERT_TRUE(player->play("Swing"));
+    const Track& bone_turn = player->animations[0].tracks[0];
+    const Track& tail_turn = player->animations[0].tracks[1];
+
+    std::vector<float> steps(150, 1.0f / 60.0f);
+    for (float big : {0.3f, 0.0f, 0.9f, 0.45f, 1.7f}) steps.push_back(big);
+    for (int i = 0; i < 40; i++) steps.push_back(1.0f / 60.0f);
+    int spans_seen = 0;
+    for (size_t k = 0; k < steps.size(); k++) {
+        if (k == 170) {
+            model.make_child<Node>("Passing")->queue_free();  // an unrelated node goes
+            SceneTree::get().flush_queued();
+        }
+        player->advance(steps[k]);
+        const float t = player->current_time();
+        SCOPED_TRACE(t);
+        ASSERT_TRUE(same_bits(bone->rotation, rotation_from_scratch(bone_turn, t)));
+        ASSERT_TRUE(same_bits(tail->rotation, rotation_from_scratch(tail_turn, t)));
+        spans_seen += t > 0.5f && t < 0.7f;
+    }
+    EXPECT_GT(spans_seen, 5);  // the opposite keys' span was posed
+
+    // the tail freed: the bone still follows its keys, the player does not touch the freed node
+    model.remove_child(tail);
+    for (int i = 0; i < 30; i++) {
+        player->advance(1.0f / 60.0f);
+        ASSERT_TRUE(same_bits(bone->rotation, rotation_from_scratch(bone_turn, player->current_time())));
+    }
+
+    // the split slerp against glm's over random pairs of keys and blends, linear branch included
+    uint32_t seed = 12345;
+    auto rnd = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1 << 24) * 2.0f - 1.0f;
+    };
+    for (int n = 0; n < 2000; n++) {
+        const glm::quat a = glm::normalize(glm::quat(rnd(), rnd(), rnd(), rnd()));
+        const glm::quat b = n % 4 == 0 ? glm::normalize(a * glm::quat(1.0f, 1e-4f * rnd(), 0.0f, 0.0f))
+                                       : glm::normalize(glm::quat(rnd(), rnd(), rnd(), rnd()));
+        const float u = n % 10 == 0 ? 0.0f : rnd() * 0.5f + 0.5f;
+        SlerpSpan span;
+        span.set(xyzw(a), xyzw(b));
+        const glm::vec4 got = span.at(u), want = xyzw(glm::slerp(a, b, u));
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << n;
+    }
 }
 
 TEST(Model, MissingOrBrokenFileGivesNullAndOneLine) {

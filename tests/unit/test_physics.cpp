@@ -386,6 +386,54 @@ TEST(Physics, HeightGridQueries) {
     EXPECT_GT(n.y, 0.9f);
 }
 
+// The grid's capsule contact leaves out the triangles a capsule cannot reach; what it gives must be
+// the very bits the same triangles give tested one by one as a mesh: capsules over cell insides,
+// near the diagonals and cell edges, touching, sunk a little and clear of the ground, on cells that
+// are not square.
+TEST(Physics, HeightGridContactIsItsTrianglesContact) {
+    World w;
+    CollisionShape3D* g = w.grid(30, 2.0f, -30, -30, [](float x, float z) {
+        return 0.8f * std::sin(x * 0.7f) * std::cos(z * 0.45f) + 0.05f * x;
+    });
+    g->scale = {1.0f, 1.3f, 0.7f};
+    g->mark_dirty();
+    PhysicsWorld::get().impl()->refresh();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> xs(-27, 27), zs(-19, 19), lift(-0.05f, 0.6f), unit(0, 1);
+    int touching = 0;
+    for (int i = 0; i < 600; ++i) {
+        float x = xs(rng), z = zs(rng);
+        if (i % 3 == 0) z = x * 0.7f + 0.02f * unit(rng);  // along a diagonal
+        if (i % 5 == 0) x = std::round(x / 2.0f) * 2.0f + 0.3f * unit(rng);  // by a cell edge
+        float ground;
+        ASSERT_TRUE(g->grid_height(x, z, &ground));
+        const float r = 0.3f + 0.2f * unit(rng), half = 0.4f;
+        const glm::vec3 a(x, ground + r * 0.5f + lift(rng), z);
+        const CapsuleQuery q{a, a + glm::vec3(0, 2 * half, 0), r};
+        const float skin = 0.01f, reach = r + skin;
+        std::vector<glm::vec3> tris;
+        shape_for_triangles(*g, {x - reach, z - reach}, {x + reach, z + reach},
+                            [&](glm::vec3 p, glm::vec3 b, glm::vec3 c) {
+                                tris.insert(tris.end(), {p, b, c});
+                            });
+        CollisionShape3D mesh("Near", CollisionShape3D::Shape::TriangleMesh);
+        mesh.triangles = tris;
+        mesh.mark_dirty();
+        PhysicsWorld::get().impl()->refresh();
+        ASSERT_LT(tris.size(), 32u * 3u);  // tested whole, in this order
+        Contact from_grid, from_mesh;
+        const bool hit_grid = capsule_contact(*g, q, skin, &from_grid);
+        const bool hit_mesh = q.a.y >= ground && capsule_contact(mesh, q, skin, &from_mesh);
+        if (q.a.y < ground) continue;  // below the surface the grid also pushes up: not a mesh's answer
+        ASSERT_EQ(hit_grid, hit_mesh) << i;
+        touching += hit_grid;
+        if (!hit_grid) continue;
+        EXPECT_EQ(from_grid.depth, from_mesh.depth) << i;
+        EXPECT_EQ(from_grid.normal, from_mesh.normal) << i;
+    }
+    EXPECT_GT(touching, 200);
+}
+
 TEST(Physics, GridMatchesBruteForceWith500Colliders) {
     World w;
     std::mt19937 rng(20261113);

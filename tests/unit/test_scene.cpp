@@ -65,6 +65,52 @@ TEST(NodeTree, QueuedNodeDeletedEarlierLeavesTheQueue) {
     EXPECT_EQ(SceneTree::get().queued_count(), 0u);
 }
 
+// Frame hooks run in tree order; the walk sees what hooks change in the tree during the same frame:
+// a hooked node added after the running one runs, a hook cleared before its turn does not, a node
+// moved or taken out between frames runs where it now is.
+TEST(NodeTree, FrameHooksRunInTreeOrderAsTheTreeChanges) {
+    Node root("R");
+    std::string log;
+    auto hook = [&log](Node* n) { n->on_frame = [&log, n](double) { log += n->name() + " "; }; };
+    Node* a = root.make_child<Node>("A");
+    Node* a1 = a->make_child<Node>("A1");
+    Node* b = root.make_child<Node>("B");
+    Node* c = root.make_child<Node>("C");
+    root.make_child<Node>("Bare")->make_child<Node>("Deep");  // no hooks below: never visited
+    for (Node* n : {a, a1, b, c}) hook(n);
+    auto frame = [&] {
+        log.clear();
+        SceneTree::get().run_frame_hooks(&root, 1.0 / 60);
+        return log;
+    };
+    EXPECT_EQ(frame(), "A A1 B C ");
+    EXPECT_EQ(frame(), "A A1 B C ");
+
+    // A adds a hooked child under B and clears C's hook: the new one runs this frame, C does not
+    a->on_frame = [&](double) {
+        log += "A ";
+        hook(b->make_child<Node>("B1"));
+        c->on_frame = nullptr;
+        a->on_frame = nullptr;
+    };
+    EXPECT_EQ(frame(), "A A1 B B1 ");
+    EXPECT_EQ(frame(), "A1 B B1 ");
+
+    // moved to the front, taken out, put back elsewhere: each frame runs the tree as it is
+    root.move_child(b, 0);
+    EXPECT_EQ(frame(), "B B1 A1 ");
+    std::unique_ptr<Node> held = a->remove_child(a1);
+    EXPECT_EQ(frame(), "B B1 ");
+    c->add_child(std::move(held));
+    hook(c);
+    EXPECT_EQ(frame(), "B B1 C A1 ");
+    // a queued node is skipped until it goes (its children are not queued themselves)
+    b->queue_free();
+    EXPECT_EQ(frame(), "B1 C A1 ");
+    SceneTree::get().flush_queued();
+    EXPECT_EQ(frame(), "C A1 ");
+}
+
 // Every way a node can leave the tree frees it the same for a weak reference: it reads null at once,
 // while a reference to a node that was only moved, or to its sibling, still reads the node.
 TEST(NodeRef, ReadsNullOnceItsNodeIsFreedByAnyPath) {
