@@ -334,18 +334,18 @@ void GLRenderer::set_lights(const Program& p, const DrawBatch& b) {
 
 void GLRenderer::draw_batch(const Program& p, const DrawBatch& b, bool shadow) {
     const Mesh* mesh = b.mesh;
+    const float distance = glm::length(b.centre - cam_.pos) - b.radius;
     if (!b.merged && mesh->lod) {
-        // The shadow's blur hides the coarser shape; on screen it takes over where it looks the same.
-        float distance = glm::length(b.centre - cam_.pos) - b.radius;
-        if (shadow || distance > mesh->lod_distance) mesh = mesh->lod.get();
+        // The shadow's blur hides the coarsest shape; on screen each takes over where it looks the same.
+        mesh = shadow ? &mesh_coarsest(*mesh) : &mesh_lod_for(*mesh, distance, b.lod_scale);
     }
     const GpuMesh* g = b.merged ? b.merged : gl_mesh(*mesh);
     GLsizei first = 0, count = g->index_count;
-    if (b.part_base >= 0) {
-        const bool coarse = shadow || glm::length(b.centre - cam_.pos) - b.radius > b.lod_distance;
+    if (b.part_base >= 0 || b.index_count > 0) {
+        const bool coarse = shadow || distance > b.lod_distance;
         first = coarse ? b.lod_first_index : b.first_index;
         count = coarse ? b.lod_index_count : b.index_count;
-        glUniform1i(p.loc[U_PART_BASE], b.part_base);
+        if (b.part_base >= 0) glUniform1i(p.loc[U_PART_BASE], b.part_base);
     }
     if (!count || b.instance_count <= 0) return;
     glBindVertexArray(g->vao);
