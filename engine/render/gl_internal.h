@@ -134,6 +134,7 @@ enum Uniform {
     U_WETNESS,
     U_PARTS_TEX,
     U_PART_BASE,
+    U_THIN,
     U_COUNT
 };
 
@@ -215,6 +216,7 @@ struct DrawBatch {
     GLsizei first_index = 0, index_count = 0, lod_first_index = 0, lod_index_count = 0;
     float lod_distance = 1e30f;
     float lod_scale = 1.0f;  // the largest scale its mesh is drawn at: stand-ins switch that much later
+    bool thin = false;  // a chunk of a multimesh that thins out with distance
 };
 
 struct ParticleItem {

@@ -89,6 +89,7 @@ struct Walker {
             {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
         b.cast_shadow = mm.cast_shadow && mat->cast_shadow && !mat->transparent;
         b.lod_scale = s * gpu->max_scale;
+        b.thin = mm.thin_far;
         for (const GpuInstances::Range& r : gpu->ranges) {
             b.first_instance = size_t(r.first);
             b.instance_count = r.count;
