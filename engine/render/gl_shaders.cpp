@@ -583,7 +583,7 @@ float luma(vec3 c) {
 // steep edge and further for a nearly flat one (the long stairs).
 vec3 smooth_edges(vec3 m) {
     // The four neighbours read whole texels (no filtering: half the cost on a software rasteriser).
-    ivec2 p = ivec2(gl_FragCoord.xy), last = textureSize(u_source, 0) - 1;
+    ivec2 last = textureSize(u_source, 0) - 1, p = ivec2(v_uv * vec2(last + 1));  // the scene may be smaller
     float n = luma(texelFetch(u_source, min(p + ivec2(0, 1), last), 0).rgb);
     float s = luma(texelFetch(u_source, max(p - ivec2(0, 1), ivec2(0)), 0).rgb);
     float e = luma(texelFetch(u_source, min(p + ivec2(1, 0), last), 0).rgb);
