@@ -259,6 +259,7 @@ struct Loader {
                                weights = read_floats(gltf, attr("WEIGHTS_0"), 4);
             if (joints.size() == n * 4 && weights.size() == n * 4)
                 skin_attrs[mi] = {std::move(joints), std::move(weights)};
+            else mesh_add_lod(*mesh);  // skinned meshes change shape every pose: no stand-in for them
             made.push_back(mi);
         }
         return made;

@@ -39,6 +39,17 @@ MeshPtr mesh_torus(float inner_radius, float outer_radius, int rings = 24, int r
 MeshPtr mesh_prism(glm::vec3 size, float left_to_right = 0.5f);  // triangular cross-section in XY
 void mesh_cache_clear();
 
+// Level of detail. mesh_cluster merges the vertices within each cube of `cell` (a vertex keeps its
+// normal, uv and colour) and drops the triangles that collapse. mesh_add_lod gives a mesh of at
+// least min_triangles a chain of clustered stand-ins, each switched in where its error stays under
+// about a pixel of the game's camera (false when none keeps the outline and surface). mesh_lod_for
+// walks the chain for a distance, the mesh drawn at `scale`; the coarsest serves the sun's shadow.
+MeshPtr mesh_cluster(const Mesh& m, float cell);
+bool mesh_add_lod(Mesh& m, size_t min_triangles = 64);
+float mesh_lod_distance(float cell);
+const Mesh& mesh_lod_for(const Mesh& m, float distance, float scale = 1.0f);
+const Mesh& mesh_coarsest(const Mesh& m);
+
 // Builds a mesh from triangles. Without normals it generates them: flat (one per face) or smooth
 // (averaged over shared positions).
 class MeshBuilder {

@@ -271,25 +271,44 @@ MeshPtr mesh_box(glm::vec3 size) {
     return cached("box", int(std::size(args)), make_box, args);
 }
 
+namespace {
+
+// Where a round outline of `segments` facets is off the true one by a pixel: the chord's sag.
+float facet_lod_distance(float radius, int segments) {
+    return mesh_lod_distance(2.0f * radius * (1.0f - std::cos(PI / float(segments))));
+}
+
+}  // namespace
+
 MeshPtr mesh_cylinder(float top_radius, float bottom_radius, float height, int radial_segments, int rings) {
     float args[] = {top_radius, bottom_radius, height, float(radial_segments), float(rings)};
-    return cached("cylinder", int(std::size(args)), make_cylinder, args);
+    MeshPtr m = cached("cylinder", int(std::size(args)), make_cylinder, args);
+    if (!m->lod && radial_segments >= 12) {
+        m->lod = mesh_cylinder(top_radius, bottom_radius, height, radial_segments / 2, rings);
+        m->lod_distance = facet_lod_distance(std::max(top_radius, bottom_radius), radial_segments / 2);
+    }
+    return m;
 }
 
 MeshPtr mesh_sphere(float radius, float height, int radial_segments, int rings) {
     float args[] = {radius, height, float(radial_segments), float(rings)};
     MeshPtr m = cached("sphere", int(std::size(args)), make_sphere, args);
-    // Half the facets: about a pixel off the true outline once the sphere is this many radii away.
-    if (!m->lod && radial_segments >= 16 && rings >= 8) {
+    // Half the facets, then half again: each about a pixel off the true outline from its distance on.
+    if (!m->lod && radial_segments >= 12 && rings >= 6) {
         m->lod = mesh_sphere(radius, height, radial_segments / 2, rings / 2);
-        m->lod_distance = std::max(radius, height * 0.5f) * 24.0f;
+        m->lod_distance = facet_lod_distance(std::max(radius, height * 0.5f), radial_segments / 2);
     }
     return m;
 }
 
 MeshPtr mesh_capsule(float radius, float height, int radial_segments, int rings) {
     float args[] = {radius, height, float(radial_segments), float(rings)};
-    return cached("capsule", int(std::size(args)), make_capsule, args);
+    MeshPtr m = cached("capsule", int(std::size(args)), make_capsule, args);
+    if (!m->lod && radial_segments >= 12 && rings >= 4) {
+        m->lod = mesh_capsule(radius, height, radial_segments / 2, rings / 2);
+        m->lod_distance = facet_lod_distance(radius, radial_segments / 2);
+    }
+    return m;
 }
 
 MeshPtr mesh_plane(glm::vec2 size, int subdivide_w, int subdivide_d) {

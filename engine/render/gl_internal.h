@@ -134,6 +134,7 @@ enum Uniform {
     U_WETNESS,
     U_PARTS_TEX,
     U_PART_BASE,
+    U_THIN,
     U_COUNT
 };
 
@@ -208,11 +209,14 @@ struct DrawBatch {
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
     bool cast_shadow = true;
-    // Merged moving parts: their transforms start at this slot of the frame's table (-1: none), and
-    // they draw an index range, the coarse one past lod_distance and in the sun's shadow.
+    // Merged moving parts: their transforms start at this slot of the frame's table (-1: none). They
+    // and merged still chunks (index_count > 0) draw an index range, the coarse one past lod_distance
+    // and in the sun's shadow.
     int part_base = -1;
     GLsizei first_index = 0, index_count = 0, lod_first_index = 0, lod_index_count = 0;
     float lod_distance = 1e30f;
+    float lod_scale = 1.0f;  // the largest scale its mesh is drawn at: stand-ins switch that much later
+    bool thin = false;  // a chunk of a multimesh that thins out with distance
 };
 
 struct ParticleItem {

@@ -3,6 +3,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/moving_batches.h"
 #include "engine/render/static_batches.h"
+#include "engine/render/thinning.h"
 #include "engine/scene/camera3d.h"
 #include "engine/scene/visual_nodes.h"
 #include <glm/geometric.hpp>
@@ -123,6 +124,7 @@ private:
     glm::vec3 sun_color_{0.0f}, ambient_{0.0f}, sky_top_{0.0f}, sky_horizon_{0.0f}, ground_{0.0f};
     glm::vec4 fog_{0.0f};
     glm::vec4 fade_{0.0f};  // the camera's followed point and its clear radius
+    ThinBand thin_band_;
     float shadow_blur_ = 1.0f, wetness_ = 0.0f;
     bool shadows_on_ = false;
     glm::mat4 shadow_view_proj_{1.0f}, shadow_matrix_{1.0f};
@@ -334,20 +336,27 @@ void GLRenderer::set_lights(const Program& p, const DrawBatch& b) {
 
 void GLRenderer::draw_batch(const Program& p, const DrawBatch& b, bool shadow) {
     const Mesh* mesh = b.mesh;
+    const float distance = glm::length(b.centre - cam_.pos) - b.radius;
     if (!b.merged && mesh->lod) {
-        // The shadow's blur hides the coarser shape; on screen it takes over where it looks the same.
-        float distance = glm::length(b.centre - cam_.pos) - b.radius;
-        if (shadow || distance > mesh->lod_distance) mesh = mesh->lod.get();
+        // The shadow's blur hides the coarsest shape; on screen each takes over where it looks the same.
+        mesh = shadow ? &mesh_coarsest(*mesh) : &mesh_lod_for(*mesh, distance, b.lod_scale);
     }
     const GpuMesh* g = b.merged ? b.merged : gl_mesh(*mesh);
     GLsizei first = 0, count = g->index_count;
-    if (b.part_base >= 0) {
-        const bool coarse = shadow || glm::length(b.centre - cam_.pos) - b.radius > b.lod_distance;
+    if (b.part_base >= 0 || b.index_count > 0) {
+        const bool coarse = shadow || distance > b.lod_distance;
         first = coarse ? b.lod_first_index : b.first_index;
         count = coarse ? b.lod_index_count : b.index_count;
-        glUniform1i(p.loc[U_PART_BASE], b.part_base);
+        if (b.part_base >= 0) glUniform1i(p.loc[U_PART_BASE], b.part_base);
     }
-    if (!count || b.instance_count <= 0) return;
+    int instances = b.instance_count;
+    if (p.loc[U_THIN] >= 0) {
+        const bool thin = b.thin && !shadow;
+        if (thin) instances = thin_draw_count(thin_band_, b.instance_count, distance);
+        glUniform4f(p.loc[U_THIN], thin_band_.start, thin_band_.end, 1.0f / float(std::max(b.instance_count, 1)),
+                    thin ? 1.0f : 0.0f);
+    }
+    if (!count || instances <= 0) return;
     glBindVertexArray(g->vao);
     if (b.merged) {
         gl_point_instances(merge_.identity_instance(), 0);
@@ -362,9 +371,9 @@ void GLRenderer::draw_batch(const Program& p, const DrawBatch& b, bool shadow) {
         glUniformMatrix4fv(p.loc[U_BASE], 1, GL_FALSE, glm::value_ptr(identity));
     }
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, (const void*)(size_t(first) * sizeof(uint32_t)),
-                            b.instance_count);
+                            instances);
     stats_.draw_calls++;
-    stats_.triangles += int64_t(count / 3) * b.instance_count;
+    stats_.triangles += int64_t(count / 3) * instances;
 }
 
 // The light volume: the part of the view where shadows can land (between the sea floor and the
@@ -708,6 +717,8 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     cam_.far_plane = camera->far_plane;
     cam_.frustum.from(cam_.view_proj);
     fade_ = glm::vec4(camera->fade_target, std::max(camera->fade_radius, 0.0f));
+    // Without a followed point, the game's default zoom stands in for it.
+    thin_band_ = thin_band(camera->fade_radius > 0.0f ? glm::length(cam_.pos - glm::vec3(camera->fade_target)) : 16.0f);
 
     const WorldEnvironment& env = list_.env ? *list_.env : default_env_;
     sun_color_ = list_.sun ? srgb_to_linear(list_.sun->color) * list_.sun->energy : glm::vec3(0.0f);

@@ -224,6 +224,23 @@ GpuInstances* gl_multimesh(const MultiMeshInstance3D& mm) {
         order[i] = {split ? (cx << 32) ^ (cz & 0xffffffff) : 0, i};
     }
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (mm.thin_far) {
+        // Thinning goes by place in the chunk: shuffled by that place alone, so copies spread evenly
+        // and multimeshes of the same layout (a flower's head, stem and centre) go together.
+        for (size_t a = 0; a < order.size();) {
+            size_t b = a;
+            while (b < order.size() && order[b].first == order[a].first) b++;
+            std::vector<std::pair<uint32_t, size_t>> run;
+            for (size_t k = a; k < b; k++) {
+                uint32_t h = uint32_t(k - a) * 0x9e3779b1u;
+                h = (h ^ (h >> 15)) * 0x85ebca6bu;
+                run.push_back({h ^ (h >> 13), order[k].second});
+            }
+            std::sort(run.begin(), run.end());
+            for (size_t k = a; k < b; k++) order[k].second = run[k - a].second;
+            a = b;
+        }
+    }
     std::vector<float> data(mm.transforms.size() * INSTANCE_FLOATS);
     glm::vec3 lo(1e30f), hi(-1e30f);
     g->max_scale = 0.0f;

@@ -15,7 +15,7 @@ const char* const UNIFORM_NAMES[U_COUNT] = {
     "u_depth_tex", "u_near_far",      "u_viewport",   "u_inv_view_proj", "u_model",       "u_cam_right",
     "u_cam_up",    "u_additive",      "u_stretch",    "u_source",        "u_texel",       "u_threshold",
     "u_glow_tex",  "u_glow",          "u_exposure",   "u_fade",          "u_fade_on",     "u_wetness",
-    "u_parts",     "u_part_base",
+    "u_parts",     "u_part_base",     "u_thin",
 };
 
 const char* PRELUDE = R"(
@@ -43,6 +43,8 @@ uniform mat4 u_base;
 uniform float u_time;
 uniform vec4 u_wind;
 uniform vec2 u_uv_scale;
+uniform vec3 u_camera_pos;
+uniform vec4 u_thin;  // far copies thin out: band start, end, 1 / copies in the chunk, on
 #ifdef PARTS
 uniform highp sampler2D u_parts;  // four texels a part: the columns of its transform
 uniform int u_part_base;
@@ -71,10 +73,17 @@ void main() {
     ivec2 at = ivec2((slot % 256) * 4, slot / 256);
     mat4 model = u_base * mat4(texelFetch(u_parts, at, 0), texelFetch(u_parts, at + ivec2(1, 0), 0),
                                texelFetch(u_parts, at + ivec2(2, 0), 0), texelFetch(u_parts, at + ivec2(3, 0), 0));
+    float thin = 1.0;
 #else
     mat4 model = u_base * mat4(i_model0, i_model1, i_model2, i_model3);
+    float thin = 1.0;
+    if (u_thin.w > 0.0) {  // the sums of engine/render/thinning.h: keep share, then this copy's rank
+        float t = clamp((distance(model[3].xyz, u_camera_pos) - u_thin.x) / max(u_thin.y - u_thin.x, 1e-3), 0.0, 1.0);
+        float keep = 1.0 - 0.7 * t * t * (3.0 - 2.0 * t);
+        thin = clamp((keep * 1.1 - (float(gl_InstanceID) + 0.5) * u_thin.z) / 0.1, 0.0, 1.0);
+    }
 #endif
-    vec4 world = model * vec4(a_position, 1.0);
+    vec4 world = model * vec4(a_position * thin, 1.0);
     mat3 m3 = mat3(model);
     // The cofactor matrix turns normals right under non-uniform scale.
     mat3 cof = mat3(cross(m3[1], m3[2]), cross(m3[2], m3[0]), cross(m3[0], m3[1]));
@@ -86,7 +95,7 @@ void main() {
     vec3 origin = a_tangent.xyz;
     float wind = a_uv.y;
 #else
-    float h = max(a_position.y, 0.0);
+    float h = max(a_position.y, 0.0) * thin;
     vec3 origin = model[3].xyz;
     float wind = u_wind.x;
 #endif

@@ -178,7 +178,11 @@ void MovingBatches::rebuild(Group& g, const Entry* first, const Entry* last) {
                     continue;
                 }
                 m = it.mesh->lod.get();
-                g.lod_distance = std::min(g.lod_distance, it.mesh->lod_distance);
+                // The group switches where every part's stand-in looks the same.
+                const float scale = std::max({glm::length(glm::vec3(it.world[0])), glm::length(glm::vec3(it.world[1])),
+                                              glm::length(glm::vec3(it.world[2]))});
+                g.lod_distance = g.lod_distance >= 1e30f ? it.mesh->lod_distance * scale
+                                                         : std::max(g.lod_distance, it.mesh->lod_distance * scale);
             }
             gl_mesh_vertices(*m, scratch_, scratch_indices_);
             const size_t n = scratch_.size() / VERTEX_FLOATS;

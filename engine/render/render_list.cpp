@@ -88,6 +88,8 @@ struct Walker {
         float s = std::max(
             {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
         b.cast_shadow = mm.cast_shadow && mat->cast_shadow && !mat->transparent;
+        b.lod_scale = s * gpu->max_scale;
+        b.thin = mm.thin_far;
         for (const GpuInstances::Range& r : gpu->ranges) {
             b.first_instance = size_t(r.first);
             b.instance_count = r.count;
@@ -179,8 +181,12 @@ void build_render_list(Node* root, const Material& fallback, RenderList& out, St
         b.instance_count = int(j - i);
         b.cast_shadow = first.cast_shadow;
         glm::vec3 lo(1e30f), hi(-1e30f);
+        b.lod_scale = 0.0f;
         for (size_t k = i; k < j; k++) {
             push_instance(out.instances, items[k].world, glm::vec4(1.0f));
+            const glm::mat4& m = items[k].world;
+            b.lod_scale = std::max({b.lod_scale, glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                                    glm::length(glm::vec3(m[2]))});
             lo = glm::min(lo, items[k].centre - glm::vec3(items[k].radius));
             hi = glm::max(hi, items[k].centre + glm::vec3(items[k].radius));
         }

@@ -197,6 +197,10 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
             DrawBatch b;
             b.mesh = entries_[i].item->mesh;
             b.merged = &g->gpu;
+            b.index_count = g->full_count;
+            b.lod_first_index = g->lod_count > 0 ? g->full_count : 0;
+            b.lod_index_count = g->lod_count > 0 ? g->lod_count : g->full_count;
+            b.lod_distance = CHUNK_LOD_DISTANCE;
             b.baked = key.kind != TEXTURED && key.kind != SEA;
             b.instance_count = 1;
             b.centre = g->centre;
@@ -238,86 +242,34 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
 void StaticBatches::rebuild(Group& g, const Key& key, const Entry* first, const Entry* last) {
     vertices_.clear();
     indices_.clear();
-    const float size = float(key.grid);
-    const float lo_x = float(key.cx) * size, lo_z = float(key.cz) * size;
-    for (const Entry* e = first; e != last; e++) {
-        const RenderList::MeshItem& it = *e->item;
-        const bool shadow_only = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE;
-        const Mesh& m = shadow_only && it.mesh->lod ? *it.mesh->lod : *it.mesh;
-        const Material& mat = *it.material;
-        const glm::mat4& w = it.world;
-        glm::mat3 m3(w);
-        glm::mat3 cof(glm::cross(m3[1], m3[2]), glm::cross(m3[2], m3[0]), glm::cross(m3[0], m3[1]));
-        float det_sign = glm::dot(m3[0], cof[0]) < 0.0f ? -1.0f : 1.0f;
-        gl_mesh_vertices(m, scratch_, scratch_indices_);
-        const size_t n = scratch_.size() / VERTEX_FLOATS;
-        // Which of its vertices this chunk takes, renumbered; a split piece takes only its share.
-        std::vector<uint32_t> remap;
-        const uint32_t base = uint32_t(vertices_.size() / VERTEX_FLOATS);
-        uint32_t used = 0;
-        if (e->split) remap.assign(n, UINT32_MAX);
-        for (size_t t = 0; t + 2 < scratch_indices_.size(); t += 3) {
-            const uint32_t* tri = &scratch_indices_[t];
-            if (e->split) {
-                glm::vec3 c(0.0f);
-                for (int k = 0; k < 3; k++) c += glm::make_vec3(&scratch_[size_t(tri[k]) * VERTEX_FLOATS]);
-                c = glm::vec3(w * glm::vec4(c / 3.0f, 1.0f));
-                if (c.x < lo_x || c.x >= lo_x + size || c.z < lo_z || c.z >= lo_z + size) continue;
-                for (int k = 0; k < 3; k++) {
-                    if (remap[tri[k]] == UINT32_MAX) remap[tri[k]] = used++;
-                    indices_.push_back(base + remap[tri[k]]);
+    lod_indices_.clear();
+    spans_.clear();
+    const bool shadow_only = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE;
+    // Full detail first, then the stand-ins seen from CHUNK_LOD_DISTANCE on (an item without one
+    // repeats its full range by index). The shadow chunk holds only the coarsest.
+    for (int pass = 0; pass < (shadow_only ? 1 : 2); pass++)
+        for (const Entry* e = first; e != last; e++) {
+            const RenderList::MeshItem& it = *e->item;
+            const size_t index = size_t(e - first);
+            const glm::mat3 m3(it.world);
+            const float scale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
+            const Mesh* m =
+                shadow_only ? &mesh_coarsest(*it.mesh) : &mesh_lod_for(*it.mesh, CHUNK_NEAR_DISTANCE, scale);
+            if (pass == 1) {
+                m = &mesh_lod_for(*it.mesh, CHUNK_LOD_DISTANCE, scale);
+                if (m == &mesh_lod_for(*it.mesh, CHUNK_NEAR_DISTANCE, scale) || e->split) {
+                    lod_indices_.insert(lod_indices_.end(), indices_.begin() + long(spans_[index].first),
+                                        indices_.begin() + long(spans_[index].second));
+                    continue;
                 }
-            } else {
-                for (int k = 0; k < 3; k++) indices_.push_back(base + tri[k]);
             }
+            const size_t from = indices_.size();
+            append(key, *e, *m, pass == 0 ? indices_ : lod_indices_);
+            if (pass == 0) spans_.push_back({from, indices_.size()});
         }
-        if (!e->split) used = uint32_t(n);
-        const size_t at = vertices_.size();
-        vertices_.resize(at + size_t(used) * VERTEX_FLOATS, 0.0f);
-        const bool foliage = key.kind == BAKED_FOLIAGE || key.kind == SHADOW_FOLIAGE;
-        glm::vec4 albedo =
-            srgb_to_linear(foliage ? glm::vec4(glm::vec3(mat.param("leaf_color", mat.albedo)), 1.0f) : mat.albedo);
-        glm::vec4 emission(srgb_to_linear(mat.emission) * mat.emission_energy, mat.unshaded ? 1.0f : 0.0f);
-        const float wind = mat.param("wind_strength", glm::vec4(0.1f)).x;
-        const glm::vec3 origin(w[3]);
-        for (size_t v = 0; v < n; v++) {
-            uint32_t slot = e->split ? remap[v] : uint32_t(v);
-            if (slot == UINT32_MAX) continue;
-            const float* src = &scratch_[v * VERTEX_FLOATS];
-            float* dst = &vertices_[at + size_t(slot) * VERTEX_FLOATS];
-            glm::vec3 p = glm::vec3(w * glm::vec4(glm::make_vec3(src), 1.0f));
-            std::memcpy(dst, glm::value_ptr(p), 12);
-            if (foliage) {
-                // Each leaf sways about where it stands, by how high on its own mesh the vertex sits.
-                const float sway[4] = {origin.x, origin.y, origin.z, std::max(src[1], 0.0f)};
-                std::memcpy(dst + 12, sway, 16);
-                dst[6] = mat.roughness;
-                dst[7] = wind;
-            }
-            if (shadow_only) continue;  // depth needs no more
-            glm::vec3 nn = cof * glm::make_vec3(src + 3);
-            nn *= det_sign / std::max(glm::length(nn), 1e-8f);
-            std::memcpy(dst + 3, glm::value_ptr(nn), 12);
-            if (key.kind == TEXTURED || key.kind == SEA) {
-                std::memcpy(dst + 6, src + 6, 24);  // uv and colour as they are
-                glm::vec3 t = m3 * glm::make_vec3(src + 12);
-                t /= std::max(glm::length(t), 1e-8f);
-                std::memcpy(dst + 12, glm::value_ptr(t), 12);
-                dst[15] = src[15] * det_sign;
-                continue;
-            }
-            glm::vec4 c = albedo;
-            if (mat.vertex_color_albedo)
-                c *= glm::vec4(channel_to_linear(src[8]), channel_to_linear(src[9]), channel_to_linear(src[10]),
-                               src[11]);
-            std::memcpy(dst + 8, glm::value_ptr(c), 16);
-            if (!foliage) {
-                dst[6] = mat.roughness;
-                dst[7] = mat.metallic;
-                std::memcpy(dst + 12, glm::value_ptr(emission), 16);
-            }
-        }
-    }
+    g.full_count = GLsizei(indices_.size());
+    g.lod_count = GLsizei(lod_indices_.size());
+    indices_.insert(indices_.end(), lod_indices_.begin(), lod_indices_.end());
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (size_t v = 0; v < vertices_.size(); v += VERTEX_FLOATS) {
         glm::vec3 p = glm::make_vec3(&vertices_[v]);
@@ -330,4 +282,86 @@ void StaticBatches::rebuild(Group& g, const Key& key, const Entry* first, const 
     g.radius = vertices_.empty() ? 0.0f : glm::length(hi - lo) * 0.5f + slack;
     g.gpu.generation = g_gl_generation;
     gl_upload_vertices(g.gpu, vertices_, indices_);
+}
+
+// One item's vertices (baked, world space) onto the chunk's buffer, its triangles onto `out`; a split
+// piece takes only the triangles that lie in the chunk.
+void StaticBatches::append(const Key& key, const Entry& entry, const Mesh& m, std::vector<uint32_t>& out) {
+    const float size = float(key.grid);
+    const float lo_x = float(key.cx) * size, lo_z = float(key.cz) * size;
+    const Entry* e = &entry;
+    const RenderList::MeshItem& it = *e->item;
+    const bool shadow_only = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE;
+    const Material& mat = *it.material;
+    const glm::mat4& w = it.world;
+    glm::mat3 m3(w);
+    glm::mat3 cof(glm::cross(m3[1], m3[2]), glm::cross(m3[2], m3[0]), glm::cross(m3[0], m3[1]));
+    float det_sign = glm::dot(m3[0], cof[0]) < 0.0f ? -1.0f : 1.0f;
+    gl_mesh_vertices(m, scratch_, scratch_indices_);
+    const size_t n = scratch_.size() / VERTEX_FLOATS;
+    // Which of its vertices this chunk takes, renumbered; a split piece takes only its share.
+    std::vector<uint32_t> remap;
+    const uint32_t base = uint32_t(vertices_.size() / VERTEX_FLOATS);
+    uint32_t used = 0;
+    if (e->split) remap.assign(n, UINT32_MAX);
+    for (size_t t = 0; t + 2 < scratch_indices_.size(); t += 3) {
+        const uint32_t* tri = &scratch_indices_[t];
+        if (e->split) {
+            glm::vec3 c(0.0f);
+            for (int k = 0; k < 3; k++) c += glm::make_vec3(&scratch_[size_t(tri[k]) * VERTEX_FLOATS]);
+            c = glm::vec3(w * glm::vec4(c / 3.0f, 1.0f));
+            if (c.x < lo_x || c.x >= lo_x + size || c.z < lo_z || c.z >= lo_z + size) continue;
+            for (int k = 0; k < 3; k++) {
+                if (remap[tri[k]] == UINT32_MAX) remap[tri[k]] = used++;
+                out.push_back(base + remap[tri[k]]);
+            }
+        } else {
+            for (int k = 0; k < 3; k++) out.push_back(base + tri[k]);
+        }
+    }
+    if (!e->split) used = uint32_t(n);
+    const size_t at = vertices_.size();
+    vertices_.resize(at + size_t(used) * VERTEX_FLOATS, 0.0f);
+    const bool foliage = key.kind == BAKED_FOLIAGE || key.kind == SHADOW_FOLIAGE;
+    glm::vec4 albedo =
+        srgb_to_linear(foliage ? glm::vec4(glm::vec3(mat.param("leaf_color", mat.albedo)), 1.0f) : mat.albedo);
+    glm::vec4 emission(srgb_to_linear(mat.emission) * mat.emission_energy, mat.unshaded ? 1.0f : 0.0f);
+    const float wind = mat.param("wind_strength", glm::vec4(0.1f)).x;
+    const glm::vec3 origin(w[3]);
+    for (size_t v = 0; v < n; v++) {
+        uint32_t slot = e->split ? remap[v] : uint32_t(v);
+        if (slot == UINT32_MAX) continue;
+        const float* src = &scratch_[v * VERTEX_FLOATS];
+        float* dst = &vertices_[at + size_t(slot) * VERTEX_FLOATS];
+        glm::vec3 p = glm::vec3(w * glm::vec4(glm::make_vec3(src), 1.0f));
+        std::memcpy(dst, glm::value_ptr(p), 12);
+        if (foliage) {
+            // Each leaf sways about where it stands, by how high on its own mesh the vertex sits.
+            const float sway[4] = {origin.x, origin.y, origin.z, std::max(src[1], 0.0f)};
+            std::memcpy(dst + 12, sway, 16);
+            dst[6] = mat.roughness;
+            dst[7] = wind;
+        }
+        if (shadow_only) continue;  // depth needs no more
+        glm::vec3 nn = cof * glm::make_vec3(src + 3);
+        nn *= det_sign / std::max(glm::length(nn), 1e-8f);
+        std::memcpy(dst + 3, glm::value_ptr(nn), 12);
+        if (key.kind == TEXTURED || key.kind == SEA) {
+            std::memcpy(dst + 6, src + 6, 24);  // uv and colour as they are
+            glm::vec3 t = m3 * glm::make_vec3(src + 12);
+            t /= std::max(glm::length(t), 1e-8f);
+            std::memcpy(dst + 12, glm::value_ptr(t), 12);
+            dst[15] = src[15] * det_sign;
+            continue;
+        }
+        glm::vec4 c = albedo;
+        if (mat.vertex_color_albedo)
+            c *= glm::vec4(channel_to_linear(src[8]), channel_to_linear(src[9]), channel_to_linear(src[10]), src[11]);
+        std::memcpy(dst + 8, glm::value_ptr(c), 16);
+        if (!foliage) {
+            dst[6] = mat.roughness;
+            dst[7] = mat.metallic;
+            std::memcpy(dst + 12, glm::value_ptr(emission), 16);
+        }
+    }
 }

@@ -18,6 +18,10 @@ uint64_t mix_ptr(uint64_t h, const void* p);
 float channel_to_linear(float c);
 }  // namespace batch_bake
 
+// A chunk this far off (from its bounds) draws its items' stand-ins for that distance; nearer it
+// draws those for the nearest the game's camera comes to anything.
+constexpr float CHUNK_LOD_DISTANCE = 20.0f, CHUNK_NEAR_DISTANCE = 5.0f;
+
 class StaticBatches {
 public:
     StaticBatches();
@@ -56,6 +60,7 @@ private:
         uint64_t signature = 0;
         uint32_t used = 0;
         GpuMesh gpu;
+        GLsizei full_count = 0, lod_count = 0;  // the coarse range follows the full one
         glm::vec3 centre{0.0f};
         float radius = 0.0f;
     };
@@ -70,11 +75,13 @@ private:
     std::vector<Entry> entries_;
     std::vector<RenderList::MeshItem> kept_;
     std::vector<float> vertices_, scratch_;
-    std::vector<uint32_t> indices_, scratch_indices_;
+    std::vector<uint32_t> indices_, lod_indices_, scratch_indices_;
+    std::vector<std::pair<size_t, size_t>> spans_;  // each item's full range of indices_
     GLuint identity_ = 0;
     uint32_t identity_generation_ = 0;
     Material baked_single_, baked_double_, baked_foliage_;
 
     bool still(const RenderList::MeshItem& item, uint32_t frame);
     void rebuild(Group& g, const Key& key, const Entry* first, const Entry* last);
+    void append(const Key& key, const Entry& entry, const Mesh& m, std::vector<uint32_t>& out);
 };

@@ -26,6 +26,7 @@ public:
     std::vector<glm::vec4> colors;  // optional per instance, multiplies albedo
     uint32_t revision = 0;  // bump after editing transforms or colors
     bool cast_shadow = false;
+    bool thin_far = false;  // far off, a stable share of the copies shrinks away (grass, flowers)
     mutable std::shared_ptr<void> render_data;
 };
 

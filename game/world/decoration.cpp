@@ -36,6 +36,7 @@ MultiMeshInstance3D* add_multimesh(Node* parent, const std::string& name, MeshPt
     mm->mesh = std::move(mesh);
     mm->material = std::move(mat);
     mm->cast_shadow = false;
+    mm->thin_far = true;  // grass, flowers and plants thin out far off, which nobody sees
     return mm;
 }
 

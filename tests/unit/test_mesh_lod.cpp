@@ -1,0 +1,158 @@
+// Levels of detail: clustered stand-ins keep the outline, the chains of primitives, the pick by distance.
+#include "engine/mesh/mesh.h"
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+constexpr float PIXEL = 2.0f * 0.7002075f / 720.0f;  // radians a pixel of the game's 70-degree view
+
+Mesh copy_without_lod(const MeshPtr& m) {
+    Mesh out = *m;
+    out.lod.reset();
+    out.lod_distance = 0.0f;
+    out.render_data.reset();
+    return out;
+}
+
+float area(const Mesh& m) {
+    float a = 0.0f;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+        a += glm::length(glm::cross(m.positions[m.indices[t + 1]] - m.positions[m.indices[t]],
+                                    m.positions[m.indices[t + 2]] - m.positions[m.indices[t]])) *
+            0.5f;
+    return a;
+}
+
+// Many small triangles spread apart, like the leaves of a bush seen one by one.
+Mesh leaf_cloud() {
+    Mesh m;
+    for (int i = 0; i < 200; i++) {
+        glm::vec3 at(float(i % 10), float((i / 10) % 5), float(i / 50));
+        uint32_t base = uint32_t(m.positions.size());
+        m.positions.insert(m.positions.end(), {at, at + glm::vec3(0.04f, 0, 0), at + glm::vec3(0, 0.04f, 0)});
+        m.normals.insert(m.normals.end(), 3, glm::vec3(0, 0, 1));
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+    }
+    m.compute_aabb();
+    return m;
+}
+
+TEST(MeshLod, ClusterMergesWithinCellsAndKeepsTheOutline) {
+    const Mesh sphere = copy_without_lod(mesh_sphere(1.0f, 2.0f, 48, 24));
+    const float cell = 0.25f;
+    MeshPtr lod = mesh_cluster(sphere, cell);
+    ASSERT_GT(lod->triangle_count(), 0u);
+    EXPECT_LT(lod->triangle_count(), sphere.triangle_count() / 2);
+    // Inside the original's box and no more than a cell short of it on any side.
+    for (int k = 0; k < 3; k++) {
+        EXPECT_GE(lod->aabb_min[k], sphere.aabb_min[k] - 1e-5f);
+        EXPECT_LE(lod->aabb_max[k], sphere.aabb_max[k] + 1e-5f);
+        EXPECT_LE(lod->aabb_min[k] - sphere.aabb_min[k], cell);
+        EXPECT_LE(sphere.aabb_max[k] - lod->aabb_max[k], cell);
+    }
+    EXPECT_GT(area(*lod), area(sphere) * 0.8f);
+    // No collapsed triangle survives; every vertex keeps a unit normal of its own.
+    for (size_t t = 0; t + 2 < lod->indices.size(); t += 3) {
+        glm::vec3 a = lod->positions[lod->indices[t]], b = lod->positions[lod->indices[t + 1]],
+                  c = lod->positions[lod->indices[t + 2]];
+        EXPECT_FALSE(a == b || b == c || a == c) << "triangle " << t / 3;
+    }
+    ASSERT_EQ(lod->normals.size(), lod->positions.size());
+    for (const glm::vec3& n : lod->normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-3f);
+}
+
+TEST(MeshLod, ClusterJoinsRepeatsButKeepsBackFaces) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> indices;
+        size_t triangles;
+    } cases[] = {
+        {"one", {0, 1, 2}, 1},
+        {"the same twice", {0, 1, 2, 1, 2, 0}, 1},
+        {"front and back", {0, 1, 2, 0, 2, 1}, 2},
+        {"a sliver within a cell", {0, 1, 3}, 0},
+    };
+    for (const Case& c : cases) {
+        Mesh m;
+        m.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.01f, 0.01f, 0}};
+        m.normals.assign(4, glm::vec3(0, 0, 1));
+        m.indices = c.indices;
+        m.compute_aabb();
+        EXPECT_EQ(mesh_cluster(m, 0.1f)->triangle_count(), c.triangles) << c.name;
+    }
+}
+
+TEST(MeshLod, AddLodBuildsACoarserChainOrRefuses) {
+    Mesh sphere = copy_without_lod(mesh_sphere(1.0f, 2.0f, 48, 24));
+    ASSERT_TRUE(mesh_add_lod(sphere));
+    int levels = 0;
+    const Mesh* prev = &sphere;
+    for (const Mesh* l = sphere.lod.get(); l; prev = l, l = l->lod.get(), levels++) {
+        EXPECT_LT(l->triangle_count(), prev->triangle_count());
+        EXPECT_GT(prev->lod_distance, 0.0f);  // where l takes over
+        if (l->lod) { EXPECT_GT(l->lod_distance, prev->lod_distance); }
+        for (int k = 0; k < 3; k++) {
+            EXPECT_GE(l->aabb_min[k], sphere.aabb_min[k] - 1e-5f);
+            EXPECT_LE(l->aabb_max[k], sphere.aabb_max[k] + 1e-5f);
+        }
+        EXPECT_GT(area(*l), area(sphere) * 0.8f);
+    }
+    EXPECT_GE(levels, 1);
+
+    Mesh box = copy_without_lod(mesh_box({1, 1, 1}));
+    EXPECT_FALSE(mesh_add_lod(box)) << "too few triangles to be worth a stand-in";
+    Mesh leaves = leaf_cloud();
+    EXPECT_FALSE(mesh_add_lod(leaves)) << "clustering would drop the small leaves";
+    EXPECT_EQ(leaves.lod, nullptr);
+}
+
+TEST(MeshLod, PickWalksTheChainByDistanceTimesScale) {
+    auto far = std::make_shared<Mesh>(), mid = std::make_shared<Mesh>();
+    Mesh near;
+    near.lod = mid;
+    near.lod_distance = 10.0f;
+    mid->lod = far;
+    mid->lod_distance = 30.0f;
+    struct Case {
+        float distance, scale;
+        const Mesh* want;
+    } cases[] = {
+        {5.0f, 1.0f, &near},      {10.0f, 1.0f, &near},     {11.0f, 1.0f, mid.get()},
+        {29.0f, 1.0f, mid.get()}, {31.0f, 1.0f, far.get()}, {15.0f, 2.0f, &near},
+        {21.0f, 2.0f, mid.get()}, {61.0f, 2.0f, far.get()}, {6.0f, 0.5f, mid.get()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(&mesh_lod_for(near, c.distance, c.scale), c.want) << c.distance << " m at scale " << c.scale;
+    EXPECT_EQ(&mesh_coarsest(near), far.get());
+    EXPECT_EQ(&mesh_coarsest(*far), far.get());
+}
+
+TEST(MeshLod, RoundPrimitivesHalveTheirFacetsWhereThatIsAPixel) {
+    struct Case {
+        const char* name;
+        MeshPtr mesh;
+        float radius;
+        std::vector<int> segments;  // of each stand-in down the chain
+    } cases[] = {
+        {"sphere", mesh_sphere(0.5f, 1.0f, 24, 12), 0.5f, {12, 6}},
+        {"small sphere", mesh_sphere(0.2f, 0.4f, 8, 4), 0.2f, {}},
+        {"cylinder", mesh_cylinder(0.1f, 0.3f, 2.0f, 16, 1), 0.3f, {8}},
+        {"capsule", mesh_capsule(0.4f, 1.8f, 16, 8), 0.4f, {8}},
+    };
+    for (const Case& c : cases) {
+        const Mesh* m = c.mesh.get();
+        for (int segments : c.segments) {
+            ASSERT_NE(m->lod, nullptr) << c.name;
+            EXPECT_LT(m->lod->triangle_count(), m->triangle_count()) << c.name;
+            // The coarser outline's sag seen from the switch: one pixel.
+            const float sag = c.radius * (1.0f - std::cos(3.14159265f / float(segments)));
+            EXPECT_NEAR(sag / m->lod_distance, PIXEL, PIXEL * 0.01f) << c.name << " to " << segments;
+            m = m->lod.get();
+        }
+        EXPECT_EQ(m->lod, nullptr) << c.name;
+    }
+}
+
+}  // namespace
