@@ -300,19 +300,21 @@ void main() {
     vec4 pbr = u_pbr;
     vec3 emission = u_emission;
     vec4 base = u_albedo * vec4(pow(max(v_instance.rgb, vec3(0.0)), vec3(2.2)), v_instance.a);
+    // A program with a feature may still draw a material without it (the whole program stands in
+    // for a variant not built yet), so the material's flags still decide.
 #ifdef ALBEDO_TEX
-    {
+    if (u_flags.x > 0.5) {
         vec4 t = texture(u_albedo_tex, v_uv);
         base *= vec4(pow(t.rgb, vec3(2.2)), t.a);
     }
 #endif
 #ifdef VERTEX_COLOR
-    base *= vec4(pow(max(v_color.rgb, vec3(0.0)), vec3(2.2)), v_color.a);
+    if (u_flags.z > 0.5) base *= vec4(pow(max(v_color.rgb, vec3(0.0)), vec3(2.2)), v_color.a);
 #endif
     vec3 N = normalize(v_normal);
     if (!gl_FrontFacing) N = -N;
 #ifdef NORMAL_TEX
-    {
+    if (u_flags.y > 0.5) {
         vec3 T = v_tangent.xyz - N * dot(N, v_tangent.xyz);
         T = T / max(length(T), 1e-6);
         vec3 B = cross(N, T) * v_tangent.w;
@@ -326,7 +328,7 @@ void main() {
     }
 #endif
 #ifdef VERTEX_COLOR
-    float soak = 1.0;  // the vertex-coloured ground soaks most
+    float soak = u_flags.z > 0.5 ? 1.0 : 0.6;  // the vertex-coloured ground soaks most
 #else
     float soak = 0.6;
 #endif
