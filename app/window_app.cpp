@@ -432,6 +432,7 @@ void WindowApp::render(double dt) {
     if (UiFonts::get().prepare(vp_.scale, host_.shows_no_emoji())) {  // the atlas may change only between frames
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
+        UiFonts::get().release_built_copies();
     }
     ImGui_ImplSDL2_NewFrame();
     // The UI draws in drawable pixels, so ImGui's display is the drawable, whatever the window's units;

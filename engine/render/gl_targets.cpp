@@ -144,7 +144,9 @@ void RenderTargets::ensure_shadow(int size) {
     if (shadow_fbo && size == shadow_size) return;
     release_shadow();
     shadow_size = size;
-    shadow_map = make_texture(GL_DEPTH_COMPONENT24, size, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_LINEAR);
+    // Sixteen bits hold the light volume's depth to a few millimetres, under the caster bias, at half the
+    // memory and traffic of a 24-bit map.
+    shadow_map = make_texture(GL_DEPTH_COMPONENT16, size, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     shadow_fbo = make_fbo(0, shadow_map, "shadow");

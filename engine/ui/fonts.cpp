@@ -247,6 +247,18 @@ bool UiFonts::draw_in_emoji(bool can_wait) {
     return true;
 }
 
+void UiFonts::release_built_copies() {
+    if (emoji_waiting() > 0 || built_atlas_ != ImGui::GetIO().Fonts) return;  // the pixels are still drawn into
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    for (ImFontConfig& cfg : atlas->ConfigData)
+        if (cfg.FontData && cfg.FontDataOwnedByAtlas) {
+            IM_FREE(cfg.FontData);
+            cfg.FontData = nullptr;
+            cfg.FontDataSize = 0;
+        }
+    atlas->ClearTexData();
+}
+
 void UiFonts::rebuild(const std::vector<Want>& sizes, bool emoji_later) {
     if (!emoji_font_) load_font_files();
     UiText& text = UiText::get();
