@@ -119,7 +119,8 @@ private:
     };
     Variant variants_[int(Prog::Count)][LIT_VARIANTS];
     float time_ = 0.0f;
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0;  // of the scene's targets
+    int out_width_ = 0, out_height_ = 0;  // of the frame it is scaled up to
     // Frame-wide values the lit programs share.
     glm::vec3 sun_color_{0.0f}, ambient_{0.0f}, sky_top_{0.0f}, sky_horizon_{0.0f}, ground_{0.0f};
     glm::vec4 fog_{0.0f};
@@ -666,7 +667,7 @@ void GLRenderer::glow_and_composite(GLint target_fbo) {
         glDisable(GL_BLEND);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fbo));
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, out_width_, out_height_);
     const bool edges = wants_edge_filter(env.msaa_samples, targets_.samples);
     const Program& comp = programs_[int(edges ? Prog::CompositeEdges : Prog::Composite)];
     glUseProgram(comp.id);
@@ -731,6 +732,11 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     shadows_on_ = env.shadows_enabled && list_.sun && list_.sun->shadow_enabled && list_.sun->energy > 0.0f;
     shadow_blur_ = list_.sun ? std::clamp(list_.sun->shadow_blur, 0.25f, 4.0f) : 1.0f;
     wetness_ = std::clamp(env.wetness, 0.0f, 1.0f);
+    const float scale = std::clamp(env.render_scale, 0.25f, 1.0f);
+    out_width_ = width;
+    out_height_ = height;
+    width = width_ = std::max(1, int(std::lround(float(width) * scale)));
+    height = height_ = std::max(1, int(std::lround(float(height) * scale)));
 
     glBindBuffer(GL_ARRAY_BUFFER, instance_stream_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list_.instances.size() * sizeof(float)), list_.instances.data(),

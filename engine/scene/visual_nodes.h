@@ -116,6 +116,9 @@ public:
     float glow_threshold = 0.9f;
     bool shadows_enabled = true;
     int msaa_samples = 0;  // samples a pixel for smooth edges; 0 or 1 draws without
+    // The 3D scene is drawn at this fraction of the window's width and height and scaled up to it
+    // (the interface stays sharp): fewer pixels to shade where the battery matters more than detail.
+    float render_scale = 1.0f;
     float wetness = 0.0f;  // 0 dry to 1 soaked: open ground facing the sky darkens and shines
 
     float exposure = 1.0f;

@@ -94,6 +94,7 @@ void MainSurvival::_update_sky_schedule(bool is_night, bool in_cave) {
         world_env->glow_enabled = high_gfx;
         world_env->shadows_enabled = high_gfx;
         world_env->msaa_samples = high_gfx ? 4 : 0;  // smooth edges cost fill rate: high quality only
+        world_env->render_scale = high_gfx ? 1.0f : 0.75f;  // the battery saver shades about half the pixels
         // The ground soaks up over a quarter of a minute of rain and dries in about a minute; the
         // cave's floor stays dry.
         if (in_cave) world_env->wetness = 0.0f;
