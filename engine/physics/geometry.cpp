@@ -228,16 +228,19 @@ static bool capsule_shape_contact(const CollisionShape3D& s, const CapsuleQuery&
 // those the upright capsule provably cannot reach: the axis stands farther than reach from the
 // triangle's shadow on the ground (its cell, then the side of the cell's diagonal), or above its
 // highest corner by more than reach. The margin is far beyond the rounding of the exact test, so
-// a triangle left out is one that test would have turned down.
+// a triangle left out is one that test would have turned down. Returns the highest corner of the
+// cells met (among them the one under the axis), or infinity when it cannot tell.
+constexpr float GRID_MARGIN = 0.01f;
 template <class Fn>
-static void grid_triangles_near(const CollisionShape3D& s, const CapsuleQuery& q, float reach, glm::vec2 lo,
-                                glm::vec2 hi, Fn&& fn) {
+static float grid_triangles_near(const CollisionShape3D& s, const CapsuleQuery& q, float reach, glm::vec2 lo,
+                                 glm::vec2 hi, Fn&& fn) {
     const CollisionShape3D::Cache& c = *s.cache;
     if (!(c.gsx > 0.0f && c.gsz > 0.0f)) {
         shape_for_triangles(s, lo, hi, fn);
-        return;
+        return INFINITY;
     }
-    constexpr float MARGIN = 0.01f;
+    constexpr float MARGIN = GRID_MARGIN;
+    float highest = -INFINITY;
     const float far = reach + MARGIN, far2 = far * far;
     // the distance across a cell's diagonal for a unit difference of the cell coordinates
     const float across = c.gsx * c.gsz / std::sqrt(c.gsx * c.gsx + c.gsz * c.gsz);
@@ -245,6 +248,7 @@ static void grid_triangles_near(const CollisionShape3D& s, const CapsuleQuery& q
     shape_for_cells(s, lo, hi, [&](glm::vec3 p00, glm::vec3 p10, glm::vec3 p01, glm::vec3 p11) {
         const float ox = std::max({p00.x - px, px - p10.x, 0.0f}), oz = std::max({p00.z - pz, pz - p01.z, 0.0f});
         const float box2 = ox * ox + oz * oz;
+        highest = std::max({highest, p00.y, p10.y, p01.y, p11.y});
         if (box2 > far2) return;
         // above the triangle by dy, and beyond its diagonal by side (in cell units)
         auto reachable = [&](float top, float side) {
@@ -255,6 +259,7 @@ static void grid_triangles_near(const CollisionShape3D& s, const CapsuleQuery& q
         if (reachable(std::max({p00.y, p11.y, p10.y}), v - u)) fn(p00, p11, p10);
         if (reachable(std::max({p00.y, p01.y, p11.y}), u - v)) fn(p00, p01, p11);
     });
+    return highest == -INFINITY ? INFINITY : highest;
 }
 
 static bool triangles_contact(const CollisionShape3D& s, const CapsuleQuery& q, float skin, Contact* out) {
@@ -294,10 +299,12 @@ static bool triangles_contact(const CollisionShape3D& s, const CapsuleQuery& q, 
             found = true;
         }
     };
-    if (s.shape == CollisionShape3D::Shape::HeightGrid) grid_triangles_near(s, q, reach, lo, hi, triangle);
-    else shape_for_triangles(s, lo, hi, triangle);
-    if (s.shape == CollisionShape3D::Shape::HeightGrid) {
-        // the grid is solid below its surface: a body that got beneath it comes back up
+    if (s.shape != CollisionShape3D::Shape::HeightGrid) {
+        shape_for_triangles(s, lo, hi, triangle);
+    } else if (const float highest = grid_triangles_near(s, q, reach, lo, hi, triangle);
+               !(q.a.y > highest + GRID_MARGIN)) {
+        // the grid is solid below its surface: a body that got beneath it comes back up (one
+        // clearly above every corner near it cannot be beneath)
         float h;
         if (s.grid_height(q.a.x, q.a.z, &h) && q.a.y < h) {
             float depth = h - q.a.y + r;

@@ -63,6 +63,20 @@ struct PhysicsWorld::Impl {
     std::vector<CollisionShape3D*> dirty;
     std::vector<CollisionShape3D*> big;
     std::unordered_map<int64_t, std::vector<CollisionShape3D*>> cells;
+    // The cells near the origin (where the world is) found without hashing: dense[...] points at
+    // cells' own list for that cell, null while it has none. Lists in the map never move.
+    static constexpr int DENSE = 256, DENSE_LO = -DENSE / 2;
+    std::vector<std::vector<CollisionShape3D*>*> dense = std::vector<std::vector<CollisionShape3D*>*>(DENSE * DENSE);
+    static int dense_index(int cx, int cz) {
+        const unsigned x = unsigned(cx - DENSE_LO), z = unsigned(cz - DENSE_LO);
+        return x < unsigned(DENSE) && z < unsigned(DENSE) ? int(z) * DENSE + int(x) : -1;
+    }
+    const std::vector<CollisionShape3D*>* cell_list(int cx, int cz) const {
+        const int i = dense_index(cx, cz);
+        if (i >= 0) return dense[size_t(i)];
+        auto it = cells.find(key(cx, cz));
+        return it == cells.end() ? nullptr : &it->second;
+    }
     glm::vec3 bounds_min{1e30f}, bounds_max{-1e30f};  // of every shape ever linked
     uint32_t stamp = 0;
 

@@ -46,7 +46,11 @@ void PhysicsWorld::Impl::unlink(CollisionShape3D* s) {
         if (it == cells.end()) continue;
         auto& v = it->second;
         v.erase(std::remove(v.begin(), v.end(), s), v.end());
-        if (v.empty()) cells.erase(it);
+        if (v.empty()) {
+            const int d = dense_index(int(k >> 32), int(int32_t(uint32_t(k))));
+            if (d >= 0) dense[size_t(d)] = nullptr;
+            cells.erase(it);
+        }
     }
     c.cells_keys.clear();
 }
@@ -65,7 +69,10 @@ void PhysicsWorld::Impl::link(CollisionShape3D* s) {
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
             int64_t k = key(x, z);
-            cells[k].push_back(s);
+            std::vector<CollisionShape3D*>& list = cells[k];
+            list.push_back(s);
+            const int d = dense_index(x, z);
+            if (d >= 0) dense[size_t(d)] = &list;
             c.cells_keys.push_back(k);
         }
 }
@@ -112,11 +119,9 @@ void PhysicsWorld::Impl::query(glm::vec3 lo, glm::vec3 hi, uint32_t mask, std::v
         return;
     }
     for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x) {
-            auto it = cells.find(key(x, z));
-            if (it == cells.end()) continue;
-            for (CollisionShape3D* s : it->second) consider(s);
-        }
+        for (int x = x0; x <= x1; ++x)
+            if (const std::vector<CollisionShape3D*>* list = cell_list(x, z))
+                for (CollisionShape3D* s : *list) consider(s);
 }
 
 // Clips the ray to a box; false when it misses.

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -453,9 +454,26 @@ public:
     // The creatures of animals_root by where they stand, for every "who is near here" of a step;
     // each question brings it up to date first. Positions are the container's (it is never moved).
     mutable CreatureGrid creature_grid;
-    mutable std::vector<Animal3D*> nearby_scratch;
-    // The creatures that may lie within r of at (a world position), living or not, in container order.
-    const std::vector<Animal3D*>& _creatures_near(Vector3 at, double r) const;
+    // The creatures that may lie within r of at (a world position), living or not, in container
+    // order. The list is the caller's for as long as it holds it: an ask made while one is walked
+    // (from an event inside the walk) fills a list of its own. Lists are kept: no allocation per step.
+    class NearbyCreatures {
+    public:
+        NearbyCreatures(const MainSurvival& g, Vector3 at, double r);
+        ~NearbyCreatures() { depth_--; }
+        NearbyCreatures(const NearbyCreatures&) = delete;
+        NearbyCreatures& operator=(const NearbyCreatures&) = delete;
+        std::vector<Animal3D*>::const_iterator begin() const { return list_->begin(); }
+        std::vector<Animal3D*>::const_iterator end() const { return list_->end(); }
+        size_t size() const { return list_->size(); }
+
+    private:
+        size_t& depth_;
+        std::vector<Animal3D*>* list_;
+    };
+    mutable std::vector<std::unique_ptr<std::vector<Animal3D*>>> nearby_lists;  // one per open ask
+    mutable size_t nearby_open = 0;
+    NearbyCreatures _creatures_near(Vector3 at, double r) const { return NearbyCreatures(*this, at, r); }
     // The console's spawn: wired as the game's own spawners wire that species; false with err for
     // an unknown species or the dragon (the story world places it).
     bool _spawn_from_console(const std::string& sp, double x, double z, std::string& err);

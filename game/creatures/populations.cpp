@@ -174,13 +174,14 @@ void MainSurvival::_step_wildlife_all(double delta) {
     }
 }
 
-const std::vector<Animal3D*>& MainSurvival::_creatures_near(Vector3 at, double r) const {
-    creature_grid.sync(animals_root);
+MainSurvival::NearbyCreatures::NearbyCreatures(const MainSurvival& g, Vector3 at, double r) : depth_(g.nearby_open) {
+    if (depth_ == g.nearby_lists.size()) g.nearby_lists.push_back(std::make_unique<std::vector<Animal3D*>>());
+    list_ = g.nearby_lists[depth_++].get();
+    g.creature_grid.sync(g.animals_root);
     // A hair wider than asked: the callers' exact tests work in world positions, the grid in the
     // container's, and the two may round apart.
-    const Vector3 local = animals_root ? at - animals_root->global_position() : at;
-    creature_grid.gather(local, float(r) + 0.01f, nearby_scratch);
-    return nearby_scratch;
+    const Vector3 local = g.animals_root ? at - g.animals_root->global_position() : at;
+    g.creature_grid.gather(local, float(r) + 0.01f, *list_);
 }
 
 bool MainSurvival::_spawn_from_console(const std::string& sp, double x, double z, std::string& err) {

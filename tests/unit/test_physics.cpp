@@ -399,7 +399,7 @@ TEST(Physics, HeightGridContactIsItsTrianglesContact) {
     g->mark_dirty();
     PhysicsWorld::get().impl()->refresh();
     std::mt19937 rng(11);
-    std::uniform_real_distribution<float> xs(-27, 27), zs(-19, 19), lift(-0.05f, 0.6f), unit(0, 1);
+    std::uniform_real_distribution<float> xs(-27, 27), zs(-19, 19), lift(-0.4f, 0.9f), unit(0, 1);
     int touching = 0;
     for (int i = 0; i < 600; ++i) {
         float x = xs(rng), z = zs(rng);
@@ -408,7 +408,7 @@ TEST(Physics, HeightGridContactIsItsTrianglesContact) {
         float ground;
         ASSERT_TRUE(g->grid_height(x, z, &ground));
         const float r = 0.3f + 0.2f * unit(rng), half = 0.4f;
-        const glm::vec3 a(x, ground + r * 0.5f + lift(rng), z);
+        const glm::vec3 a(x, ground + lift(rng), z);
         const CapsuleQuery q{a, a + glm::vec3(0, 2 * half, 0), r};
         const float skin = 0.01f, reach = r + skin;
         std::vector<glm::vec3> tris;
@@ -423,8 +423,13 @@ TEST(Physics, HeightGridContactIsItsTrianglesContact) {
         ASSERT_LT(tris.size(), 32u * 3u);  // tested whole, in this order
         Contact from_grid, from_mesh;
         const bool hit_grid = capsule_contact(*g, q, skin, &from_grid);
-        const bool hit_mesh = q.a.y >= ground && capsule_contact(mesh, q, skin, &from_mesh);
-        if (q.a.y < ground) continue;  // below the surface the grid also pushes up: not a mesh's answer
+        bool hit_mesh = capsule_contact(mesh, q, skin, &from_mesh);
+        if (q.a.y < ground && (!hit_mesh || ground - q.a.y + r > from_mesh.depth)) {
+            // below the surface the grid is solid: it pushes straight up unless a face pushes harder
+            from_mesh.normal = glm::vec3(0, 1, 0);
+            from_mesh.depth = ground - q.a.y + r;
+            hit_mesh = true;
+        }
         ASSERT_EQ(hit_grid, hit_mesh) << i;
         touching += hit_grid;
         if (!hit_grid) continue;

@@ -410,6 +410,26 @@ TEST_F(WildlifeGame, AFreshWorldHasItsStartingPopulations) {
     for (Animal3D* g : of("DEER")) EXPECT_GT(IslandTerrain::get_height_at(g->position.x, g->position.z), 0.5f);
 }
 
+// The creatures near a point are the caller's list: an event inside its walk that asks about
+// another place (a hit's callbacks, a trap) gets its own and leaves the walk's list as it was.
+TEST_F(WildlifeGame, ANearbyListStaysWhileAnotherIsAskedInsideItsWalk) {
+    clear_animals();
+    const std::vector<Animal3D*> here = {spawn("DEER", 10, 10), spawn("BOAR", 11, 10)};
+    const std::vector<Animal3D*> there = {spawn("DEER", -40, 30), spawn("DEER", -41, 30)};
+    std::vector<Animal3D*> outer, inner;
+    for (int round = 0; round < 2; round++) {  // the second round reuses the kept lists
+        outer.clear();
+        inner.clear();
+        for (Animal3D* a : game->_creatures_near(here[0]->global_position(), 3.0)) {
+            outer.push_back(a);
+            for (Animal3D* b : game->_creatures_near(there[0]->global_position(), 3.0)) inner.push_back(b);
+        }
+        EXPECT_EQ(outer, here);
+        ASSERT_EQ(inner.size(), 4u);
+        EXPECT_EQ(std::vector<Animal3D*>(inner.begin(), inner.begin() + 2), there);
+    }
+}
+
 TEST_F(WildlifeGame, TheSameSeedGivesTheSameAnimals) {
     auto snapshot = [this]() {
         std::ostringstream s;
