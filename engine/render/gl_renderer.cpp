@@ -494,7 +494,8 @@ void GLRenderer::shadow_pass() {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     // Plain depth for solid casters, swaying depth for leaves; merged chunks carry their sway.
-    const Prog progs[4] = {Prog::Depth, Prog::DepthFoliage, Prog::DepthFoliageBaked, Prog::DepthParts};
+    const Prog progs[5] = {Prog::Depth, Prog::DepthBaked, Prog::DepthFoliage, Prog::DepthFoliageBaked,
+                           Prog::DepthParts};
     for (Prog prog_id : progs) {
         const Program& p = programs_[int(prog_id)];
         bool bound = false;
@@ -502,7 +503,7 @@ void GLRenderer::shadow_pass() {
             for (const DrawBatch& b : *list) {
                 bool foliage = b.material->shader == Material::Shader::Foliage;
                 Prog want = b.part_base >= 0 ? Prog::DepthParts
-                    : !foliage               ? Prog::Depth
+                    : !foliage               ? (b.merged ? Prog::DepthBaked : Prog::Depth)
                     : b.merged               ? Prog::DepthFoliageBaked
                                              : Prog::DepthFoliage;
                 if (!b.cast_shadow || want != prog_id || !casts_into_view(b)) continue;

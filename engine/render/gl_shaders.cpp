@@ -74,6 +74,10 @@ void main() {
     mat4 model = u_base * mat4(texelFetch(u_parts, at, 0), texelFetch(u_parts, at + ivec2(1, 0), 0),
                                texelFetch(u_parts, at + ivec2(2, 0), 0), texelFetch(u_parts, at + ivec2(3, 0), 0));
     float thin = 1.0;
+#elif defined(BAKED)
+    // Merged still geometry is in world space already: no transform to pay for at every vertex.
+    const mat4 model = mat4(1.0);
+    const float thin = 1.0;
 #else
     mat4 model = u_base * mat4(i_model0, i_model1, i_model2, i_model3);
     float thin = 1.0;
@@ -775,6 +779,7 @@ const Recipe RECIPES[] = {
     {Prog::Depth, "depth", "", MESH_VS, "", {DEPTH_FS}, 0},
     {Prog::DepthFoliage, "depth_foliage", "#define FOLIAGE\n", MESH_VS, "", {DEPTH_FS}, 0},
     {Prog::DepthFoliageBaked, "depth_foliage_baked", "#define BAKED\n#define FOLIAGE\n", MESH_VS, "", {DEPTH_FS}, 0},
+    {Prog::DepthBaked, "depth_baked", "#define BAKED\n", MESH_VS, "", {DEPTH_FS}, 0},
     {Prog::Sky, "sky", "", FULLSCREEN_VS, "", {COMMON_FS, SKY_FS}, 0},
     {Prog::Particles, "particles", "", PARTICLE_VS, "", {COMMON_FS, PARTICLE_FS}, 0},
     {Prog::Bright, "bright", "", FULLSCREEN_VS, "", {BRIGHT_FS}, 0},
