@@ -74,6 +74,10 @@ void main() {
     mat4 model = u_base * mat4(texelFetch(u_parts, at, 0), texelFetch(u_parts, at + ivec2(1, 0), 0),
                                texelFetch(u_parts, at + ivec2(2, 0), 0), texelFetch(u_parts, at + ivec2(3, 0), 0));
     float thin = 1.0;
+#elif defined(BAKED)
+    // Merged still geometry is in world space already: no transform to pay for at every vertex.
+    const mat4 model = mat4(1.0);
+    const float thin = 1.0;
 #else
     mat4 model = u_base * mat4(i_model0, i_model1, i_model2, i_model3);
     float thin = 1.0;
@@ -300,19 +304,21 @@ void main() {
     vec4 pbr = u_pbr;
     vec3 emission = u_emission;
     vec4 base = u_albedo * vec4(pow(max(v_instance.rgb, vec3(0.0)), vec3(2.2)), v_instance.a);
+    // A program with a feature may still draw a material without it (the whole program stands in
+    // for a variant not built yet), so the material's flags still decide.
 #ifdef ALBEDO_TEX
-    {
+    if (u_flags.x > 0.5) {
         vec4 t = texture(u_albedo_tex, v_uv);
         base *= vec4(pow(t.rgb, vec3(2.2)), t.a);
     }
 #endif
 #ifdef VERTEX_COLOR
-    base *= vec4(pow(max(v_color.rgb, vec3(0.0)), vec3(2.2)), v_color.a);
+    if (u_flags.z > 0.5) base *= vec4(pow(max(v_color.rgb, vec3(0.0)), vec3(2.2)), v_color.a);
 #endif
     vec3 N = normalize(v_normal);
     if (!gl_FrontFacing) N = -N;
 #ifdef NORMAL_TEX
-    {
+    if (u_flags.y > 0.5) {
         vec3 T = v_tangent.xyz - N * dot(N, v_tangent.xyz);
         T = T / max(length(T), 1e-6);
         vec3 B = cross(N, T) * v_tangent.w;
@@ -326,7 +332,7 @@ void main() {
     }
 #endif
 #ifdef VERTEX_COLOR
-    float soak = 1.0;  // the vertex-coloured ground soaks most
+    float soak = u_flags.z > 0.5 ? 1.0 : 0.6;  // the vertex-coloured ground soaks most
 #else
     float soak = 0.6;
 #endif
@@ -775,6 +781,7 @@ const Recipe RECIPES[] = {
     {Prog::Depth, "depth", "", MESH_VS, "", {DEPTH_FS}, 0},
     {Prog::DepthFoliage, "depth_foliage", "#define FOLIAGE\n", MESH_VS, "", {DEPTH_FS}, 0},
     {Prog::DepthFoliageBaked, "depth_foliage_baked", "#define BAKED\n#define FOLIAGE\n", MESH_VS, "", {DEPTH_FS}, 0},
+    {Prog::DepthBaked, "depth_baked", "#define BAKED\n", MESH_VS, "", {DEPTH_FS}, 0},
     {Prog::Sky, "sky", "", FULLSCREEN_VS, "", {COMMON_FS, SKY_FS}, 0},
     {Prog::Particles, "particles", "", PARTICLE_VS, "", {COMMON_FS, PARTICLE_FS}, 0},
     {Prog::Bright, "bright", "", FULLSCREEN_VS, "", {BRIGHT_FS}, 0},
