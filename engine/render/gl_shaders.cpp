@@ -216,8 +216,9 @@ vec3 shade(vec3 world, vec3 N, vec3 V, vec3 albedo, float rough, float metal) {
     if (dot(N, u_sun_dir) > 0.0)
         col += light_brdf(N, V, u_sun_dir, u_sun_color, diffuse, f0, rough) * sun_shadow(world, N);
 #ifdef LIGHTS
-    for (int i = 0; i < 8; i++) {
-        if (i >= u_light_count) break;
+    // Bounded by the count, not by 8: a loop of known length is unrolled, and a software rasteriser
+    // would then run all eight lamps under a mask however few reach the pixel.
+    for (int i = 0; i < u_light_count; i++) {
         vec3 to_light = u_light_pos[i].xyz - world;
         float dist = length(to_light);
         float range = u_light_pos[i].w;
