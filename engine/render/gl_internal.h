@@ -70,6 +70,7 @@ enum class Prog {
     Depth,
     DepthFoliage,
     DepthFoliageBaked,
+    DepthBaked,  // merged still casters, in world space already
     Sky,
     Particles,
     Bright,

@@ -118,6 +118,10 @@ private:
         bool tried = false;
     };
     Variant variants_[int(Prog::Count)][LIT_VARIANTS];
+    // New variants built a frame: the rest wait for later frames and draw with the whole program
+    // meanwhile (the same picture), so that dusk or a first lamp costs no long frame.
+    static constexpr int VARIANT_BUILDS_PER_FRAME = 2;
+    int variant_builds_left_ = 0;
     float time_ = 0.0f;
     int width_ = 0, height_ = 0;  // of the scene's targets
     int out_width_ = 0, out_height_ = 0;  // of the frame it is scaled up to
@@ -163,7 +167,8 @@ const Program& GLRenderer::use(Prog p, uint32_t features) {
     features &= known;
     if (features != known) {
         Variant& v = variants_[int(p)][features];
-        if (!v.tried) {
+        if (!v.tried && variant_builds_left_ > 0) {
+            variant_builds_left_--;
             v.tried = true;
             if (!gl_build_program(p, features, v.program)) v.program.id = 0;
         }
@@ -489,7 +494,8 @@ void GLRenderer::shadow_pass() {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     // Plain depth for solid casters, swaying depth for leaves; merged chunks carry their sway.
-    const Prog progs[4] = {Prog::Depth, Prog::DepthFoliage, Prog::DepthFoliageBaked, Prog::DepthParts};
+    const Prog progs[5] = {Prog::Depth, Prog::DepthBaked, Prog::DepthFoliage, Prog::DepthFoliageBaked,
+                           Prog::DepthParts};
     for (Prog prog_id : progs) {
         const Program& p = programs_[int(prog_id)];
         bool bound = false;
@@ -497,7 +503,7 @@ void GLRenderer::shadow_pass() {
             for (const DrawBatch& b : *list) {
                 bool foliage = b.material->shader == Material::Shader::Foliage;
                 Prog want = b.part_base >= 0 ? Prog::DepthParts
-                    : !foliage               ? Prog::Depth
+                    : !foliage               ? (b.merged ? Prog::DepthBaked : Prog::Depth)
                     : b.merged               ? Prog::DepthFoliageBaked
                                              : Prog::DepthFoliage;
                 if (!b.cast_shadow || want != prog_id || !casts_into_view(b)) continue;
@@ -688,6 +694,7 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     GLint target_fbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_fbo);
     frame_++;
+    variant_builds_left_ = VARIANT_BUILDS_PER_FRAME;
     time_ = float(std::fmod(time, 3600.0));
     width_ = width;
     height_ = height;

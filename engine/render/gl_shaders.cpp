@@ -74,6 +74,10 @@ void main() {
     mat4 model = u_base * mat4(texelFetch(u_parts, at, 0), texelFetch(u_parts, at + ivec2(1, 0), 0),
                                texelFetch(u_parts, at + ivec2(2, 0), 0), texelFetch(u_parts, at + ivec2(3, 0), 0));
     float thin = 1.0;
+#elif defined(BAKED)
+    // Merged still geometry is in world space already: no transform to pay for at every vertex.
+    const mat4 model = mat4(1.0);
+    const float thin = 1.0;
 #else
     mat4 model = u_base * mat4(i_model0, i_model1, i_model2, i_model3);
     float thin = 1.0;
@@ -212,8 +216,9 @@ vec3 shade(vec3 world, vec3 N, vec3 V, vec3 albedo, float rough, float metal) {
     if (dot(N, u_sun_dir) > 0.0)
         col += light_brdf(N, V, u_sun_dir, u_sun_color, diffuse, f0, rough) * sun_shadow(world, N);
 #ifdef LIGHTS
-    for (int i = 0; i < 8; i++) {
-        if (i >= u_light_count) break;
+    // Bounded by the count, not by 8: a loop of known length is unrolled, and a software rasteriser
+    // would then run all eight lamps under a mask however few reach the pixel.
+    for (int i = 0; i < u_light_count; i++) {
         vec3 to_light = u_light_pos[i].xyz - world;
         float dist = length(to_light);
         float range = u_light_pos[i].w;
@@ -300,19 +305,21 @@ void main() {
     vec4 pbr = u_pbr;
     vec3 emission = u_emission;
     vec4 base = u_albedo * vec4(pow(max(v_instance.rgb, vec3(0.0)), vec3(2.2)), v_instance.a);
+    // A program with a feature may still draw a material without it (the whole program stands in
+    // for a variant not built yet), so the material's flags still decide.
 #ifdef ALBEDO_TEX
-    {
+    if (u_flags.x > 0.5) {
         vec4 t = texture(u_albedo_tex, v_uv);
         base *= vec4(pow(t.rgb, vec3(2.2)), t.a);
     }
 #endif
 #ifdef VERTEX_COLOR
-    base *= vec4(pow(max(v_color.rgb, vec3(0.0)), vec3(2.2)), v_color.a);
+    if (u_flags.z > 0.5) base *= vec4(pow(max(v_color.rgb, vec3(0.0)), vec3(2.2)), v_color.a);
 #endif
     vec3 N = normalize(v_normal);
     if (!gl_FrontFacing) N = -N;
 #ifdef NORMAL_TEX
-    {
+    if (u_flags.y > 0.5) {
         vec3 T = v_tangent.xyz - N * dot(N, v_tangent.xyz);
         T = T / max(length(T), 1e-6);
         vec3 B = cross(N, T) * v_tangent.w;
@@ -326,7 +333,7 @@ void main() {
     }
 #endif
 #ifdef VERTEX_COLOR
-    float soak = 1.0;  // the vertex-coloured ground soaks most
+    float soak = u_flags.z > 0.5 ? 1.0 : 0.6;  // the vertex-coloured ground soaks most
 #else
     float soak = 0.6;
 #endif
@@ -579,21 +586,23 @@ float luma(vec3 c) {
     float l = dot(c, vec3(0.299, 0.587, 0.114)) * u_exposure;
     return sqrt(l / (1.0 + l));
 }
-// Where the four diagonal neighbours disagree, blend along the edge they show, a little way for a
-// steep edge and further for a nearly flat one (the long stairs). Flat areas cost only the test.
+// Where the four neighbours disagree, blend along the edge they show, a little way for a
+// steep edge and further for a nearly flat one (the long stairs).
 vec3 smooth_edges(vec3 m) {
-    vec2 t = 1.0 / vec2(textureSize(u_source, 0));
-    float nw = luma(texture(u_source, v_uv + vec2(-0.5, 0.5) * t).rgb);
-    float ne = luma(texture(u_source, v_uv + vec2(0.5, 0.5) * t).rgb);
-    float sw = luma(texture(u_source, v_uv + vec2(-0.5, -0.5) * t).rgb);
-    float se = luma(texture(u_source, v_uv + vec2(0.5, -0.5) * t).rgb);
+    // The four neighbours read whole texels (no filtering: half the cost on a software rasteriser).
+    ivec2 last = textureSize(u_source, 0) - 1, p = ivec2(v_uv * vec2(last + 1));  // the scene may be smaller
+    float n = luma(texelFetch(u_source, min(p + ivec2(0, 1), last), 0).rgb);
+    float s = luma(texelFetch(u_source, max(p - ivec2(0, 1), ivec2(0)), 0).rgb);
+    float e = luma(texelFetch(u_source, min(p + ivec2(1, 0), last), 0).rgb);
+    float w = luma(texelFetch(u_source, max(p - ivec2(1, 0), ivec2(0)), 0).rgb);
     float lm = luma(m);
-    float lo = min(lm, min(min(nw, ne), min(sw, se)));
-    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    float lo = min(lm, min(min(n, s), min(e, w)));
+    float hi = max(lm, max(max(n, s), max(e, w)));
     if (hi - lo < max(0.05, hi * 0.125)) return m;
     // across the edge is the brightness gradient; along it, that turned a quarter
-    vec2 dir = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));
+    vec2 dir = vec2(s - n, e - w);
     dir /= max(length(dir), 1e-4);
+    vec2 t = 1.0 / vec2(last + 1);
     vec2 d1 = dir * t * 0.5;
     vec3 a = 0.5 * (texture(u_source, v_uv - d1).rgb + texture(u_source, v_uv + d1).rgb);
     vec2 d2 = clamp(dir / max(min(abs(dir.x), abs(dir.y)) * 8.0, 1e-4), -2.0, 2.0) * t * 2.0;
@@ -773,6 +782,7 @@ const Recipe RECIPES[] = {
     {Prog::Depth, "depth", "", MESH_VS, "", {DEPTH_FS}, 0},
     {Prog::DepthFoliage, "depth_foliage", "#define FOLIAGE\n", MESH_VS, "", {DEPTH_FS}, 0},
     {Prog::DepthFoliageBaked, "depth_foliage_baked", "#define BAKED\n#define FOLIAGE\n", MESH_VS, "", {DEPTH_FS}, 0},
+    {Prog::DepthBaked, "depth_baked", "#define BAKED\n", MESH_VS, "", {DEPTH_FS}, 0},
     {Prog::Sky, "sky", "", FULLSCREEN_VS, "", {COMMON_FS, SKY_FS}, 0},
     {Prog::Particles, "particles", "", PARTICLE_VS, "", {COMMON_FS, PARTICLE_FS}, 0},
     {Prog::Bright, "bright", "", FULLSCREEN_VS, "", {BRIGHT_FS}, 0},
