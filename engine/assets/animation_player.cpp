@@ -6,6 +6,19 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
+const AnimationPlayer::Clips::List& AnimationPlayer::Clips::list() const {
+    static const List none;
+    return list_ ? *list_ : none;
+}
+
+void AnimationPlayer::Clips::push_back(Animation a) {
+    if (!own_) {
+        own_ = list_ ? std::make_shared<List>(*list_) : std::make_shared<List>();
+        list_ = own_;
+    }
+    own_->push_back(std::move(a));
+}
+
 std::vector<std::string> AnimationPlayer::animation_names() const {
     std::vector<std::string> out;
     for (const Animation& a : animations) out.push_back(a.name);
@@ -156,8 +169,9 @@ void AnimationPlayer::apply_pose() {
 
 bool skin_apply(AnimationPlayer::Skin& s) {
     SceneTree& tree = SceneTree::get();
-    if (!s.target || tree.find_by_id(s.target_id) != s.target || !s.target->mesh) return false;
-    size_t nj = s.joints.size();
+    if (!s.bind || !s.target || tree.find_by_id(s.target_id) != s.target || !s.target->mesh) return false;
+    const AnimationPlayer::Skin::Bind& b = *s.bind;
+    size_t nj = std::min(s.joints.size(), b.inverse_bind.size());
     static thread_local std::vector<glm::mat4> mats;
     mats.resize(nj);
     // glTF skins ignore the mesh node's own transform: bring joint space into the mesh node's space
@@ -165,23 +179,23 @@ bool skin_apply(AnimationPlayer::Skin& s) {
     for (size_t j = 0; j < nj; ++j) {
         Node3D* jn = s.joints[j];
         bool alive = jn && tree.find_by_id(s.joint_ids[j]) == jn;
-        mats[j] = alive ? to_mesh * jn->global_transform() * s.inverse_bind[j] : glm::mat4(1.0f);
+        mats[j] = alive ? to_mesh * jn->global_transform() * b.inverse_bind[j] : glm::mat4(1.0f);
     }
     Mesh& m = *s.target->mesh;
-    size_t nv = std::min(s.bind_positions.size(), m.positions.size());
-    bool normals = m.normals.size() >= nv && s.bind_normals.size() >= nv;
+    size_t nv = std::min({b.bind_positions.size(), m.positions.size(), b.weights.size(), b.joint_index.size()});
+    bool normals = m.normals.size() >= nv && b.bind_normals.size() >= nv;
     for (size_t v = 0; v < nv; ++v) {
         glm::mat4 blend(0.0f);
         for (int k = 0; k < 4; ++k) {
-            float w = s.weights[v][k];
-            int j = s.joint_index[v][k];
+            float w = b.weights[v][k];
+            int j = b.joint_index[v][k];
             if (w > 0.0f && j >= 0 && size_t(j) < nj) blend += mats[size_t(j)] * w;
         }
-        m.positions[v] = glm::vec3(blend * glm::vec4(s.bind_positions[v], 1.0f));
+        m.positions[v] = glm::vec3(blend * glm::vec4(b.bind_positions[v], 1.0f));
         if (normals) {
-            glm::vec3 n = glm::vec3(blend * glm::vec4(s.bind_normals[v], 0.0f));
+            glm::vec3 n = glm::vec3(blend * glm::vec4(b.bind_normals[v], 0.0f));
             float l = glm::length(n);
-            m.normals[v] = l > 1e-8f ? n / l : s.bind_normals[v];
+            m.normals[v] = l > 1e-8f ? n / l : b.bind_normals[v];
         }
     }
     m.compute_aabb();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <cstdint>
 #include <map>
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtc/quaternion.hpp>
@@ -355,6 +356,7 @@ struct Loader {
         if (attrs == skin_attrs.end()) return;
         const tinygltf::Skin& gs = gltf.skins[size_t(skin_index)];
         auto s = std::make_shared<AnimationPlayer::Skin>();
+        auto b = std::make_shared<AnimationPlayer::Skin::Bind>();
         s->target = mi;
         s->target_id = mi->id();
         std::vector<float> ibm = read_floats(gltf, gs.inverseBindMatrices, 16);
@@ -365,11 +367,11 @@ struct Loader {
             s->joint_ids.push_back(node ? node->id() : 0);
             glm::mat4 m(1.0f);
             if (ibm.size() >= (j + 1) * 16) m = glm::make_mat4(&ibm[j * 16]);
-            s->inverse_bind.push_back(m);
+            b->inverse_bind.push_back(m);
         }
         const Mesh& mesh = *mi->mesh;
-        s->bind_positions = mesh.positions;
-        s->bind_normals = mesh.normals;
+        b->bind_positions = mesh.positions;
+        b->bind_normals = mesh.normals;
         size_t n = mesh.positions.size();
         for (size_t v = 0; v < n; ++v) {
             const float* j = &attrs->second.joints[v * 4];
@@ -377,22 +379,137 @@ struct Loader {
                         attrs->second.weights[v * 4 + 2], attrs->second.weights[v * 4 + 3]);
             float sum = w.x + w.y + w.z + w.w;
             w = sum > 1e-6f ? w / sum : glm::vec4(1, 0, 0, 0);
-            s->joint_index.push_back(glm::ivec4(int(j[0]), int(j[1]), int(j[2]), int(j[3])));
-            s->weights.push_back(w);
+            b->joint_index.push_back(glm::ivec4(int(j[0]), int(j[1]), int(j[2]), int(j[3])));
+            b->weights.push_back(w);
         }
+        s->bind = std::move(b);
         player->skins.push_back(s);
     }
 };
 
-}  // namespace
+// A parsed model as a recipe for its node tree: the parts in the order the first tree was built
+// (parents first, names as they came out unique), over meshes, materials and clips that every
+// instance shares. Only skinned meshes, which each pose rewrites, are copied per instance.
+struct ModelData {
+    enum class Kind { Node, Mesh, Player };
+    struct Part {
+        Kind kind = Kind::Node;
+        int parent = -1;  // index in parts; -1 is the root
+        std::string name;
+        glm::vec3 position{0.0f}, rotation{0.0f}, scale{1.0f};
+        MeshPtr mesh;
+        MaterialPtr material;
+        bool skinned = false;
+    };
+    struct SkinRef {
+        int target = -1;
+        std::vector<int> joints;  // -1 where the file names no node
+        std::shared_ptr<const AnimationPlayer::Skin::Bind> bind;
+    };
+    std::string root_name;
+    std::vector<Part> parts;
+    std::shared_ptr<const AnimationPlayer::Clips::List> clips;
+    std::vector<SkinRef> skins;
+};
 
-std::unique_ptr<Node3D> load_model(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        log_line("Model", "no such model file: " + path);
-        return nullptr;
+void record_parts(ModelData& d, const Node* n, int parent, std::map<const Node*, int>& index) {
+    for (int i = 0; i < n->child_count(); ++i) {
+        const Node* c = n->child(i);
+        ModelData::Part p;
+        p.parent = parent;
+        p.name = c->name();
+        if (auto* n3 = dynamic_cast<const Node3D*>(c)) {
+            p.position = n3->position;
+            p.rotation = n3->rotation;
+            p.scale = n3->scale;
+        }
+        if (auto* mi = dynamic_cast<const MeshInstance3D*>(c)) {
+            p.kind = ModelData::Kind::Mesh;
+            p.mesh = mi->mesh;
+            p.material = mi->material;
+        } else if (auto* player = dynamic_cast<const AnimationPlayer*>(c)) {
+            p.kind = ModelData::Kind::Player;
+            d.clips = player->animations.shared();
+            for (const auto& s : player->skins) {
+                ModelData::SkinRef ref;
+                ref.bind = s->bind;
+                auto t = index.find(s->target);
+                ref.target = t == index.end() ? -1 : t->second;
+                for (const Node3D* j : s->joints) {
+                    auto it = j ? index.find(j) : index.end();
+                    ref.joints.push_back(it == index.end() ? -1 : it->second);
+                }
+                d.skins.push_back(std::move(ref));
+            }
+        }
+        const int at = int(d.parts.size());
+        index[c] = at;
+        d.parts.push_back(std::move(p));
+        record_parts(d, c, at, index);
     }
+}
+
+std::shared_ptr<const ModelData> record_model(const Node3D& root) {
+    auto d = std::make_shared<ModelData>();
+    d->root_name = root.name();
+    std::map<const Node*, int> index;
+    record_parts(*d, &root, -1, index);
+    for (const ModelData::SkinRef& s : d->skins)
+        if (s.target >= 0) d->parts[size_t(s.target)].skinned = true;
+    return d;
+}
+
+std::unique_ptr<Node3D> instantiate(const ModelData& d) {
+    auto root = std::make_unique<Node3D>(d.root_name);
+    std::vector<Node*> made(d.parts.size(), nullptr);
+    AnimationPlayer* player = nullptr;
+    for (size_t i = 0; i < d.parts.size(); ++i) {
+        const ModelData::Part& p = d.parts[i];
+        Node* parent = p.parent < 0 ? root.get() : made[size_t(p.parent)];
+        Node3D* n = nullptr;
+        if (p.kind == ModelData::Kind::Mesh) {
+            auto* mi = parent->make_child<MeshInstance3D>(p.name);
+            if (p.skinned && p.mesh) {
+                auto own = std::make_shared<Mesh>(*p.mesh);
+                own->render_data.reset();
+                mi->mesh = std::move(own);
+            } else {
+                mi->mesh = p.mesh;
+            }
+            mi->material = p.material;
+            n = mi;
+        } else if (p.kind == ModelData::Kind::Player) {
+            player = parent->make_child<AnimationPlayer>(p.name);
+            player->animations = AnimationPlayer::Clips(d.clips);
+            made[i] = player;
+            continue;
+        } else {
+            n = parent->make_child<Node3D>(p.name);
+        }
+        n->position = p.position;
+        n->rotation = p.rotation;
+        n->scale = p.scale;
+        made[i] = n;
+    }
+    if (player)
+        for (const ModelData::SkinRef& ref : d.skins) {
+            auto s = std::make_shared<AnimationPlayer::Skin>();
+            s->target = ref.target >= 0 ? dynamic_cast<MeshInstance3D*>(made[size_t(ref.target)]) : nullptr;
+            s->target_id = s->target ? s->target->id() : 0;
+            for (int j : ref.joints) {
+                Node3D* node = j >= 0 ? dynamic_cast<Node3D*>(made[size_t(j)]) : nullptr;
+                s->joints.push_back(node);
+                s->joint_ids.push_back(node ? node->id() : 0);
+            }
+            s->bind = ref.bind;
+            player->skins.push_back(std::move(s));
+        }
+    return root;
+}
+
+// Parses the file into a tree the way it always did, then keeps that tree's recipe.
+std::shared_ptr<const ModelData> parse_model(const std::string& path) {
+    namespace fs = std::filesystem;
     Model gltf;
     tinygltf::TinyGLTF reader;
     std::string err, warn;
@@ -405,7 +522,7 @@ std::unique_ptr<Node3D> load_model(const std::string& path) {
         log_line("Model", "cannot load " + path + ": " + (err.empty() ? "unreadable" : err));
         return nullptr;
     }
-    auto root = std::make_unique<Node3D>(fs::path(path).stem().string());
+    Node3D root(fs::path(path).stem().string());
     Loader L(gltf);
     L.nodes.assign(gltf.nodes.size(), nullptr);
     std::vector<int> roots;
@@ -421,7 +538,45 @@ std::unique_ptr<Node3D> load_model(const std::string& path) {
         for (size_t i = 0; i < child.size(); ++i)
             if (!child[i]) roots.push_back(int(i));
     }
-    for (int r : roots) L.add_node(root.get(), r, 0);
-    L.add_animations(root.get());
-    return root;
+    for (int r : roots) L.add_node(&root, r, 0);
+    L.add_animations(&root);
+    return record_model(root);
+}
+
+// Parsed models by path, with the file's size and time so that a rewritten file is read again.
+struct CachedModel {
+    std::filesystem::file_time_type time;
+    std::uintmax_t size = 0;
+    std::shared_ptr<const ModelData> data;
+};
+
+std::map<std::string, CachedModel>& model_cache() {
+    static std::map<std::string, CachedModel> cache;
+    return cache;
+}
+
+}  // namespace
+
+std::unique_ptr<Node3D> load_model(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        log_line("Model", "no such model file: " + path);
+        return nullptr;
+    }
+    std::error_code time_ec, size_ec;
+    const fs::file_time_type time = fs::last_write_time(path, time_ec);
+    const std::uintmax_t size = fs::file_size(path, size_ec);
+    auto& cache = model_cache();
+    auto it = cache.find(path);
+    if (!time_ec && !size_ec && it != cache.end() && it->second.time == time && it->second.size == size)
+        return instantiate(*it->second.data);
+    std::shared_ptr<const ModelData> data = parse_model(path);
+    if (!data) {
+        // a broken file is told about at every load, as before; it is not kept
+        if (it != cache.end()) cache.erase(it);
+        return nullptr;
+    }
+    if (!time_ec && !size_ec) cache[path] = CachedModel{time, size, data};
+    return instantiate(*data);
 }

@@ -37,7 +37,29 @@ public:
         float length = 0;
         std::vector<Track> tracks;
     };
-    std::vector<Animation> animations;
+    // The clips, shared by every instance of one model file; adding one gives this player its own list.
+    class Clips {
+    public:
+        using List = std::vector<Animation>;
+        Clips() = default;
+        explicit Clips(std::shared_ptr<const List> shared) : list_(std::move(shared)) {}
+        Clips(const Clips&) = delete;
+        Clips& operator=(const Clips&) = delete;
+        Clips& operator=(Clips&&) = default;
+        List::const_iterator begin() const { return list().begin(); }
+        List::const_iterator end() const { return list().end(); }
+        size_t size() const { return list().size(); }
+        bool empty() const { return list().empty(); }
+        const Animation& operator[](size_t i) const { return list()[i]; }
+        void push_back(Animation a);
+        const std::shared_ptr<const List>& shared() const { return list_; }
+
+    private:
+        const List& list() const;
+        std::shared_ptr<const List> list_;
+        std::shared_ptr<List> own_;  // set once this player edits its clips
+    };
+    Clips animations;
 
     std::vector<std::string> animation_names() const;
     bool has_animation(const std::string& name) const;
@@ -73,5 +95,7 @@ private:
     float time_ = 0;
 };
 
-// Loads a model; null (with one console line) when the file is missing or broken.
+// Loads a model; null (with one console line) when the file is missing or broken. A file is parsed
+// once per run (again when it changes on disk): every call gives a new node tree and player over the
+// same meshes, materials, textures and clips, which callers treat as read-only (copy to tint one).
 std::unique_ptr<Node3D> load_model(const std::string& path);

@@ -9,10 +9,14 @@ struct AnimationPlayer::Skin {
     uint64_t target_id = 0;
     std::vector<Node3D*> joints;
     std::vector<uint64_t> joint_ids;
-    std::vector<glm::mat4> inverse_bind;
-    std::vector<glm::vec3> bind_positions, bind_normals;
-    std::vector<glm::ivec4> joint_index;  // per vertex
-    std::vector<glm::vec4> weights;  // per vertex, summing to 1
+    // The rest pose, the same for every instance of the model.
+    struct Bind {
+        std::vector<glm::mat4> inverse_bind;
+        std::vector<glm::vec3> bind_positions, bind_normals;
+        std::vector<glm::ivec4> joint_index;  // per vertex
+        std::vector<glm::vec4> weights;  // per vertex, summing to 1
+    };
+    std::shared_ptr<const Bind> bind;
 };
 
 // Deforms the target mesh by the joints' current transforms; false once a node is gone.

@@ -7,6 +7,8 @@
 #include "game/world/mloader.h"
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -27,11 +29,22 @@ int spot_pick(Vector3 p, double a, double b, int m) {
     return int(std::llabs((long long)std::trunc(p.x * a + p.z * b)) % m);
 }
 
-// Ore and crystal show through the grey of a rock model: its faces take the kind's hue. Each load
-// makes its own materials, so the tint stays on this rock.
+// Ore and crystal show through the grey of a rock model: its faces take the kind's hue. Every load
+// of a model shares its materials, so this rock tints copies of them: one copy per material, and
+// each face that uses it tints it again, as the faces of one rock always shared their material.
+void tint_model(Node* n, glm::vec4 tint, std::map<const Material*, MaterialPtr>& copies) {
+    if (auto* mi = dynamic_cast<MeshInstance3D*>(n); mi && mi->material) {
+        MaterialPtr& own = copies[mi->material.get()];
+        if (!own) own = std::make_shared<Material>(*mi->material);
+        own->albedo *= tint;
+        mi->material = own;
+    }
+    for (int i = 0; i < n->child_count(); i++) tint_model(n->child(i), tint, copies);
+}
+
 void tint_model(Node* n, glm::vec4 tint) {
-    if (auto* mi = dynamic_cast<MeshInstance3D*>(n); mi && mi->material) mi->material->albedo *= tint;
-    for (int i = 0; i < n->child_count(); i++) tint_model(n->child(i), tint);
+    std::map<const Material*, MaterialPtr> copies;
+    tint_model(n, tint, copies);
 }
 
 MaterialPtr bark_material() {

@@ -3,7 +3,10 @@
 #include "engine/scene/visual_nodes.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <glm/trigonometric.hpp>
 #define GLM_ENABLE_EXPERIMENTAL
 #include <algorithm>
@@ -224,5 +227,135 @@ TEST(Model, MissingOrBrokenFileGivesNullAndOneLine) {
         EXPECT_EQ(count_lines(err), 1) << err;
         EXPECT_EQ(err.rfind("[Model] ", 0), 0u) << err;
         EXPECT_NE(err.find(path), std::string::npos);
+    }
+}
+
+namespace {
+
+// A skinned binary glTF: a bone and a triangle bound to it, with a clip "Lift" that raises the bone
+// by `lift` over a second.
+void write_skinned_glb(const std::string& path, float lift) {
+    struct Bin {
+        float positions[9] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+        uint16_t joints[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        float weights[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+        float inverse_bind[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        float times[2] = {0, 1};
+        float lifts[6] = {0, 0, 0, 0, 0, 0};
+    } bin;
+    static_assert(sizeof(Bin) == 204);
+    bin.lifts[4] = lift;
+    std::string json =
+        R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0,1]}],)"
+        R"("nodes":[{"name":"Bone"},{"name":"Skinned","mesh":0,"skin":0}],"skins":[{"joints":[0],"inverseBindMatrices":3}],)"
+        R"("meshes":[{"name":"Sheet","primitives":[{"attributes":{"POSITION":0,"JOINTS_0":1,"WEIGHTS_0":2}}]}],)"
+        R"("buffers":[{"byteLength":204}],"bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},)"
+        R"({"buffer":0,"byteOffset":36,"byteLength":24},{"buffer":0,"byteOffset":60,"byteLength":48},)"
+        R"({"buffer":0,"byteOffset":108,"byteLength":64},{"buffer":0,"byteOffset":172,"byteLength":8},)"
+        R"({"buffer":0,"byteOffset":180,"byteLength":24}],)"
+        R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,0,1]},)"
+        R"({"bufferView":1,"componentType":5123,"count":3,"type":"VEC4"},)"
+        R"({"bufferView":2,"componentType":5126,"count":3,"type":"VEC4"},)"
+        R"({"bufferView":3,"componentType":5126,"count":1,"type":"MAT4"},)"
+        R"({"bufferView":4,"componentType":5126,"count":2,"type":"SCALAR","min":[0],"max":[1]},)"
+        R"({"bufferView":5,"componentType":5126,"count":2,"type":"VEC3"}],)"
+        R"("animations":[{"name":"Lift","channels":[{"sampler":0,"target":{"node":0,"path":"translation"}}],)"
+        R"("samplers":[{"input":4,"output":5}]}]})";
+    while (json.size() % 4) json += ' ';
+    auto u32 = [](std::ofstream& f, uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    u32(f, 0x46546C67u);  // "glTF"
+    u32(f, 2);
+    u32(f, uint32_t(12 + 8 + json.size() + 8 + sizeof bin));
+    u32(f, uint32_t(json.size()));
+    u32(f, 0x4E4F534Au);  // "JSON"
+    f.write(json.data(), std::streamsize(json.size()));
+    u32(f, uint32_t(sizeof bin));
+    u32(f, 0x004E4942u);  // "BIN"
+    f.write(reinterpret_cast<const char*>(&bin), sizeof bin);
+}
+
+// Each node's type, name and transform, and each mesh's first vertex and material colour, depth first.
+std::string describe(const Node* n) {
+    std::ostringstream out;
+    out << n->type_name() << " " << n->name();
+    if (auto* n3 = dynamic_cast<const Node3D*>(n))
+        for (const glm::vec3& v : {n3->position, n3->rotation, n3->scale})
+            out << " " << v.x << "," << v.y << "," << v.z;
+    if (auto* mi = dynamic_cast<const MeshInstance3D*>(n); mi && mi->mesh && mi->material)
+        out << " mesh " << mi->mesh->vertex_count() << " " << mi->mesh->positions[0].y << " albedo "
+            << mi->material->albedo.r << "," << mi->material->albedo.a;
+    if (auto* p = dynamic_cast<const AnimationPlayer*>(n))
+        for (const std::string& a : p->animation_names()) out << " clip " << a;
+    out << "\n";
+    for (int i = 0; i < n->child_count(); ++i) out << describe(n->child(i));
+    return out.str();
+}
+
+}  // namespace
+
+// A file is read once and its instances share what it holds, but each has its own tree, pose and
+// skinned mesh: posing, moving or recolouring one leaves the others as they came.
+TEST(Model, InstancesOfOneFileShareItsDataButNotTheirState) {
+    for (const std::string& path : {FIXTURE, testing::TempDir() + "/skinned_model.glb"}) {
+        SCOPED_TRACE(path);
+        if (path != FIXTURE) write_skinned_glb(path, 2.0f);
+        auto first = load_model(path);
+        ASSERT_TRUE(first);
+        const std::string as_loaded = describe(first.get());
+        auto second = load_model(path);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(describe(second.get()), as_loaded) << "every instance is the file as it is";
+        auto* p1 = first->get_node_as<AnimationPlayer>("AnimationPlayer");
+        auto* p2 = second->get_node_as<AnimationPlayer>("AnimationPlayer");
+        ASSERT_TRUE(p1 && p2);
+        EXPECT_EQ(p1->animations.shared(), p2->animations.shared()) << "the clips are parsed once";
+
+        ASSERT_TRUE(p1->play(p1->animation_names().front()));
+        p1->advance(0.5f);
+        auto* root_child = dynamic_cast<Node3D*>(first->child(0));
+        ASSERT_TRUE(root_child);
+        root_child->rotation.y += 1.0f;
+        EXPECT_NE(describe(first.get()), as_loaded) << "the pose and the turn show on the first";
+        EXPECT_EQ(describe(second.get()), as_loaded) << "and not on the second";
+        EXPECT_FALSE(p2->is_playing());
+
+        auto third = load_model(path);
+        ASSERT_TRUE(third);
+        EXPECT_EQ(describe(third.get()), as_loaded) << "a later load starts from the file, not from a posed instance";
+    }
+
+    // the skinned sheet follows its own bone only
+    const std::string skinned = testing::TempDir() + "/skinned_model.glb";
+    auto a = load_model(skinned), b = load_model(skinned);
+    ASSERT_TRUE(a && b);
+    auto* sheet_a = a->get_node_as<MeshInstance3D>("Skinned/Sheet");
+    auto* sheet_b = b->get_node_as<MeshInstance3D>("Skinned/Sheet");
+    ASSERT_TRUE(sheet_a && sheet_b && sheet_a->mesh && sheet_b->mesh);
+    ASSERT_TRUE(a->get_node_as<AnimationPlayer>("AnimationPlayer")->play("Lift"));
+    a->get_node_as<AnimationPlayer>("AnimationPlayer")->advance(0.5f);
+    EXPECT_NEAR(sheet_a->mesh->positions[1].y, 1.0f, 1e-5f);
+    EXPECT_EQ(sheet_b->mesh->positions[1].y, 0.0f);
+
+    // a file rewritten on disk is read again
+    write_skinned_glb(skinned, 6.0f);
+    std::filesystem::last_write_time(skinned, std::filesystem::last_write_time(skinned) + std::chrono::seconds(2));
+    auto c = load_model(skinned);
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(c->get_node_as<AnimationPlayer>("AnimationPlayer")->play("Lift"));
+    c->get_node_as<AnimationPlayer>("AnimationPlayer")->advance(0.5f);
+    EXPECT_NEAR(c->get_node_as<MeshInstance3D>("Skinned/Sheet")->mesh->positions[1].y, 3.0f, 1e-5f);
+}
+
+// A missing or broken file is told about at every load: only files that load are kept.
+TEST(Model, AFileThatFailsWarnsAtEveryLoad) {
+    const std::string broken = testing::TempDir() + "/broken_twice.gltf";
+    std::ofstream(broken) << "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [ {\"name\": \n";
+    for (const std::string& path : {std::string(TEST_FIXTURE_DIR) + "/no_such_model.glb", broken}) {
+        SCOPED_TRACE(path);
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(load_model(path));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count_lines(err), 3) << err;
     }
 }

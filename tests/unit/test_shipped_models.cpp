@@ -6,6 +6,7 @@
 #include "game/creatures/animal.h"
 #include "game/creatures/dog.h"
 #include "game/world/decoration_props.h"
+#include "game/world/harvest_node.h"
 #include "game/world/mloader.h"
 #include <functional>
 #include <glm/common.hpp>
@@ -199,4 +200,51 @@ TEST_F(ShippedModels, ANewWorldLoadsEveryModelWithoutAMissingLine) {
     ASSERT_TRUE(fern);
     EXPECT_NE(fern->mesh, decor_fallback_prop("Fern_1.gltf").mesh) << "the fern is the stand-in";
     EXPECT_NE(fern->material, nullptr);
+}
+
+namespace {
+
+// The albedo of every mesh under n, depth first.
+std::vector<glm::vec4> albedos(const Node* n) {
+    std::vector<glm::vec4> out;
+    if (auto* mi = dynamic_cast<const MeshInstance3D*>(n); mi && mi->material) out.push_back(mi->material->albedo);
+    for (int i = 0; i < n->child_count(); i++) {
+        const std::vector<glm::vec4> below = albedos(n->child(i));
+        out.insert(out.end(), below.begin(), below.end());
+    }
+    return out;
+}
+
+// The rock model under a harvest node's look (the ore's shards beside it are not part of it).
+const Node* rock_model(const HarvestNode3D* n) {
+    for (const Node* c : n->visual->children())
+        if (c->name().rfind("Rock_Medium_", 0) == 0) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+// Ore and crystal tint the rock model they load; every rock loads the same file, so the tint must
+// stay on its own rock and leave plain rocks, earlier and later, grey.
+TEST_F(ShippedModels, ATintedRockLeavesThePlainRocksOfItsModelGrey) {
+    Node root("Resources");
+    auto rock = [&](const char* kind) {
+        auto* n = root.make_child<HarvestNode3D>();
+        n->setup(kind, {3.0f, 1.2f, -4.0f}, 1.0f);  // one spot: one model file for every kind
+        const Node* model = rock_model(n);
+        EXPECT_TRUE(model) << kind << " fell back to its sculpted look";
+        return model ? model : n;
+    };
+    const Node* before = rock("ROCK");
+    const std::vector<glm::vec4> grey = albedos(before);
+    ASSERT_FALSE(grey.empty());
+    for (const char* kind : {"IRON_ROCK", "CRYSTAL_ROCK"}) {
+        SCOPED_TRACE(kind);
+        const std::vector<glm::vec4> hue = albedos(rock(kind));
+        ASSERT_EQ(hue.size(), grey.size());
+        EXPECT_NE(hue, grey);
+        EXPECT_EQ(albedos(before), grey) << "an earlier plain rock";
+        EXPECT_EQ(albedos(rock("ROCK")), grey) << "a later plain rock";
+        EXPECT_EQ(albedos(rock(kind)), hue) << "a second rock of the kind is tinted once";
+    }
 }
