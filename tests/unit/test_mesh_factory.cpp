@@ -1,5 +1,6 @@
 // Noise textures, the material cache, the sculpted meshes and the model loader.
 #include "engine/assets/model.h"
+#include "glb_writer.h"
 #include "engine/ui/controls.h"
 #include "game/world/mesh_factory.h"
 #include "game/world/mloader.h"
@@ -46,19 +47,8 @@ void write_test_glb(const std::string& path) {
         R"({"bufferView":2,"componentType":5126,"count":2,"type":"VEC3"}],)"
         R"("animations":[{"name":"Idle_Swim","channels":[{"sampler":0,"target":{"node":0,"path":"translation"}}],)"
         R"("samplers":[{"input":1,"output":2}]}]})";
-    while (json.size() % 4) json += ' ';
-    auto u32 = [](std::ofstream& f, uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream f(path, std::ios::binary);
-    u32(f, 0x46546C67u);  // "glTF"
-    u32(f, 2);
-    u32(f, uint32_t(12 + 8 + json.size() + 8 + sizeof bin));
-    u32(f, uint32_t(json.size()));
-    u32(f, 0x4E4F534Au);  // "JSON"
-    f.write(json.data(), std::streamsize(json.size()));
-    u32(f, uint32_t(sizeof bin));
-    u32(f, 0x004E4942u);  // "BIN"
-    f.write(reinterpret_cast<const char*>(bin), sizeof bin);
+    write_glb(path, json, bin, uint32_t(sizeof bin));
 }
 
 }  // namespace

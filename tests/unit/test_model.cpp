@@ -1,5 +1,6 @@
 // glTF loading: the fixture's hierarchy, mesh, material and animations; missing and broken files.
 #include "engine/assets/model.h"
+#include "glb_writer.h"
 #include "engine/scene/visual_nodes.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -261,18 +262,7 @@ void write_skinned_glb(const std::string& path, float lift) {
         R"({"bufferView":5,"componentType":5126,"count":2,"type":"VEC3"}],)"
         R"("animations":[{"name":"Lift","channels":[{"sampler":0,"target":{"node":0,"path":"translation"}}],)"
         R"("samplers":[{"input":4,"output":5}]}]})";
-    while (json.size() % 4) json += ' ';
-    auto u32 = [](std::ofstream& f, uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    u32(f, 0x46546C67u);  // "glTF"
-    u32(f, 2);
-    u32(f, uint32_t(12 + 8 + json.size() + 8 + sizeof bin));
-    u32(f, uint32_t(json.size()));
-    u32(f, 0x4E4F534Au);  // "JSON"
-    f.write(json.data(), std::streamsize(json.size()));
-    u32(f, uint32_t(sizeof bin));
-    u32(f, 0x004E4942u);  // "BIN"
-    f.write(reinterpret_cast<const char*>(&bin), sizeof bin);
+    write_glb(path, json, &bin, uint32_t(sizeof bin));
 }
 
 // Each node's type, name and transform, and each mesh's first vertex and material colour, depth first.
