@@ -26,6 +26,11 @@ constexpr int SHADOW_MIN_SIZE = 1024, SHADOW_MAX_SIZE = 2048;
 constexpr float SHADOW_MIN_TEXELS = 1.0f;  // casters narrower than this leave no shadow worth a draw
 constexpr int PARTICLE_FLOATS = 12;  // position + size, colour, velocity
 
+// How far the light's reach extends past the batch's nearest point; a lamp lights it when positive.
+float light_overlap(const LightItem& li, const DrawBatch& b) {
+    return li.range - (glm::length(li.position - b.centre) - b.radius);
+}
+
 struct Frustum {
     glm::vec4 planes[6];
     void from(const glm::mat4& m) {
@@ -203,7 +208,7 @@ uint32_t GLRenderer::lit_features(const DrawBatch& b) const {
         glm::length(glm::vec2(b.centre.x - shadow_centre_.x, b.centre.z - shadow_centre_.z)) - b.radius < shadow_fade_)
         f |= LIT_SHADOW;
     for (const LightItem& li : list_.lights)
-        if (glm::length(li.position - b.centre) - b.radius < li.range) {
+        if (light_overlap(li, b) > 0.0f) {
             f |= LIT_LIGHTS;
             break;
         }
@@ -317,8 +322,7 @@ void GLRenderer::set_lights(const Program& p, const DrawBatch& b) {
     int n = 0;
     for (int i = 0; i < int(list_.lights.size()) && n < 64; i++) {
         const LightItem& li = list_.lights[size_t(i)];
-        float d = glm::length(li.position - b.centre) - b.radius;
-        if (d < li.range) picks[n++] = {d, i};
+        if (light_overlap(li, b) > 0.0f) picks[n++] = {glm::length(li.position - b.centre) - b.radius, i};
     }
     std::sort(picks, picks + n, [](const Pick& a, const Pick& c) { return a.d < c.d; });
     n = std::min(n, MAX_LIGHTS);

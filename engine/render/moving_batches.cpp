@@ -137,16 +137,8 @@ void MovingBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
         }
         i = j;
     }
-    for (auto it = groups_.begin(); it != groups_.end();) {
-        if (it->second->used != frame) it = groups_.erase(it);
-        else ++it;
-    }
-    if (frame % PRUNE_EVERY == 0) {
-        for (auto it = tracks_.begin(); it != tracks_.end();) {
-            if (frame - it->second.seen > 2) it = tracks_.erase(it);
-            else ++it;
-        }
-    }
+    std::erase_if(groups_, [frame](const auto& g) { return g.second->used != frame; });
+    if (frame % PRUNE_EVERY == 0) std::erase_if(tracks_, [frame](const auto& t) { return frame - t.second.seen > 2; });
     items.swap(kept_);
     if (rebuilt) {
         std::vector<float>().swap(vertices_);

@@ -220,16 +220,8 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
         i = j;
     }
     // Chunks nobody drew this frame go (hidden, or everything in them moved away).
-    for (auto it = groups_.begin(); it != groups_.end();) {
-        if (it->second->used != frame) it = groups_.erase(it);
-        else ++it;
-    }
-    if (frame % PRUNE_EVERY == 0) {
-        for (auto it = tracks_.begin(); it != tracks_.end();) {
-            if (frame - it->second.seen > 2) it = tracks_.erase(it);
-            else ++it;
-        }
-    }
+    std::erase_if(groups_, [frame](const auto& g) { return g.second->used != frame; });
+    if (frame % PRUNE_EVERY == 0) std::erase_if(tracks_, [frame](const auto& t) { return frame - t.second.seen > 2; });
     items.swap(kept_);
     if (rebuilt) {  // the big scratch of a rebuild is not kept for the frames that need none
         std::vector<float>().swap(vertices_);
