@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -36,6 +37,54 @@ float whole_cycles(float freq) {
     return tau * std::max(1.0f, std::round(freq * N / tau)) / N;
 }
 
+// Plane waves of about one wavelength running in scattered directions, each with a whole number of
+// cycles across the tile in x and in y, so the sum tiles. A single wave draws stripes that a whole
+// floor repeats as a moire; a dozen keep its bumps and its energy but no direction or period of their
+// own. Summed per texel from row and column tables (sin(a + b) split): no sine per texel.
+class ScatteredWaves {
+public:
+    // cycles: the waves' length in cycles across the tile (before rounding); energy: the sum's mean square.
+    ScatteredWaves(Rng& rng, float cycles, float energy, int count) : count_(count) {
+        const float tau = 6.28318531f, amp = count > 0 ? std::sqrt(2.0f * energy / float(count)) : 0.0f;
+        sx_.resize(size_t(count * N)), cx_.resize(sx_.size()), sy_.resize(sx_.size()), cy_.resize(sx_.size());
+        std::vector<std::pair<int, int>> taken;
+        for (int w = 0; w < count; w++) {
+            // One direction in each slice of a half turn (k and -k are one wave), and no wave twice.
+            int kx = 0, ky = 0;
+            for (int attempt = 0; attempt < 4; attempt++) {
+                const double angle = 3.14159265 * (w + rng.randf_range(0.0, 1.0)) / count;
+                const double len = cycles * rng.randf_range(0.85, 1.15);
+                kx = int(std::lround(len * std::cos(angle))), ky = int(std::lround(len * std::sin(angle)));
+                if (kx == 0 && ky == 0) kx = 1;
+                if (std::find(taken.begin(), taken.end(), std::pair(kx, ky)) == taken.end() &&
+                    std::find(taken.begin(), taken.end(), std::pair(-kx, -ky)) == taken.end())
+                    break;
+            }
+            taken.emplace_back(kx, ky);
+            const float phase = float(rng.randf_range(0.0, tau));
+            for (int i = 0; i < N; i++) {
+                const size_t at = size_t(w * N + i);
+                sx_[at] = amp * std::sin(tau * float(kx * i % N) / N);
+                cx_[at] = amp * std::cos(tau * float(kx * i % N) / N);
+                sy_[at] = std::sin(tau * float(ky * i % N) / N + phase);
+                cy_[at] = std::cos(tau * float(ky * i % N) / N + phase);
+            }
+        }
+    }
+    float at(int x, int y) const {
+        float v = 0.0f;
+        for (int w = 0; w < count_; w++) {
+            const size_t i = size_t(w * N + x), j = size_t(w * N + y);
+            v += sx_[i] * cy_[j] + cx_[i] * sy_[j];
+        }
+        return v;
+    }
+
+private:
+    int count_;
+    std::vector<float> sx_, cx_, sy_, cy_;
+};
+
 uint8_t to_byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // A copy of a primitive whose vertices we may move (primitives are shared through their cache).
@@ -62,6 +111,14 @@ uint32_t MeshFactory3D::key_hash(const std::string& key) {
 std::vector<float> MeshFactory3D::normal_map_heights(uint32_t seed_val, float freq, const std::string& mode) {
     Rng rng(seed_val);
     std::vector<float> h(size_t(N * N));
+    // "noise": the bumps of sin(f x) cos(f y) (two waves at f * sqrt 2, mean square 1/16) and the
+    // finer ridges of sin(2.1 f (x + y)) / 4 (mean square 1/32), each spread over scattered waves.
+    const bool noise = mode != "bark" && mode != "planks";
+    const float tau = 6.28318531f, root2 = 1.41421356f;
+    const float cycles = noise ? whole_cycles(freq) * N / tau : 1.0f;
+    const float fine_cycles = noise ? whole_cycles(freq * 2.1f) * N / tau : 1.0f;
+    const ScatteredWaves bumps(rng, cycles * root2, 0.0625f, noise ? 12 : 0);
+    const ScatteredWaves ridges(rng, fine_cycles * root2, 0.03125f, noise ? 12 : 0);
     for (int y = 0; y < N; y++) {
         for (int x = 0; x < N; x++) {
             float v;
@@ -75,9 +132,7 @@ std::vector<float> MeshFactory3D::normal_map_heights(uint32_t seed_val, float fr
                     v = std::sin(whole_cycles(0.18f) * x + whole_cycles(0.05f) * y) * 0.25f +
                         float(rng.randf_range(-0.1, 0.1));
             } else {
-                const float f = whole_cycles(freq), f2 = whole_cycles(freq * 2.1f);
-                v = std::sin(f * x) * std::cos(f * y) * 0.5f + std::sin(f2 * (x + y)) * 0.25f +
-                    float(rng.randf_range(-0.25, 0.25));
+                v = bumps.at(x, y) + ridges.at(x, y) + float(rng.randf_range(-0.25, 0.25));
             }
             h[size_t(y * N + x)] = v;
         }

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -317,5 +318,57 @@ TEST(NoiseTextures, TexturesRunOnAcrossTheirEdges) {
             const double ratio = step_across([&](int x, int y) { return double(h[size_t(y * N + x)]); });
             EXPECT_LT(ratio, 1.5) << c.mode << " at " << c.freq << ", seed " << seed;
         }
+    }
+}
+
+// A whole floor shows every tile of its normal map at once: a single wave in the bumps repeats as a
+// moire of stripes. No one frequency may carry a large share of the slope, and the relief stays as deep.
+TEST(NoiseTextures, NoiseReliefHasNoStripeOfItsOwn) {
+    // Share of the strongest frequency in the variance of a 128 x 128 field (separable DFT, rows first).
+    auto strongest_share = [](const std::vector<double>& f) {
+        const double tau = 6.283185307179586;
+        std::vector<std::complex<double>> rows(f.size());
+        for (int y = 0; y < N; y++)
+            for (int k = 0; k < N; k++)
+                for (int x = 0; x < N; x++)
+                    rows[size_t(y * N + k)] += f[size_t(y * N + x)] * std::polar(1.0, -tau * k * x / N);
+        double total = 0.0, top = 0.0;
+        for (int kx = 0; kx < N; kx++) {
+            for (int ky = 0; ky < N; ky++) {
+                std::complex<double> s;
+                for (int y = 0; y < N; y++) s += rows[size_t(y * N + kx)] * std::polar(1.0, -tau * ky * y / N);
+                if (kx == 0 && ky == 0) continue;
+                total += std::norm(s);
+                top = std::max(top, std::norm(s));
+            }
+        }
+        return top / total;
+    };
+    struct Case {
+        const char* key;  // a material's map, or the terrain's seed below
+        uint32_t seed;
+        float freq, strength;
+    };
+    const uint32_t floor_seed = MeshFactory3D::key_hash("cave_floor"), soil_seed = MeshFactory3D::key_hash("farm_soil");
+    for (const Case& c : {Case{"cave_floor", floor_seed, 0.28f, 2.2f}, Case{"farm_soil", soil_seed, 0.28f, 2.2f},
+                          Case{"terrain", 7741u, 0.35f, 1.2f}}) {
+        SCOPED_TRACE(c.key);
+        const auto tex = MeshFactory3D::create_normal_map(c.seed, c.freq, c.strength, "noise");
+        std::vector<double> across(size_t(N * N)), down(across.size());
+        for (int y = 0; y < N; y++) {
+            for (int x = 0; x < N; x++) {
+                const glm::ivec3 p = pixel(*tex, x, y);
+                across[size_t(y * N + x)] = p.x / 127.5 - 1.0;
+                down[size_t(y * N + x)] = p.y / 127.5 - 1.0;
+            }
+        }
+        EXPECT_LT(strongest_share(across), 0.06) << "slope across";
+        EXPECT_LT(strongest_share(down), 0.06) << "slope down";
+        // The same waves' energy as a sine and a sine-times-cosine: the bumps are as deep as before.
+        const std::vector<float> h = MeshFactory3D::normal_map_heights(c.seed, c.freq, "noise");
+        double mean = 0.0, square = 0.0;
+        for (float v : h) mean += v, square += double(v) * v;
+        mean /= h.size();
+        EXPECT_NEAR(square / h.size() - mean * mean, 0.0625 + 0.03125 + 0.25 * 0.25 / 3.0, 0.02) << "height variance";
     }
 }
