@@ -1,6 +1,7 @@
 // The OpenGL forward renderer: shadow map, sky, opaque, sea, transparent, particles, glow, tonemap.
 #include "engine/render/gl_internal.h"
 #include "engine/render/renderer.h"
+#include "engine/render/ground_shadow.h"
 #include "engine/render/moving_batches.h"
 #include "engine/render/static_batches.h"
 #include "engine/render/thinning.h"
@@ -563,7 +564,8 @@ void GLRenderer::shadow_pass() {
                     : !foliage               ? (b.merged ? Prog::DepthBaked : Prog::Depth)
                     : b.merged               ? Prog::DepthFoliageBaked
                                              : Prog::DepthFoliage;
-                return b.cast_shadow && want == prog_id && casts_into_view(b);
+                return b.cast_shadow && want == prog_id && ground_can_shade(b.steepest_face, list_.sun_dir) &&
+                    casts_into_view(b);
             };
             for (size_t i = 0; i < list->size(); i++) {
                 const DrawBatch& b = (*list)[i];

@@ -1,5 +1,6 @@
 // Merges still meshes per material class and chunk into one buffer each; see static_batches.h.
 #include "engine/render/static_batches.h"
+#include "engine/render/ground_shadow.h"
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <algorithm>
@@ -177,6 +178,7 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
             hi = glm::max(hi, w);
         }
         const float grid = float(key.grid);
+        if (shadow.kind == SHADOW) shadow.kind = SHADOW_GROUND;  // cast apart: skipped while the sun is high
         for (int cz = chunk_of(lo.z, grid); cz <= chunk_of(hi.z, grid); cz++)
             for (int cx = chunk_of(lo.x, grid); cx <= chunk_of(hi.x, grid); cx++) add(cx, cz, true);
     }
@@ -228,13 +230,15 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
             b.centre = c.centre;
             b.radius = c.radius;
             b.extent = c.extent;
-            b.cast_shadow = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE;
+            b.cast_shadow = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE || key.kind == SHADOW_GROUND;
+            if (key.kind == SHADOW_GROUND) b.steepest_face = c.steepest_face;
             switch (key.kind) {
             case TEXTURED:
             case SEA:
             case STREAM: b.material = key.material; break;
             case BAKED: b.material = &baked_material(key.double_sided); break;
-            case SHADOW: b.material = &baked_single_; break;
+            case SHADOW:
+            case SHADOW_GROUND: b.material = &baked_single_; break;
             default: b.material = &baked_foliage_; break;
             }
             if (b.cast_shadow) out.shadow_casters.push_back(b);
@@ -268,7 +272,7 @@ void StaticBatches::rebuild(Group& g, const Key& key, const Entry* first, const 
     g.chunks.clear();
     std::vector<glm::vec3> lo, hi;  // each chunk's bounds
     std::vector<bool> coarser;  // whether anything in the chunk has a stand-in for CHUNK_LOD_DISTANCE
-    const bool shadow_only = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE;
+    const bool shadow_only = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE || key.kind == SHADOW_GROUND;
     // Full detail first, then the stand-ins seen from CHUNK_LOD_DISTANCE on (an item without one
     // repeats its full range by index). The shadow chunk holds only the coarsest.
     for (int pass = 0; pass < (shadow_only ? 1 : 2); pass++) {
@@ -337,6 +341,9 @@ void StaticBatches::rebuild(Group& g, const Key& key, const Entry* first, const 
         c.centre = empty ? glm::vec3(0.0f) : (lo[k] + hi[k]) * 0.5f;
         c.extent = empty ? glm::vec3(0.0f) : (hi[k] - lo[k]) * 0.5f + slack;
         c.radius = empty ? 0.0f : glm::length(hi[k] - lo[k]) * 0.5f + slack;
+        c.steepest_face = key.kind == SHADOW_GROUND
+            ? steepest_face(vertices_.data(), VERTEX_FLOATS, indices_.data() + c.full_first, size_t(c.full_count))
+            : 0.0f;
     }
     indices_.insert(indices_.end(), lod_indices_.begin(), lod_indices_.end());
     g.gpu.generation = g_gl_generation;
@@ -374,7 +381,7 @@ const StaticBatches::SplitMesh& StaticBatches::split_mesh(const RenderList::Mesh
 void StaticBatches::append(const Key& key, const Entry& entry, const Mesh& m, std::vector<uint32_t>& out) {
     const Entry* e = &entry;
     const RenderList::MeshItem& it = *e->item;
-    const bool shadow_only = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE;
+    const bool shadow_only = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE || key.kind == SHADOW_GROUND;
     const Material& mat = *it.material;
     const glm::mat4& w = it.world;
     glm::mat3 m3(w);

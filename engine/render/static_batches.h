@@ -47,9 +47,10 @@ private:
         bool ever_moved = false;
     };
     // What a chunk holds. Baked chunks carry each vertex's material; textured ones share one
-    // material; shadow chunks hold every still caster of the chunk for the sun's depth pass. A
+    // material; shadow chunks hold every still caster of the chunk for the sun's depth pass, the
+    // shares of large pieces (the ground) apart, so that they can be left out while the sun is high. A
     // stream's pieces are laid edge to edge, so merged they blend as they did one by one.
-    enum Kind { BAKED, BAKED_FOLIAGE, TEXTURED, SHADOW, SHADOW_FOLIAGE, SEA, STREAM };
+    enum Kind { BAKED, BAKED_FOLIAGE, TEXTURED, SHADOW, SHADOW_FOLIAGE, SEA, STREAM, SHADOW_GROUND };
     struct Key {
         const Material* material;  // TEXTURED, SEA and STREAM only
         int kind;
@@ -65,6 +66,7 @@ private:
         GLsizei full_first = 0, full_count = 0, lod_first = 0, lod_count = 0;
         glm::vec3 centre{0.0f}, extent{0.0f};
         float radius = 0.0f;
+        float steepest_face = 0.0f;  // radians from level; past a right angle where a face looks down
     };
     struct Group {
         uint64_t signature = 0;
