@@ -2,9 +2,7 @@
 #include "engine/assets/skin.h"
 #include <algorithm>
 #include <cmath>
-#define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtc/quaternion.hpp>
-#include <glm/gtx/euler_angles.hpp>
 
 const AnimationPlayer::Clips::List& AnimationPlayer::Clips::list() const {
     static const List none;
@@ -128,6 +126,28 @@ glm::vec4 SlerpSpan::at(float u) const {
     return glm::vec4(q.x, q.y, q.z, q.w);
 }
 
+namespace {
+
+// atan2 where the answer needs no call: atan2(+-0, x > 0) is that zero, by the C standard's rules
+// for the special cases, which the library follows.
+float atan2_of(float y, float x) { return y == 0.0f && x > 0.0f ? y : std::atan2(y, x); }
+
+}  // namespace
+
+glm::vec3 node_rotation_of(glm::vec4 xyzw) {
+    const glm::quat q = glm::normalize(glm::quat(xyzw.w, xyzw.x, xyzw.y, xyzw.z));
+    // glm::extractEulerAngleYXZ of the rotation's matrix (the order Node3D applies), step by step.
+    // A bone turning about one axis gives zeros to two of its three angles; those skip their
+    // atan2 (and sin, cos) without changing a bit.
+    const glm::mat3 m = glm::mat3_cast(q);
+    const float yaw = atan2_of(m[2][0], m[2][2]);
+    const float c2 = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+    const float pitch = atan2_of(-m[2][1], c2);
+    const float s1 = yaw == 0.0f ? yaw : std::sin(yaw), c1 = yaw == 0.0f ? 1.0f : std::cos(yaw);
+    const float roll = atan2_of(s1 * m[1][2] - c1 * m[1][0], c1 * m[0][0] - s1 * m[0][2]);
+    return glm::vec3(pitch, yaw, roll);
+}
+
 void AnimationPlayer::apply_pose() {
     if (!anim_) return;
     SceneTree& tree = SceneTree::get();
@@ -152,11 +172,7 @@ void AnimationPlayer::apply_pose() {
                 target.slerp.set(tr.values[i], tr.values[j]);
                 target.span = i;
             }
-            const glm::vec4 r = target.slerp.at(u);
-            glm::quat q = glm::normalize(glm::quat(r.w, r.x, r.y, r.z));
-            float yaw, pitch, roll;
-            glm::extractEulerAngleYXZ(glm::mat4_cast(q), yaw, pitch, roll);  // the order Node3D applies
-            n->rotation = glm::vec3(pitch, yaw, roll);
+            n->rotation = node_rotation_of(target.slerp.at(u));
         } else {
             glm::vec3 v = glm::mix(glm::vec3(tr.values[i]), glm::vec3(tr.values[j]), u);
             if (tr.kind == Track::Kind::Translation) n->position = v;

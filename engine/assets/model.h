@@ -18,6 +18,10 @@ struct SlerpSpan {
     glm::vec4 at(float u) const;
 };
 
+// A rotation key's quaternion (xyzw, normalized here) as Node3D's angles (pitch, yaw, roll): the
+// same bits as glm::extractEulerAngleYXZ of its matrix.
+glm::vec3 node_rotation_of(glm::vec4 xyzw);
+
 class AnimationPlayer : public Node {
 public:
     // Plays on frame time by itself, in every state, like the other per-frame hooks.

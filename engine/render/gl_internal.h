@@ -218,6 +218,8 @@ struct DrawBatch {
     float lod_distance = 1e30f;
     float lod_scale = 1.0f;  // the largest scale its mesh is drawn at: stand-ins switch that much later
     bool thin = false;  // a chunk of a multimesh that thins out with distance
+    // Ground (a height field) shades nothing while the sun stands higher than its steepest face.
+    float steepest_face = 4.0f;  // radians from level
 };
 
 struct ParticleItem {

@@ -1,6 +1,7 @@
 // The OpenGL forward renderer: shadow map, sky, opaque, sea, transparent, particles, glow, tonemap.
 #include "engine/render/gl_internal.h"
 #include "engine/render/renderer.h"
+#include "engine/render/ground_shadow.h"
 #include "engine/render/moving_batches.h"
 #include "engine/render/static_batches.h"
 #include "engine/render/thinning.h"
@@ -510,7 +511,9 @@ void GLRenderer::shadow_pass() {
                     : !foliage               ? (b.merged ? Prog::DepthBaked : Prog::Depth)
                     : b.merged               ? Prog::DepthFoliageBaked
                                              : Prog::DepthFoliage;
-                if (!b.cast_shadow || want != prog_id || !casts_into_view(b)) continue;
+                if (!b.cast_shadow || want != prog_id || !ground_can_shade(b.steepest_face, list_.sun_dir) ||
+                    !casts_into_view(b))
+                    continue;
                 if (!bound) {
                     glUseProgram(p.id);
                     glUniformMatrix4fv(p.loc[U_VIEW_PROJ], 1, GL_FALSE, glm::value_ptr(shadow_view_proj_));

@@ -1,5 +1,6 @@
 // Merges still meshes per material class and chunk into one buffer each; see static_batches.h.
 #include "engine/render/static_batches.h"
+#include "engine/render/ground_shadow.h"
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <algorithm>
@@ -158,6 +159,7 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
             hi = glm::max(hi, w);
         }
         const float grid = float(key.grid);
+        if (shadow.kind == SHADOW) shadow.kind = SHADOW_GROUND;  // cast apart: skipped while the sun is high
         for (int cz = chunk_of(lo.z, grid); cz <= chunk_of(hi.z, grid); cz++)
             for (int cx = chunk_of(lo.x, grid); cx <= chunk_of(hi.x, grid); cx++) {
                 key.cx = shadow.cx = cx;
@@ -205,12 +207,14 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
             b.instance_count = 1;
             b.centre = g->centre;
             b.radius = g->radius;
-            b.cast_shadow = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE;
+            b.cast_shadow = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE || key.kind == SHADOW_GROUND;
+            if (key.kind == SHADOW_GROUND) b.steepest_face = g->steepest_face;
             switch (key.kind) {
             case TEXTURED:
             case SEA: b.material = key.material; break;
             case BAKED: b.material = &baked_material(key.double_sided); break;
-            case SHADOW: b.material = &baked_single_; break;
+            case SHADOW:
+            case SHADOW_GROUND: b.material = &baked_single_; break;
             default: b.material = &baked_foliage_; break;
             }
             if (b.cast_shadow) out.shadow_casters.push_back(b);
@@ -236,7 +240,7 @@ void StaticBatches::rebuild(Group& g, const Key& key, const Entry* first, const 
     indices_.clear();
     lod_indices_.clear();
     spans_.clear();
-    const bool shadow_only = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE;
+    const bool shadow_only = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE || key.kind == SHADOW_GROUND;
     // Full detail first, then the stand-ins seen from CHUNK_LOD_DISTANCE on (an item without one
     // repeats its full range by index). The shadow chunk holds only the coarsest.
     for (int pass = 0; pass < (shadow_only ? 1 : 2); pass++)
@@ -272,6 +276,9 @@ void StaticBatches::rebuild(Group& g, const Key& key, const Entry* first, const 
     const float slack = key.kind == BAKED_FOLIAGE || key.kind == SHADOW_FOLIAGE ? 1.0f : 0.0f;
     g.centre = (lo + hi) * 0.5f;
     g.radius = vertices_.empty() ? 0.0f : glm::length(hi - lo) * 0.5f + slack;
+    g.steepest_face = key.kind == SHADOW_GROUND
+        ? steepest_face(vertices_.data(), VERTEX_FLOATS, indices_.data(), indices_.size())
+        : 0.0f;
     g.gpu.generation = g_gl_generation;
     gl_upload_vertices(g.gpu, vertices_, indices_);
 }
@@ -283,7 +290,7 @@ void StaticBatches::append(const Key& key, const Entry& entry, const Mesh& m, st
     const float lo_x = float(key.cx) * size, lo_z = float(key.cz) * size;
     const Entry* e = &entry;
     const RenderList::MeshItem& it = *e->item;
-    const bool shadow_only = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE;
+    const bool shadow_only = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE || key.kind == SHADOW_GROUND;
     const Material& mat = *it.material;
     const glm::mat4& w = it.world;
     glm::mat3 m3(w);

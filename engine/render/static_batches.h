@@ -46,8 +46,9 @@ private:
         bool ever_moved = false;
     };
     // What a chunk holds. Baked chunks carry each vertex's material; textured ones share one
-    // material; shadow chunks hold every still caster of the chunk for the sun's depth pass.
-    enum Kind { BAKED, BAKED_FOLIAGE, TEXTURED, SHADOW, SHADOW_FOLIAGE, SEA };
+    // material; shadow chunks hold every still caster of the chunk for the sun's depth pass, the
+    // shares of large pieces (the ground) apart, so that they can be left out while the sun is high.
+    enum Kind { BAKED, BAKED_FOLIAGE, TEXTURED, SHADOW, SHADOW_FOLIAGE, SEA, SHADOW_GROUND };
     struct Key {
         const Material* material;  // TEXTURED only
         int kind;
@@ -63,6 +64,7 @@ private:
         GLsizei full_count = 0, lod_count = 0;  // the coarse range follows the full one
         glm::vec3 centre{0.0f};
         float radius = 0.0f;
+        float steepest_face = 0.0f;  // radians from level; past a right angle where a face looks down
     };
     struct Entry {
         Key key;

@@ -28,6 +28,8 @@ static uint64_t tree_changes = 0;
 
 void Node::children_changed() { children_version_ = ++tree_changes; }
 
+uint64_t SceneTree::changes() const { return tree_changes; }
+
 void Node::count_hooks(int delta) {
     ++tree_changes;
     for (Node* n = this; n; n = n->parent_) n->hooks_below_ += delta;
@@ -45,6 +47,7 @@ void Node::set_name(const std::string& n) {
         parent_->note_child_name(n, 1);
     }
     name_ = n;
+    ++tree_changes;  // paths through it find something else now
 }
 
 static const Variant kNoValue;

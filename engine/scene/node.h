@@ -130,6 +130,9 @@ public:
     size_t queued_count() const { return queued_live_; }
     // How many nodes were ever freed: while it stands still, every node still lives.
     uint64_t frees() const { return frees_; }
+    // Moves with every change of the tree's shape: a child added, removed or moved, a node renamed,
+    // freed, or its hook set or cleared. While it stands still, every path finds what it found.
+    uint64_t changes() const;
 
 private:
     friend class Node;

@@ -3,6 +3,7 @@
 #include "engine/scene/node.h"
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // Holds the node's id beside the pointer and checks the id in the scene's registry at every read.
 // Ids are never reused, so a registered id means this very node still lives. Use it for every
@@ -32,4 +33,31 @@ public:
 private:
     T* ptr_ = nullptr;
     uint64_t id_ = 0;
+};
+
+// The node at a path below a base, looked up again only when the tree has changed since the last
+// look (SceneTree::changes): a path read every step costs a compare. Null while nothing of type T
+// is there.
+template <class T = Node>
+class NodeAtPath {
+public:
+    NodeAtPath() = default;
+    explicit NodeAtPath(std::string_view path) : path_(path) {}
+    T* from(const Node* base) {
+        const uint64_t now = SceneTree::get().changes();
+        if (base != base_ || now != seen_ || !found_once_) {
+            node_ = base ? dynamic_cast<T*>(base->get_node(path_)) : nullptr;
+            base_ = base;
+            seen_ = now;
+            found_once_ = true;
+        }
+        return node_;
+    }
+
+private:
+    std::string_view path_;  // a literal: outlives every look
+    const Node* base_ = nullptr;
+    T* node_ = nullptr;
+    uint64_t seen_ = 0;
+    bool found_once_ = false;
 };

@@ -1,6 +1,7 @@
 // The fixed-rate update: 60 steps a second, its twenty-six stages in a fixed order.
 #include "engine/base/clock.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/node_ref.h"
 #include "engine/scene/visual_nodes.h"
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
@@ -105,9 +106,13 @@ void MainSurvival::_update_weather_emitters() {
 
 // Redraws: the minimap, flash and stick every step; the world map only while it is open.
 void MainSurvival::_request_redraws() {
-    for (const char* path : {"UI/HUD/MinimapPanel/MinimapDraw", "UI/HUD/FlashOverlay", "UI/HUD/StickOverlay"})
-        if (DrawSurface* d = dynamic_cast<DrawSurface*>(get_node(path))) d->queue_redraw();
-    if (Node* map_panel = get_node("UI/HUD/WorldMapPanel"); map_panel && map_panel->visible)
-        if (DrawSurface* d = dynamic_cast<DrawSurface*>(get_node("UI/HUD/WorldMapPanel/VBox/MapCanvas")))
-            d->queue_redraw();
+    static NodeAtPath<DrawSurface> every_step[] = {NodeAtPath<DrawSurface>("UI/HUD/MinimapPanel/MinimapDraw"),
+                                                   NodeAtPath<DrawSurface>("UI/HUD/FlashOverlay"),
+                                                   NodeAtPath<DrawSurface>("UI/HUD/StickOverlay")};
+    static NodeAtPath<> map_panel_at("UI/HUD/WorldMapPanel");
+    static NodeAtPath<DrawSurface> map_at("UI/HUD/WorldMapPanel/VBox/MapCanvas");
+    for (NodeAtPath<DrawSurface>& at : every_step)
+        if (DrawSurface* d = at.from(this)) d->queue_redraw();
+    if (Node* map_panel = map_panel_at.from(this); map_panel && map_panel->visible)
+        if (DrawSurface* d = map_at.from(this)) d->queue_redraw();
 }

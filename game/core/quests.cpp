@@ -1,4 +1,5 @@
 // The first-days quest line: six objectives, each tested against the present state, and the quest banner.
+#include "engine/scene/node_ref.h"
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
 
@@ -42,7 +43,8 @@ void MainSurvival::_update_quest_progression() {
         _spawn_toast("MISI SELESAI! Objektif baru diperbarui.", "#34d399");
     }
 
-    Label* banner = get_node_as<Label>("UI/HUD/QuestBanner/LblQuest");
+    static NodeAtPath<Label> banner_at("UI/HUD/QuestBanner/LblQuest");
+    Label* banner = banner_at.from(this);
     if (!banner) return;
     if (endless_mode) banner->text = ENDLESS_TEXT;
     else if (quest_step >= QUEST_COUNT) banner->text = FINAL_GOAL_TEXT;

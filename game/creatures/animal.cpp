@@ -86,9 +86,9 @@ void Animal3D::tame_companion() {
     if (collar_mesh) collar_mesh->show();
 }
 
-void Animal3D::play_anim_state(const std::string& state) {
-    if (!anim_player || state == last_anim) return;
-    auto find = [&](const std::string& part) -> const AnimationPlayer::Animation* {
+void Animal3D::play_anim_state(std::string_view state) {
+    if (!anim_player || same_name(state, last_anim)) return;
+    auto find = [&](std::string_view part) -> const AnimationPlayer::Animation* {
         for (const AnimationPlayer::Animation& a : anim_player->animations)
             if (a.name.find(part) != std::string::npos) return &a;
         return nullptr;

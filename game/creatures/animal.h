@@ -4,11 +4,21 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class AnimationPlayer;
 class IslandTerrain;
 class MeshInstance3D;
+
+// Whether two short names are the same, asked every step of every creature: a plain loop, where the
+// library compare calls out for the few bytes.
+inline bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 
 class Animal3D : public CharacterBody3D {
 public:
@@ -56,7 +66,7 @@ public:
     std::string species;  // "DEER", "TIGER", ...
     // The number of `species`, looked up again only when the name has changed since the last ask.
     Kind kind() const {
-        if (species != kind_name_) {
+        if (!same_name(species, kind_name_)) {
             kind_name_ = species;
             kind_ = species_info(species).kind;
         }
@@ -101,7 +111,7 @@ public:
     bool is_alive() const { return hp > 0.0 && !is_queued_for_deletion(); }
 
     // Plays the model's animation for a state ("Walk", "Idle", ...); nothing without a model.
-    void play_anim_state(const std::string& state);
+    void play_anim_state(std::string_view state);
 
 protected:
     virtual void _build_mesh();

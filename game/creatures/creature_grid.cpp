@@ -36,7 +36,7 @@ void CreatureGrid::rebuild(const Node* root) {
     if (!root) return;
     for (int i = 0; i < root->child_count(); i++) {
         if (auto* a = dynamic_cast<Animal3D*>(root->child(i))) {
-            members_.push_back({a, 0, -1, -1});
+            members_.push_back({a, 0, -1, -1, a->position.x, a->position.z});
             link(int(members_.size()) - 1, cell_of(a->position.x, a->position.z));
         }
     }
@@ -45,8 +45,13 @@ void CreatureGrid::rebuild(const Node* root) {
 void CreatureGrid::sync(const Node* root) {
     if (root != root_ || !root || root->children_version() != version_) return rebuild(root);
     for (size_t i = 0; i < members_.size(); i++) {
-        const Animal3D* a = members_[i].a;
-        const int cell = cell_of(a->position.x, a->position.z);
+        Member& m = members_[i];
+        const Animal3D* a = m.a;
+        // the grid is brought up to date several times a step: most have not moved since
+        if (a->position.x == m.x && a->position.z == m.z) continue;
+        m.x = a->position.x;
+        m.z = a->position.z;
+        const int cell = cell_of(m.x, m.z);
         if (cell == members_[i].cell) continue;
         unlink(int(i));
         link(int(i), cell);

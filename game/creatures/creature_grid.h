@@ -37,6 +37,7 @@ private:
         Animal3D* a;
         int cell;
         int prev, next;  // in the cell's list; -1 at its ends
+        float x, z;  // where its cell was worked out: one that has not moved keeps it
     };
     static int cell_of(float x, float z);
     void rebuild(const Node* root);

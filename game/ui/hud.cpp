@@ -1,17 +1,19 @@
 // The HUD's vitals bars, day clock and weather line.
+#include "engine/scene/node_ref.h"
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-static void set_bar(Node* from, const char* path, double value) {
-    if (ProgressBar* bar = dynamic_cast<ProgressBar*>(from->get_node(path))) bar->value = value;
+// The HUD's nodes are looked up by path only after the tree changed.
+static void set_bar(Node* from, NodeAtPath<ProgressBar>& at, double value) {
+    if (ProgressBar* bar = at.from(from)) bar->value = value;
 }
 
 // Assigning into the label's own string keeps its buffer: the HUD's texts cost nothing per step.
-static void set_label(Node* from, const char* path, std::string_view text) {
-    if (Label* l = dynamic_cast<Label*>(from->get_node(path))) l->text.assign(text);
+static void set_label(Node* from, NodeAtPath<Label>& at, std::string_view text) {
+    if (Label* l = at.from(from)) l->text.assign(text);
 }
 
 // The two extra vitals read as a quieter second group: a small caption over a slim bar.
@@ -62,18 +64,22 @@ std::string MainSurvival::_clock_label_text() const {
 }
 
 void MainSurvival::_update_hud() {
-    set_bar(this, "UI/HUD/VitalsBox/HPBar", hp);
-    set_bar(this, "UI/HUD/VitalsBox/HungerBar", hunger);
-    set_bar(this, "UI/HUD/VitalsBox/ThirstBar", thirst);
-    set_bar(this, "UI/HUD/VitalsBox/StaminaBar", stamina);
+    static NodeAtPath<ProgressBar> hp_bar("UI/HUD/VitalsBox/HPBar"), hunger_bar("UI/HUD/VitalsBox/HungerBar"),
+        thirst_bar("UI/HUD/VitalsBox/ThirstBar"), stamina_bar("UI/HUD/VitalsBox/StaminaBar");
+    static NodeAtPath<Label> time_label("UI/HUD/TopRight/LblTime"), weather_label("UI/HUD/TopRight/LblWeather"),
+        quest_label("UI/HUD/QuestBanner/LblQuest");
+    set_bar(this, hp_bar, hp);
+    set_bar(this, hunger_bar, hunger);
+    set_bar(this, thirst_bar, thirst);
+    set_bar(this, stamina_bar, stamina);
     if (temp_bar) temp_bar->value = suhu;
     if (hygiene_bar) hygiene_bar->value = higienitas;
     char clock[96];
     format_clock(clock, day_count, time_of_day, is_blood_moon);
-    set_label(this, "UI/HUD/TopRight/LblTime", clock);
-    set_label(this, "UI/HUD/TopRight/LblWeather", is_raining ? "CUACA: HUJAN BADAI" : "CUACA: CERAH TROPIS");
+    set_label(this, time_label, clock);
+    set_label(this, weather_label, is_raining ? "CUACA: HUJAN BADAI" : "CUACA: CERAH TROPIS");
     // An empty quest banner would be a bare dark strip across the top.
     _update_modal_cover();  // also for the panels that close on their own button
-    if (Node* banner = get_node("UI/HUD/QuestBanner"))
-        if (Label* quest = dynamic_cast<Label*>(banner->find_child("LblQuest"))) banner->visible = !quest->text.empty();
+    if (Label* quest = quest_label.from(this); quest && quest->parent())
+        quest->parent()->visible = !quest->text.empty();
 }

@@ -1,7 +1,9 @@
 // The modal panels of play: crafting, bag, chest, merchant, map, codex, pause, cooking and recipe book,
 // at most one open at a time, opened by the HUD buttons and the panel keys.
+#include "engine/scene/node_ref.h"
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
+#include <array>
 
 // The modal set in its order; the fishing and story panels stay out of it, so the bar and a found
 // trace's text survive a panel being opened. All are children of the HUD, with names short enough
@@ -29,11 +31,17 @@ void MainSurvival::_close_all_modals_except(Control* keep) {
 // An open panel covers the play controls: neither the prompt nor the action buttons show
 // through it or take a press meant for it. Runs every step, so it makes no list.
 void MainSurvival::_update_modal_cover() {
+    static std::array<NodeAtPath<>, std::size(MODAL_NAMES)> panels = [] {
+        std::array<NodeAtPath<>, std::size(MODAL_NAMES)> at{};
+        for (size_t i = 0; i < at.size(); i++) at[i] = NodeAtPath<>(MODAL_NAMES[i]);
+        return at;
+    }();
+    static NodeAtPath<> prompt_at("LblPrompt"), controls_at("ActionControls");
     bool covered = (cook_panel && cook_panel->visible) || (recipe_book_panel && recipe_book_panel->visible);
-    for (const char* name : MODAL_NAMES)
-        if (const Node* panel = hud ? hud->find_child(name) : nullptr) covered |= panel->visible;
-    for (const char* name : {"LblPrompt", "ActionControls"})
-        if (Node* n = hud ? hud->find_child(name) : nullptr) n->visible = !covered;
+    for (NodeAtPath<>& at : panels)
+        if (const Node* panel = at.from(hud)) covered |= panel->visible;
+    for (NodeAtPath<>* at : {&prompt_at, &controls_at})
+        if (Node* n = at->from(hud)) n->visible = !covered;
 }
 
 // Closes the others, then flips the panel. Returns whether it is shown now; false when refused.

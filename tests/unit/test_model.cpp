@@ -214,6 +214,49 @@ TEST(Model, PosesAreTheSameBitsAsAFreshSlerpOfTheKeys) {
     }
 }
 
+// Turns about one axis (every bone of the shipped creatures) leave the other angles at zero, which
+// the extraction works out without their atan2: the angles must be glm's bits all the same, signed
+// zeros and turns past a right angle (where the zero's atan2 is pi) included, and for any turn.
+TEST(Model, RotationAnglesAreGlmsBitsForOneAxisAndAnyTurn) {
+    auto from_glm = [](glm::vec4 r) {
+        float yaw, pitch, roll;
+        glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(glm::quat(r.w, r.x, r.y, r.z))), yaw, pitch, roll);
+        return glm::vec3(pitch, yaw, roll);
+    };
+    uint32_t seed = 777;
+    auto rnd = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1 << 24) * 2.0f - 1.0f;
+    };
+    std::vector<glm::vec4> turns;
+    for (float deg : {0.0f, 1e-3f, 5.0f, 45.0f, 89.9f, 90.0f, 90.1f, 135.0f, 179.9f, 180.0f, 270.0f, 359.0f})
+        for (float sign : {1.0f, -1.0f})
+            for (int axis = 0; axis < 3; axis++) {
+                glm::vec3 a(0.0f);
+                a[axis] = sign;
+                const glm::vec4 q = xyzw(glm::angleAxis(glm::radians(deg), a));
+                turns.push_back(q);
+                turns.push_back(-q);  // the same turn the long way round: negative w and axis
+                glm::vec4 neg_zeros = q;  // -0 where the axis leaves nothing
+                for (int c = 0; c < 3; c++)
+                    if (c != axis) neg_zeros[c] = -0.0f;
+                turns.push_back(neg_zeros);
+                turns.push_back(q * 3.5f);  // not normalized yet
+            }
+    for (int n = 0; n < 20000; n++) {
+        const int kind = n % 4;
+        glm::vec4 q(rnd(), rnd(), rnd(), rnd());
+        if (kind < 3) q[kind] = q[(kind + 1) % 3] = 0.0f;  // about one axis, at any angle
+        turns.push_back(q);
+    }
+    turns.push_back(glm::vec4(0.0f));  // no turn at all: glm's identity
+    for (size_t i = 0; i < turns.size(); i++) {
+        const glm::vec3 got = node_rotation_of(turns[i]), want = from_glm(turns[i]);
+        ASSERT_TRUE(same_bits(got, want))
+            << i << ": " << turns[i].x << " " << turns[i].y << " " << turns[i].z << " " << turns[i].w;
+    }
+}
+
 TEST(Model, MissingOrBrokenFileGivesNullAndOneLine) {
     const std::string broken = testing::TempDir() + "/broken_model.gltf";
     std::ofstream(broken) << "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [ {\"name\": \n";

@@ -154,6 +154,54 @@ TEST(NodeRef, ReadsNullOnceItsNodeIsFreedByAnyPath) {
     EXPECT_EQ(ref.get(), nullptr);
 }
 
+// A kept path finds what a fresh get_node finds after every change of the tree that can move its
+// answer (and the same node while nothing changes): renamed on the way or at the end, removed,
+// replaced, freed, moved elsewhere, of another type, another base.
+TEST(NodeAtPath, FindsWhatAFreshLookFindsAsTheTreeChanges) {
+    Node root("Main");
+    Node* hud = root.make_child<Node>("UI")->make_child<Node>("HUD");
+    Label* clock = hud->make_child<Label>("LblTime");
+    Node other_base("Other");
+    other_base.make_child<Node>("UI")->make_child<Node>("HUD")->make_child<Label>("LblTime");
+    NodeAtPath<Label> at("UI/HUD/LblTime");
+    NodeAtPath<Node> any("UI/HUD/LblTime");
+    const Node* base = &root;
+    auto same_as_fresh = [&](const char* what) {
+        EXPECT_EQ(at.from(base), dynamic_cast<Label*>(base->get_node("UI/HUD/LblTime"))) << what;
+        EXPECT_EQ(any.from(base), base->get_node("UI/HUD/LblTime")) << what;
+    };
+    same_as_fresh("first look");
+    EXPECT_EQ(at.from(&root), clock);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"its label renamed", [&] { clock->set_name("LblClock"); }},
+        {"a label renamed to its name", [&] { hud->make_child<Label>("Spare")->set_name("LblTime"); }},
+        {"a folder on the way renamed", [&] { hud->set_name("HUD2"); }},
+        {"the folder named back", [&] { root.get_node("UI/HUD2")->set_name("HUD"); }},
+        {"taken out", [&] { hud->remove_child(hud->find_child("LblTime")); }},
+        {"a node of another type there", [&] { hud->make_child<Node>("LblTime"); }},
+        {"that one freed", [&] { hud->free_children(); }},
+        {"a new label there", [&] { hud->make_child<Label>("LblTime"); }},
+        {"moved under another parent",
+         [&] { root.make_child<Node>("Box")->add_child_node(hud->remove_child(hud->find_child("LblTime"))); }},
+        {"queued and freed at the frame's end",
+         [&] {
+             hud->make_child<Label>("LblTime")->queue_free();
+             SceneTree::get().flush_queued();
+         }},
+        {"asked from another base", [&] { base = &other_base; }},
+        {"back to the first base", [&] { base = &root; }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        same_as_fresh(c.what);
+        same_as_fresh(c.what);  // and again with nothing changed in between
+    }
+}
+
 TEST(NodeTree, VisibilityFollowsParents) {
     Node root("R");
     Node* panel = root.make_child<Node>("Panel");

@@ -76,11 +76,18 @@ TEST(CreatureGrid, GivesEveryCreatureInReachInContainerOrder) {
         float spread;
         float step;
         int leave, come;
+        bool along_x = true, along_z = true;  // the axes they walk along
+        int every = 1;  // only every n-th walks, the others stand
     };
     const Case cases[] = {
-        {"standing still", 80.0f, 0.0f, 0, 0},        {"walking a little", 80.0f, 0.5f, 0, 0},
-        {"crossing many cells", 80.0f, 20.0f, 0, 0},  {"far outside the island", 600.0f, 40.0f, 0, 0},
+        {"standing still", 80.0f, 0.0f, 0, 0},
+        {"walking a little", 80.0f, 0.5f, 0, 0},
+        {"crossing many cells", 80.0f, 20.0f, 0, 0},
+        {"far outside the island", 600.0f, 40.0f, 0, 0},
         {"some leave, some come", 80.0f, 3.0f, 7, 5},
+        {"walking along x only", 80.0f, 20.0f, 0, 0, true, false},
+        {"walking along z only", 80.0f, 20.0f, 0, 0, false, true},
+        {"a few walk, the rest stand", 80.0f, 20.0f, 0, 0, true, true, 5},
     };
     for (const Case& c : cases) {
         Node3D root;
@@ -97,9 +104,9 @@ TEST(CreatureGrid, GivesEveryCreatureInReachInContainerOrder) {
         for (int round = 0; round < 12; round++) {
             for (int i = 0; i < root.child_count(); i++) {
                 auto* a = dynamic_cast<Animal3D*>(root.child(i));
-                if (!a) continue;
-                a->position.x += float(rng.randf_range(-c.step, c.step));
-                a->position.z += float(rng.randf_range(-c.step, c.step));
+                if (!a || (i + round) % c.every != 0) continue;
+                if (c.along_x) a->position.x += float(rng.randf_range(-c.step, c.step));
+                if (c.along_z) a->position.z += float(rng.randf_range(-c.step, c.step));
             }
             for (int k = 0; k < c.leave && root.child_count() > 1; k++)
                 root.remove_child(root.child(1 + k * 3 % (root.child_count() - 1)));
