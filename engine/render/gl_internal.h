@@ -209,6 +209,7 @@ struct DrawBatch {
     glm::mat4 base{1.0f};  // the multimesh node's world transform
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
+    glm::vec3 extent{0.0f};  // a still chunk's box about the centre, half its size (zero: only the sphere)
     bool cast_shadow = true;
     // Merged moving parts: their transforms start at this slot of the frame's table (-1: none). They
     // and merged still chunks (index_count > 0) draw an index range, the coarse one past lod_distance

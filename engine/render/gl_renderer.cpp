@@ -2,6 +2,7 @@
 #include "engine/render/gl_internal.h"
 #include "engine/render/renderer.h"
 #include "engine/render/ground_shadow.h"
+#include "engine/render/lamp_reach.h"
 #include "engine/render/moving_batches.h"
 #include "engine/render/static_batches.h"
 #include "engine/render/thinning.h"
@@ -29,7 +30,7 @@ constexpr int PARTICLE_FLOATS = 12;  // position + size, colour, velocity
 
 // How far the light's reach extends past the batch's nearest point; a lamp lights it when positive.
 float light_overlap(const LightItem& li, const DrawBatch& b) {
-    return li.range - (glm::length(li.position - b.centre) - b.radius);
+    return lamp_overlap(li.position, li.range, b.centre, b.radius, b.extent);
 }
 
 struct Frustum {
@@ -115,8 +116,10 @@ private:
         float depth;  // along the view
         const DrawBatch* batch;
         uint32_t features;  // of its lit program
+        float group_depth;  // a merged chunk's: that of the nearest (or farthest) in view of its buffer
     };
     std::vector<Ordered> order_;
+    std::vector<std::pair<const GpuMesh*, float>> group_depths_;
     // The lit programs without some of their features, built when first drawn.
     struct Variant {
         Program program;
@@ -153,8 +156,12 @@ private:
     uint32_t lit_features(const DrawBatch& b) const;
     void set_frame_uniforms(const Program& p);
     void set_material(const Program& p, const Material& m);
-    void set_lights(const Program& p, const DrawBatch& b);
-    void draw_batch(const Program& p, const DrawBatch& b, bool shadow = false);
+    int pick_lights(const DrawBatch& b, int (&picks)[MAX_LIGHTS], int* reaching = nullptr) const;
+    void set_lights(const Program& p, const int* picks, int n);
+    bool join_lights(const DrawBatch& next, int (&picks)[MAX_LIGHTS], int& n) const;
+    void index_range(const DrawBatch& b, bool shadow, GLsizei& first, GLsizei& count) const;
+    bool joins(const DrawBatch& a, GLsizei end, const DrawBatch& next, bool shadow) const;
+    void draw_batch(const Program& p, const DrawBatch& b, bool shadow = false, GLsizei joined = 0);
     bool fit_shadow_volume();
     bool casts_into_view(const DrawBatch& b) const;
     void shadow_pass();
@@ -313,8 +320,9 @@ void GLRenderer::set_material(const Program& p, const Material& m) {
     else glDisable(GL_CULL_FACE);
 }
 
-// The nearest omni and spot lights that reach the batch's bounds.
-void GLRenderer::set_lights(const Program& p, const DrawBatch& b) {
+// The nearest omni and spot lights that reach the batch's bounds, nearest first; `reaching` counts
+// all that reach it, also those past the first MAX_LIGHTS.
+int GLRenderer::pick_lights(const DrawBatch& b, int (&out)[MAX_LIGHTS], int* reaching) const {
     struct Pick {
         float d;
         int i;
@@ -325,11 +333,17 @@ void GLRenderer::set_lights(const Program& p, const DrawBatch& b) {
         const LightItem& li = list_.lights[size_t(i)];
         if (light_overlap(li, b) > 0.0f) picks[n++] = {glm::length(li.position - b.centre) - b.radius, i};
     }
+    if (reaching) *reaching = n;
     std::sort(picks, picks + n, [](const Pick& a, const Pick& c) { return a.d < c.d; });
     n = std::min(n, MAX_LIGHTS);
+    for (int k = 0; k < n; k++) out[k] = picks[k].i;
+    return n;
+}
+
+void GLRenderer::set_lights(const Program& p, const int* picks, int n) {
     float pos[MAX_LIGHTS * 4], col[MAX_LIGHTS * 4], dir[MAX_LIGHTS * 4];
     for (int k = 0; k < n; k++) {
-        const LightItem& li = list_.lights[size_t(picks[k].i)];
+        const LightItem& li = list_.lights[size_t(picks[k])];
         std::memcpy(&pos[k * 4], glm::value_ptr(li.position), 12);
         pos[k * 4 + 3] = li.range;
         std::memcpy(&col[k * 4], glm::value_ptr(li.color), 12);
@@ -345,7 +359,33 @@ void GLRenderer::set_lights(const Program& p, const DrawBatch& b) {
     }
 }
 
-void GLRenderer::draw_batch(const Program& p, const DrawBatch& b, bool shadow) {
+// Adds the lamps of a chunk that joins a draw to the draw's own (see lamp_reach.h).
+bool GLRenderer::join_lights(const DrawBatch& next, int (&picks)[MAX_LIGHTS], int& n) const {
+    int more[MAX_LIGHTS], reaching = 0;
+    const int m = pick_lights(next, more, &reaching);
+    return join_lamps(picks, n, more, m, reaching, MAX_LIGHTS);
+}
+
+// A merged chunk's range of its buffer: the coarse one past its switch distance and in the sun's shadow.
+void GLRenderer::index_range(const DrawBatch& b, bool shadow, GLsizei& first, GLsizei& count) const {
+    const float distance = glm::length(b.centre - cam_.pos) - b.radius;
+    const bool coarse = shadow || distance > b.lod_distance;
+    first = coarse ? b.lod_first_index : b.first_index;
+    count = coarse ? b.lod_index_count : b.index_count;
+}
+
+// Whether the next still chunk can join a draw of its buffer that ends at `end`: it must start there,
+// in the same buffer, with the same material.
+bool GLRenderer::joins(const DrawBatch& a, GLsizei end, const DrawBatch& next, bool shadow) const {
+    if (!a.merged || a.merged != next.merged || a.part_base >= 0 || next.part_base >= 0 || a.index_count <= 0 ||
+        next.index_count <= 0 || a.material != next.material)
+        return false;
+    GLsizei first = 0, count = 0;
+    index_range(next, shadow, first, count);
+    return first == end && count > 0;
+}
+
+void GLRenderer::draw_batch(const Program& p, const DrawBatch& b, bool shadow, GLsizei joined) {
     const Mesh* mesh = b.mesh;
     const float distance = glm::length(b.centre - cam_.pos) - b.radius;
     if (!b.merged && mesh->lod) {
@@ -355,9 +395,8 @@ void GLRenderer::draw_batch(const Program& p, const DrawBatch& b, bool shadow) {
     const GpuMesh* g = b.merged ? b.merged : gl_mesh(*mesh);
     GLsizei first = 0, count = g->index_count;
     if (b.part_base >= 0 || b.index_count > 0) {
-        const bool coarse = shadow || distance > b.lod_distance;
-        first = coarse ? b.lod_first_index : b.first_index;
-        count = coarse ? b.lod_index_count : b.index_count;
+        index_range(b, shadow, first, count);
+        count += joined;  // the chunks after it in its buffer that join this draw
         if (b.part_base >= 0) glUniform1i(p.loc[U_PART_BASE], b.part_base);
     }
     int instances = b.instance_count;
@@ -505,15 +544,18 @@ void GLRenderer::shadow_pass() {
         const Program& p = programs_[int(prog_id)];
         bool bound = false;
         for (const std::vector<DrawBatch>* list : {&list_.opaque, &list_.shadow_casters}) {
-            for (const DrawBatch& b : *list) {
+            auto casts = [&](const DrawBatch& b) {
                 bool foliage = b.material->shader == Material::Shader::Foliage;
                 Prog want = b.part_base >= 0 ? Prog::DepthParts
                     : !foliage               ? (b.merged ? Prog::DepthBaked : Prog::Depth)
                     : b.merged               ? Prog::DepthFoliageBaked
                                              : Prog::DepthFoliage;
-                if (!b.cast_shadow || want != prog_id || !ground_can_shade(b.steepest_face, list_.sun_dir) ||
-                    !casts_into_view(b))
-                    continue;
+                return b.cast_shadow && want == prog_id && ground_can_shade(b.steepest_face, list_.sun_dir) &&
+                    casts_into_view(b);
+            };
+            for (size_t i = 0; i < list->size(); i++) {
+                const DrawBatch& b = (*list)[i];
+                if (!casts(b)) continue;
                 if (!bound) {
                     glUseProgram(p.id);
                     glUniformMatrix4fv(p.loc[U_VIEW_PROJ], 1, GL_FALSE, glm::value_ptr(shadow_view_proj_));
@@ -522,7 +564,17 @@ void GLRenderer::shadow_pass() {
                 }
                 if (prog_id == Prog::DepthFoliage)
                     glUniform4f(p.loc[U_WIND], b.material->param("wind_strength", glm::vec4(0.1f)).x, 0, 0, 0);
-                draw_batch(p, b, true);
+                // Neighbouring still chunks of one buffer that cast too go in the same draw.
+                GLsizei first = 0, end = 0, joined = 0;
+                if (b.merged && b.index_count > 0) index_range(b, true, first, end);
+                end += first;
+                while (i + 1 < list->size() && joins(b, end, (*list)[i + 1], true) && casts((*list)[i + 1])) {
+                    GLsizei f = 0, c = 0;
+                    index_range((*list)[++i], true, f, c);
+                    joined += c;
+                    end += c;
+                }
+                draw_batch(p, b, true, joined);
             }
         }
     }
@@ -531,12 +583,35 @@ void GLRenderer::shadow_pass() {
 
 void GLRenderer::draw_list(const std::vector<DrawBatch>& batches, bool sort_back_to_front) {
     order_.clear();
+    group_depths_.clear();
     for (const DrawBatch& b : batches) {
         if (!cam_.frustum.sees(b.centre, b.radius)) continue;
-        order_.push_back({glm::dot(b.centre - cam_.pos, cam_.forward), &b, lit_features(b)});
+        const float depth = glm::dot(b.centre - cam_.pos, cam_.forward);
+        // Only what the batch's program knows of: the sea's pieces all draw alike.
+        order_.push_back({depth, &b, lit_features(b) & gl_lit_features(program_for(b)), depth});
+        if (!b.merged || b.part_base >= 0) continue;
+        auto g = std::find_if(group_depths_.begin(), group_depths_.end(),
+                              [&](const auto& d) { return d.first == b.merged; });
+        if (g == group_depths_.end()) group_depths_.push_back({b.merged, depth});
+        else g->second = sort_back_to_front ? std::max(g->second, depth) : std::min(g->second, depth);
     }
+    // The chunks of one merged buffer sort together, in their buffer's order, so that neighbours in
+    // view can join one draw; among the rest they take the place of the nearest (back to front: the
+    // farthest) of them.
+    for (Ordered& o : order_) {
+        if (!o.batch->merged || o.batch->part_base >= 0) continue;
+        for (const auto& d : group_depths_)
+            if (d.first == o.batch->merged) o.group_depth = d.second;
+    }
+    auto in_buffer_order = [](const Ordered& a, const Ordered& b) {
+        if (a.batch->merged != b.batch->merged) return a.batch->merged < b.batch->merged;
+        return a.batch->first_index < b.batch->first_index;
+    };
     if (sort_back_to_front) {
-        std::sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) { return a.depth > b.depth; });
+        std::sort(order_.begin(), order_.end(), [&](const Ordered& a, const Ordered& b) {
+            if (a.group_depth != b.group_depth) return a.group_depth > b.group_depth;
+            return in_buffer_order(a, b);
+        });
     } else {
         // By state first, then front to back so near things hide the work behind them.
         std::sort(order_.begin(), order_.end(), [&](const Ordered& a, const Ordered& b) {
@@ -547,28 +622,43 @@ void GLRenderer::draw_list(const std::vector<DrawBatch>& batches, bool sort_back
             if (pa != pb) return pa < pb;
             if (a.features != b.features) return a.features < b.features;
             if (a.batch->material != b.batch->material) return a.batch->material < b.batch->material;
-            return a.depth < b.depth;
+            if (a.group_depth != b.group_depth) return a.group_depth < b.group_depth;
+            return in_buffer_order(a, b);
         });
     }
     const Material* current = nullptr;
     const Program* p = nullptr;
     Prog current_prog = Prog::Count;
     uint32_t current_features = 0;
-    for (const Ordered& entry : order_) {
-        const DrawBatch* b = entry.batch;
+    for (size_t i = 0; i < order_.size(); i++) {
+        const DrawBatch* b = order_[i].batch;
         Prog pid = program_for(*b);
-        if (!p || pid != current_prog || entry.features != current_features) {
-            p = &use(pid, entry.features);
+        if (!p || pid != current_prog || order_[i].features != current_features) {
+            p = &use(pid, order_[i].features);
             current_prog = pid;
-            current_features = entry.features;
+            current_features = order_[i].features;
             current = nullptr;
         }
         if (b->material != current) {
             set_material(*p, *b->material);
             current = b->material;
         }
-        set_lights(*p, *b);
-        draw_batch(*p, *b);
+        int picks[MAX_LIGHTS], reaching = 0;
+        int lights = pick_lights(*b, picks, &reaching);
+        // Neighbouring chunks of one buffer, drawn alike, go in the same draw.
+        GLsizei first = 0, end = 0, joined = 0;
+        if (b->merged && b->index_count > 0) index_range(*b, false, first, end);
+        end += first;
+        while (reaching <= MAX_LIGHTS && i + 1 < order_.size() && order_[i + 1].features == order_[i].features &&
+               program_for(*order_[i + 1].batch) == pid && joins(*b, end, *order_[i + 1].batch, false) &&
+               join_lights(*order_[i + 1].batch, picks, lights)) {
+            GLsizei f = 0, c = 0;
+            index_range(*order_[++i].batch, false, f, c);
+            joined += c;
+            end += c;
+        }
+        set_lights(*p, picks, lights);
+        draw_batch(*p, *b, false, joined);
     }
 }
 

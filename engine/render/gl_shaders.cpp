@@ -232,7 +232,12 @@ vec3 shade(vec3 world, vec3 N, vec3 V, vec3 albedo, float rough, float metal) {
 #endif
     // Ambient: brighter from above; the sky is the mirror for smooth and metallic surfaces.
     float nv = max(dot(N, V), 0.0);
-    col += diffuse * u_ambient * mix(0.55, 1.05, N.y * 0.5 + 0.5);
+    // Under the dim fill of night or the cave a very dark surface would sink to black and read as a
+    // hole: the fill sees it at least this bright, in its own hue. By day the sun shows it as it is.
+    const vec3 luma = vec3(0.2126, 0.7152, 0.0722);
+    float night_fill = 1.0 - smoothstep(0.1, 0.18, dot(u_ambient, luma));
+    float lift = mix(1.0, clamp(0.08 / max(dot(diffuse, luma), 1e-4), 1.0, 4.0), night_fill);
+    col += diffuse * lift * u_ambient * mix(0.55, 1.05, N.y * 0.5 + 0.5);
     vec3 fr = f0 + (max(vec3(1.0 - rough), f0) - f0) * pow(1.0 - nv, 5.0);
     col += sky_color(reflect(-V, N)) * fr * (1.0 - rough * 0.8) * min(1.0, 0.3 + dot(u_ambient, vec3(0.6)));
     return col;

@@ -1,5 +1,6 @@
 // Still geometry merged per material and chunk: many small draws of things that do not move become
-// one draw per chunk, rebuilt only when something in the chunk changes.
+// one draw per chunk. The chunks of a region share one buffer, laid out so that neighbours in view
+// draw as one range; a region is rebuilt only when something in it changes.
 #pragma once
 #include "engine/render/gl_internal.h"
 #include <map>
@@ -47,27 +48,35 @@ private:
     };
     // What a chunk holds. Baked chunks carry each vertex's material; textured ones share one
     // material; shadow chunks hold every still caster of the chunk for the sun's depth pass, the
-    // shares of large pieces (the ground) apart, so that they can be left out while the sun is high.
-    enum Kind { BAKED, BAKED_FOLIAGE, TEXTURED, SHADOW, SHADOW_FOLIAGE, SEA, SHADOW_GROUND };
+    // shares of large pieces (the ground) apart, so that they can be left out while the sun is high. A
+    // stream's pieces are laid edge to edge, so merged they blend as they did one by one.
+    enum Kind { BAKED, BAKED_FOLIAGE, TEXTURED, SHADOW, SHADOW_FOLIAGE, SEA, STREAM, SHADOW_GROUND };
     struct Key {
-        const Material* material;  // TEXTURED only
+        const Material* material;  // TEXTURED, SEA and STREAM only
         int kind;
         bool double_sided;
-        int grid;  // the chunk's size in metres: coarser for shares of large pieces and the sea
-        int cx, cz;
+        int grid;  // the chunk's size in metres: coarser for the sea
+        int rx, rz;  // the region
         bool operator<(const Key& o) const;
+    };
+    // A chunk's share of its region's buffer: every chunk's full range first, in the region's
+    // order, then every chunk's coarse range in the same order.
+    struct Chunk {
+        int cx, cz;
+        GLsizei full_first = 0, full_count = 0, lod_first = 0, lod_count = 0;
+        glm::vec3 centre{0.0f}, extent{0.0f};
+        float radius = 0.0f;
+        float steepest_face = 0.0f;  // radians from level; past a right angle where a face looks down
     };
     struct Group {
         uint64_t signature = 0;
         uint32_t used = 0;
         GpuMesh gpu;
-        GLsizei full_count = 0, lod_count = 0;  // the coarse range follows the full one
-        glm::vec3 centre{0.0f};
-        float radius = 0.0f;
-        float steepest_face = 0.0f;  // radians from level; past a right angle where a face looks down
+        std::vector<Chunk> chunks;
     };
     struct Entry {
         Key key;
+        int cx, cz;  // the chunk
         const RenderList::MeshItem* item;
         bool split;  // larger than a chunk: its triangles go to the chunks they lie in
     };
@@ -79,6 +88,17 @@ private:
     std::vector<float> vertices_, scratch_;
     std::vector<uint32_t> indices_, lod_indices_, scratch_indices_;
     std::vector<std::pair<size_t, size_t>> spans_;  // each item's full range of indices_
+    std::vector<uint32_t> remap_, split_vertices_;  // a split piece's vertex to its slot, and back
+    // A piece split over chunks, read once a rebuild: its triangles (first index) by chunk.
+    struct SplitMesh {
+        const void* node;
+        const Mesh* mesh;
+        int grid;
+        std::vector<float> vertices;
+        std::vector<uint32_t> indices;
+        std::vector<std::pair<uint64_t, uint32_t>> triangles;
+    };
+    std::vector<SplitMesh> splits_;
     GLuint identity_ = 0;
     uint32_t identity_generation_ = 0;
     Material baked_single_, baked_double_, baked_foliage_;
@@ -86,4 +106,5 @@ private:
     bool still(const RenderList::MeshItem& item, uint32_t frame);
     void rebuild(Group& g, const Key& key, const Entry* first, const Entry* last);
     void append(const Key& key, const Entry& entry, const Mesh& m, std::vector<uint32_t>& out);
+    const SplitMesh& split_mesh(const RenderList::MeshItem& item, const Mesh& m, int grid);
 };

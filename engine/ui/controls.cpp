@@ -7,8 +7,14 @@
 #include <glm/common.hpp>
 
 static TextMeasurer g_measurer;
+static uint64_t g_measures = 0;  // moves whenever text may measure differently
 
-void set_text_measurer(TextMeasurer m) { g_measurer = std::move(m); }
+void set_text_measurer(TextMeasurer m) {
+    g_measurer = std::move(m);
+    g_measures++;
+}
+
+void text_measures_changed() { g_measures++; }
 
 static int utf8_length(std::string_view s) {
     int n = 0;
@@ -351,10 +357,127 @@ void ui_text_sizes(const Node* root, std::vector<std::pair<int, bool>>& sizes) {
 
 static glm::vec2 g_screen_size(1280.0f, 720.0f);
 
+namespace {
+
+// What the scene's layout reads, field by field, as bytes, in the order it reads them: every shown
+// control (by id: ids are never reused, so the id stands for the node and its type) with the
+// fields of its kind that size or place it, its shown children, and an end mark. Beside it, what
+// the layout wrote: the rects and the clamped scrolls, so that a rect set by anyone else is noticed.
+struct LayoutKey {
+    std::vector<unsigned char> reads, writes;
+    template <class T>
+    static void put(std::vector<unsigned char>& v, const T& x) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&x);
+        v.insert(v.end(), p, p + sizeof x);
+    }
+    void text(const std::string& s) {
+        put(reads, s.size());
+        reads.insert(reads.end(), s.begin(), s.end());
+    }
+    void clear() {
+        reads.clear();
+        writes.clear();
+    }
+};
+
+void key_of_control(const Control* c, LayoutKey& k) {
+    auto& r = k.reads;
+    LayoutKey::put(r, c->id());
+    LayoutKey::put(r, c->position);
+    LayoutKey::put(r, c->size);
+    LayoutKey::put(r, c->min_size);
+    LayoutKey::put(r, c->anchor);
+    const unsigned char flags = (c->fill_parent ? 1 : 0) | (c->expand ? 2 : 0) | (c->anchor_right ? 4 : 0) |
+        (c->centred_x ? 8 : 0) | (c->centred_y ? 16 : 0) | (c->design_frame ? 32 : 0);
+    LayoutKey::put(r, flags);
+    LayoutKey::put(k.writes, c->global_pos);
+    LayoutKey::put(k.writes, c->global_size);
+    if (auto l = dynamic_cast<const Label*>(c)) {
+        k.text(l->text);
+        LayoutKey::put(r, l->font_size);
+        LayoutKey::put(r, l->autowrap);
+        // a wrapping label without a width of its own wraps at the width the last layout gave it
+        if (l->autowrap) LayoutKey::put(r, l->global_size.x);
+    } else if (auto b = dynamic_cast<const Button*>(c)) {
+        k.text(b->text);
+        LayoutKey::put(r, b->font_size);
+    } else if (auto p = dynamic_cast<const Panel*>(c)) {
+        LayoutKey::put(r, p->margin);
+    } else if (auto box = dynamic_cast<const BoxContainer*>(c)) {
+        LayoutKey::put(r, box->vertical);
+        LayoutKey::put(r, box->separation);
+    } else if (auto g = dynamic_cast<const GridContainer*>(c)) {
+        LayoutKey::put(r, g->columns);
+        LayoutKey::put(r, g->h_separation);
+        LayoutKey::put(r, g->v_separation);
+        LayoutKey::put(r, g->view_height);
+        LayoutKey::put(r, g->scroll_y);
+        LayoutKey::put(k.writes, g->scroll_y);
+    } else if (auto s = dynamic_cast<const ScrollContainer*>(c)) {
+        LayoutKey::put(r, s->scroll_y);
+        LayoutKey::put(k.writes, s->scroll_y);
+    }
+    for (int i = 0; i < c->child_count(); i++)
+        if (auto kid = dynamic_cast<const Control*>(c->child(i)); kid && kid->visible) key_of_control(kid, k);
+    LayoutKey::put(r, uint64_t(0));
+}
+
+// The plain nodes above the top-level controls, as layout_tree walks them.
+void key_of_tree(const Node* n, LayoutKey& k) {
+    for (int i = 0; i < n->child_count(); i++) {
+        const Node* kid = n->child(i);
+        if (!kid->visible) continue;
+        if (auto c = dynamic_cast<const Control*>(kid)) {
+            key_of_control(c, k);
+        } else {
+            LayoutKey::put(k.reads, kid->id());
+            key_of_tree(kid, k);
+            LayoutKey::put(k.reads, uint64_t(0));
+        }
+    }
+}
+
+struct LayoutMemo {
+    const Node* root = nullptr;
+    glm::vec2 screen{0.0f};
+    uint64_t measures = 0;
+    LayoutKey last, now;  // what the last layout read and wrote; the same asked of the tree now
+    bool valid = false;
+    uint64_t runs = 0;
+};
+
+LayoutMemo& layout_memo() {
+    static LayoutMemo memo;
+    return memo;
+}
+
+}  // namespace
+
 void layout_scene_ui(Node* root, glm::vec2 screen_size) {
     g_screen_size = screen_size;
+    if (!root) return;
+    LayoutMemo& m = layout_memo();
+    m.now.clear();
+    key_of_tree(root, m.now);
+    // The same reads give the same layout; with its rects still in place there is nothing to do.
+    if (m.valid && m.root == root && m.screen == screen_size && m.measures == g_measures &&
+        m.now.reads == m.last.reads && m.now.writes == m.last.writes)
+        return;
     layout_tree(root, screen_size);
+    m.runs++;
+    std::swap(m.last.reads, m.now.reads);  // what it read, before it wrote
+    m.now.clear();
+    key_of_tree(root, m.now);
+    std::swap(m.last.writes, m.now.writes);  // what it wrote
+    m.root = root;
+    m.screen = screen_size;
+    m.measures = g_measures;
+    m.valid = true;
 }
+
+void forget_ui_layout() { layout_memo().valid = false; }
+
+uint64_t ui_layout_runs() { return layout_memo().runs; }
 
 glm::vec2 ui_screen_size() { return g_screen_size; }
 

@@ -222,7 +222,16 @@ glm::vec2 measure_text(const std::string& text, int font_size, float wrap_width 
 // Adds the font size (and boldness) of every label, button and bar caption under root, each once.
 void ui_text_sizes(const Node* root, std::vector<std::pair<int, bool>>& sizes);
 // Lays out every top-level control found under a scene root (a control whose parent is not one).
+// Kept until something it reads changes: the shown controls, their order and every field that
+// sizes or places them (a kind of control that sizes itself by new fields adds them to the key in
+// controls.cpp), the text measurer, the screen, and the rects it wrote.
 void layout_scene_ui(Node* root, glm::vec2 screen_size = glm::vec2(1280.0f, 720.0f));
+// Text now measures differently (the font atlas was built again): the next layout is redone.
+void text_measures_changed();
+// The next layout_scene_ui is redone whatever it finds.
+void forget_ui_layout();
+// How many times layout_scene_ui has laid the tree out rather than kept the last layout.
+uint64_t ui_layout_runs();
 // The screen size in design pixels that the last layout_scene_ui used (1280 x 720 before any, and
 // headless); at least 720 high, wider or taller than 1280 x 720 in a window of another shape.
 glm::vec2 ui_screen_size();

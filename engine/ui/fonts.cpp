@@ -1,6 +1,7 @@
 // Font atlas baking: text fonts per pixel size, colour emoji rasterised into custom glyph rects.
 #include "engine/ui/fonts.h"
 #include "engine/base/log.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/ui_text.h"
 #include <imgui.h>
 #include <imgui_freetype.h>
@@ -204,6 +205,7 @@ bool UiFonts::prepare(float scale, bool emoji_can_wait) {
     rebuild(sizes, emoji_can_wait && !prebuilt_.empty());
     built_scale_ = scale;
     builds_++;
+    text_measures_changed();  // the layout measured with the fonts it had
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     char line[128];
     std::snprintf(line, sizeof line, "font atlas rebuilt: %zu fonts, %zu emoji, %.0f ms", baked_.size(),

@@ -3,6 +3,9 @@
 #include "engine/ui/ui_draw.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 TEST(UiLayout, VBoxStacksAndExpands) {
     Control root("UI");
@@ -249,4 +252,163 @@ TEST(UiViewport, FillsWindowsOfEveryShape) {
         EXPECT_NEAR(vp.to_window(vp.size).x, float(c.w), 1e-2);
         EXPECT_NEAR(vp.to_window(vp.size).y, float(c.h), 1e-2);
     }
+}
+
+namespace {
+
+// Every rect and scroll the layout writes, in tree order.
+struct Written {
+    std::vector<glm::vec2> rects;
+    std::vector<float> scrolls;
+    bool operator==(const Written&) const = default;
+};
+
+void gather_written(Node* n, Written& w, bool restore, size_t& ri, size_t& si) {
+    for (int i = 0; i < n->child_count(); i++) {
+        Node* k = n->child(i);
+        if (auto c = dynamic_cast<Control*>(k)) {
+            if (restore) {
+                c->global_pos = w.rects[ri++];
+                c->global_size = w.rects[ri++];
+            } else {
+                w.rects.push_back(c->global_pos);
+                w.rects.push_back(c->global_size);
+            }
+            if (float* s = scroll_offset_of(c)) {
+                if (restore) *s = w.scrolls[si++];
+                else w.scrolls.push_back(*s);
+            } else if (auto g = dynamic_cast<GridContainer*>(c)) {
+                if (restore) g->scroll_y = w.scrolls[si++];
+                else w.scrolls.push_back(g->scroll_y);
+            }
+        }
+        gather_written(k, w, restore, ri, si);
+    }
+}
+
+Written written(Node* root) {
+    Written w;
+    size_t ri = 0, si = 0;
+    gather_written(root, w, false, ri, si);
+    return w;
+}
+
+void put_back(Node* root, const Written& w) {
+    Written copy = w;
+    size_t ri = 0, si = 0;
+    gather_written(root, copy, true, ri, si);
+}
+
+}  // namespace
+
+// The scene's layout is kept while nothing it reads changes. After each change below the kept
+// layout must be redone and give what one fresh pass over the same tree gives; with nothing
+// changed it must not be redone. A field left out of what the layout watches shows as a stale rect.
+TEST(UiLayout, AKeptLayoutIsRedoneWhenAnythingItReadsChanges) {
+    Node root("Main");
+    Node* layer = root.make_child<Node>("Layer");
+    Panel* panel = layer->make_child<Panel>("Panel");
+    panel->position = glm::vec2(40.0f, 30.0f);
+    VBox* box = panel->make_child<VBox>("Box");
+    Label* title = box->make_child<Label>("Title", "Hari 1");
+    Button* button = box->make_child<Button>("Button", "Ambil");
+    Label* wrapped = box->make_child<Label>("Wrapped", "kata demi kata sampai baris penuh dan turun ke bawah");
+    wrapped->autowrap = true;
+    Control* spacer = box->make_child<Control>("Spacer");
+    spacer->min_size = glm::vec2(0.0f, 10.0f);
+    GridContainer* grid = box->make_child<GridContainer>("Grid");
+    grid->columns = 3;
+    grid->view_height = 90.0f;
+    for (int i = 0; i < 9; i++) grid->make_child<Button>("Slot" + std::to_string(i), "x")->min_size = glm::vec2(40.0f);
+    ScrollContainer* scroll = box->make_child<ScrollContainer>("Scroll");
+    scroll->min_size = glm::vec2(200.0f, 60.0f);
+    VBox* list = scroll->make_child<VBox>("List");
+    for (int i = 0; i < 6; i++)
+        list->make_child<ColorRect>("Row" + std::to_string(i))->min_size = glm::vec2(0.0f, 30.0f);
+    Control* corner = root.make_child<Control>("Corner");
+    corner->anchor_right = true;
+    corner->position = glm::vec2(20.0f, 10.0f);
+    corner->min_size = glm::vec2(100.0f, 40.0f);
+    Label* free_label = corner->make_child<Label>("Free", "bebas");
+
+    glm::vec2 screen(1280.0f, 720.0f);
+    auto settle = [&] {
+        for (int i = 0; i < 4; i++) layout_scene_ui(&root, screen);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool redone = true;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a label's text", [&] { title->text = "Hari 12 — malam yang panjang"; }},
+        {"a label's font size", [&] { title->font_size = 30; }},
+        {"a button's text", [&] { button->text = "Ambil semua"; }},
+        {"a button's font size", [&] { button->font_size = 12; }},
+        {"a control hidden", [&] { spacer->hide(); }},
+        {"and shown again", [&] { spacer->show(); }},
+        {"a minimum size", [&] { spacer->min_size.y = 50.0f; }},
+        {"a size", [&] { corner->size = glm::vec2(300.0f, 10.0f); }},
+        {"a position", [&] { panel->position.x = 90.0f; }},
+        {"an anchor", [&] { corner->anchor = glm::vec2(0.0f, 1.0f); }},
+        {"anchored right no more", [&] { corner->anchor_right = false; }},
+        {"centred across", [&] { corner->centred_x = true; }},
+        {"centred upright", [&] { corner->centred_y = true; }},
+        {"filling its parent", [&] { free_label->fill_parent = true; }},
+        {"spread over the design frame", [&] { corner->design_frame = true; }},
+        {"an expanding child", [&] { spacer->expand = true; }},
+        {"a box's separation", [&] { box->separation = 20.0f; }},
+        {"a box turned across", [&] { list->vertical = false; }},
+        {"a panel's margin", [&] { panel->margin = 30.0f; }},
+        {"a grid's columns", [&] { grid->columns = 2; }},
+        {"a grid's separations",
+         [&] {
+             grid->h_separation = 11.0f;
+             grid->v_separation = 13.0f;
+         }},
+        {"a grid scrolled", [&] { grid->scroll_y = 25.0f; }},
+        {"a grid's view height", [&] { grid->view_height = 140.0f; }},
+        {"a scroll container scrolled", [&] { scroll->scroll_y = 45.0f; }},
+        {"a wrapping label's width, through its box", [&] { box->min_size.x = 420.0f; }},
+        {"a label wraps no more", [&] { wrapped->autowrap = false; }},
+        {"a child added", [&] { box->make_child<Label>("Added", "baru di bawah"); }},
+        {"a child moved to the front", [&] { box->move_child(box->find_child("Added"), 0); }},
+        {"a child taken out", [&] { box->remove_child(box->find_child("Added")); }},
+        {"a list's last row moved out beside it", [&] { scroll->add_child_node(list->remove_child(list->child(5))); }},
+        {"the plain node above hidden", [&] { layer->hide(); }},
+        {"and shown again", [&] { layer->show(); }},
+        {"another screen", [&] { screen = glm::vec2(1706.0f, 720.0f); }},
+        {"another text measurer",
+         [] {
+             set_text_measurer([](const std::string& t, int size, float) {
+                 return glm::vec2(float(t.size() * size), float(size * 2));
+             });
+         }},
+        {"the fonts built again", [] { text_measures_changed(); }},
+        {"the measurer taken away", [] { set_text_measurer({}); }},
+        {"a rect written by someone else", [&] { title->global_size = glm::vec2(1.0f); }},
+        {"nothing, at the end", [] {}, false},
+    };
+    settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settle();
+        c.change();
+        const Written before = written(&root);
+        const uint64_t runs = ui_layout_runs();
+        layout_scene_ui(&root, screen);
+        EXPECT_EQ(ui_layout_runs() > runs, c.redone);
+        const Written kept = written(&root);
+        // one fresh pass from the very same state
+        put_back(&root, before);
+        forget_ui_layout();
+        layout_scene_ui(&root, screen);
+        EXPECT_TRUE(kept == written(&root));
+    }
+    // what it keeps is its own: another root is laid out anew
+    Node other("Other");
+    Label* solo = other.make_child<Label>("Solo", "sendiri");
+    layout_scene_ui(&other, screen);
+    EXPECT_GT(solo->global_size.x, 0.0f);
 }
