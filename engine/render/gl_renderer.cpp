@@ -2,6 +2,7 @@
 #include "engine/render/gl_internal.h"
 #include "engine/render/renderer.h"
 #include "engine/render/ground_shadow.h"
+#include "engine/render/lamp_reach.h"
 #include "engine/render/moving_batches.h"
 #include "engine/render/static_batches.h"
 #include "engine/render/thinning.h"
@@ -29,11 +30,7 @@ constexpr int PARTICLE_FLOATS = 12;  // position + size, colour, velocity
 
 // How far the light's reach extends past the batch's nearest point; a lamp lights it when positive.
 float light_overlap(const LightItem& li, const DrawBatch& b) {
-    const float sphere = li.range - (glm::length(li.position - b.centre) - b.radius);
-    if (b.extent == glm::vec3(0.0f)) return sphere;
-    // A flat chunk of ground is far tighter in its box than in its sphere.
-    const float box = li.range - glm::length(glm::max(glm::abs(li.position - b.centre) - b.extent, glm::vec3(0.0f)));
-    return std::min(sphere, box);
+    return lamp_overlap(li.position, li.range, b.centre, b.radius, b.extent);
 }
 
 struct Frustum {
@@ -362,22 +359,11 @@ void GLRenderer::set_lights(const Program& p, const int* picks, int n) {
     }
 }
 
-// Adds the lamps of a chunk that joins a draw to the draw's own. A lamp lights nothing past its range,
-// so each chunk shades as it would alone as long as every lamp reaching any of them is in the set.
+// Adds the lamps of a chunk that joins a draw to the draw's own (see lamp_reach.h).
 bool GLRenderer::join_lights(const DrawBatch& next, int (&picks)[MAX_LIGHTS], int& n) const {
     int more[MAX_LIGHTS], reaching = 0;
     const int m = pick_lights(next, more, &reaching);
-    if (reaching > MAX_LIGHTS) return false;
-    int joined[MAX_LIGHTS], count = n;
-    std::copy(picks, picks + n, joined);
-    for (int k = 0; k < m; k++) {
-        if (std::find(joined, joined + count, more[k]) != joined + count) continue;
-        if (count == MAX_LIGHTS) return false;
-        joined[count++] = more[k];
-    }
-    std::copy(joined, joined + count, picks);
-    n = count;
-    return true;
+    return join_lamps(picks, n, more, m, reaching, MAX_LIGHTS);
 }
 
 // A merged chunk's range of its buffer: the coarse one past its switch distance and in the sun's shadow.
