@@ -5,7 +5,7 @@
 #include "game/creatures/creature_grid.h"
 #include "game/world/island_terrain.h"
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <cmath>
 #include <sstream>
 
@@ -157,7 +157,11 @@ TEST(WildlifeSteering, AKeptTurnIsTheFreshTurnBitForBit) {
         const double diff = std::remainder(target - yaw, 2.0 * M_PI);
         return yaw + float(diff * k);
     };
-    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    auto bits = [](float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    };
     struct Step {
         Vector3 dir;
         double k;
