@@ -50,6 +50,12 @@ float mesh_lod_distance(float cell);
 const Mesh& mesh_lod_for(const Mesh& m, float distance, float scale = 1.0f);
 const Mesh& mesh_coarsest(const Mesh& m);
 
+// For a mesh drawn with both faces (no culling, a back face lit from its own side): a triangle that
+// repeats an earlier one's corners in the other winding adds nothing, since the earlier one already
+// shows from both sides and wins the depth test. A copy without them, with its own stand-ins; null
+// when the mesh has none.
+MeshPtr mesh_without_back_twins(const Mesh& m);
+
 // Builds a mesh from triangles. Without normals it generates them: flat (one per face) or smooth
 // (averaged over shared positions).
 class MeshBuilder {

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -134,3 +135,42 @@ const Mesh& mesh_coarsest(const Mesh& m) {
 }
 
 float mesh_lod_distance(float cell) { return cell * 0.5f / (LOD_PIXELS * PIXEL_ANGLE); }
+
+MeshPtr mesh_without_back_twins(const Mesh& m) {
+    // Corners are the same when their positions are bit for bit: then so is every pixel they cover.
+    std::unordered_map<uint64_t, uint32_t> id_of;
+    std::vector<uint32_t> id(m.positions.size());
+    for (size_t i = 0; i < m.positions.size(); i++) {
+        uint32_t bits[3];
+        std::memcpy(bits, &m.positions[i], sizeof bits);
+        id[i] = id_of.try_emplace(mix(mix(bits[0], bits[1]), bits[2]), uint32_t(id_of.size())).first->second;
+    }
+    // Keyed by corners rotated so the smallest leads; a twin has the other two swapped. Each kept
+    // triangle pairs with one twin at most.
+    std::unordered_map<uint64_t, int> unpaired;
+    std::vector<uint32_t> kept;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+        if (a >= id.size() || b >= id.size() || c >= id.size()) continue;
+        uint32_t pa = id[a], pb = id[b], pc = id[c];
+        while (pa > pb || pa > pc) std::tie(pa, pb, pc) = std::make_tuple(pb, pc, pa);
+        auto twin = unpaired.find(mix(mix(pa, pc), pb));
+        if (pa != pb && pb != pc && twin != unpaired.end() && twin->second > 0) {
+            twin->second--;
+            continue;
+        }
+        unpaired[mix(mix(pa, pb), pc)]++;
+        kept.insert(kept.end(), {a, b, c});
+    }
+    if (kept.size() == m.indices.size()) return nullptr;
+    auto out = std::make_shared<Mesh>();
+    out->positions = m.positions;
+    out->normals = m.normals;
+    out->uvs = m.uvs;
+    out->colors = m.colors;
+    out->tangents = m.tangents;
+    out->indices = std::move(kept);
+    out->compute_aabb();
+    mesh_add_lod(*out);
+    return out;
+}

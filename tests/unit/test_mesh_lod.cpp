@@ -155,4 +155,57 @@ TEST(MeshLod, RoundPrimitivesHalveTheirFacetsWhereThatIsAPixel) {
     }
 }
 
+// Leaves with a back face of their own, drawn with both faces: the twin goes, everything else stays.
+TEST(MeshLod, BackTwinsGoOnlyWhenTheyRepeatAnEarlierTriangle) {
+    const glm::vec3 A(0, 0, 0), B(1, 0, 0), C(0, 1, 0), D(1, 1, 0), E(1.0001f, 1, 0);
+    struct Case {
+        const char* what;
+        std::vector<glm::vec3> corners;  // three a triangle, each with vertices of its own
+        std::vector<int> kept;  // which triangles stay, in order; empty: nothing to drop
+    };
+    const Case cases[] = {
+        {"a leaf and its back", {A, B, C, A, C, B}, {0}},
+        {"the back first: the earlier one stays", {A, C, B, B, C, A}, {0}},
+        {"a two-sided quad", {A, B, D, A, D, C, A, D, B, A, C, D}, {0, 1}},
+        {"a repeat in the same winding is no twin", {A, B, C, B, C, A}, {}},
+        {"a hair apart is no twin", {A, B, D, A, E, B}, {}},
+        {"one back pairs with one front", {A, B, C, A, C, B, C, B, A}, {0, 2}},
+        {"no twins at all", {A, B, C, B, D, C}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mesh m;
+        for (size_t i = 0; i < c.corners.size(); i++) {
+            m.positions.push_back(c.corners[i]);
+            m.normals.push_back(glm::vec3(0, 0, (i / 3) % 2 ? -1.0f : 1.0f));
+            m.indices.push_back(uint32_t(i));
+        }
+        m.compute_aabb();
+        MeshPtr out = mesh_without_back_twins(m);
+        if (c.kept.empty()) {
+            EXPECT_FALSE(out);
+            continue;
+        }
+        ASSERT_TRUE(out);
+        ASSERT_EQ(out->indices.size(), c.kept.size() * 3);
+        for (size_t k = 0; k < c.kept.size(); k++)
+            for (int v = 0; v < 3; v++) EXPECT_EQ(out->indices[k * 3 + size_t(v)], uint32_t(c.kept[k] * 3 + v));
+        EXPECT_EQ(out->positions.size(), m.positions.size());
+        EXPECT_EQ(out->normals.size(), m.normals.size());
+    }
+}
+
+TEST(MeshLod, ASingleFacedCopyGetsStandInsOfItsOwn) {
+    const Mesh sphere = copy_without_lod(mesh_sphere(1.0f, 2.0f, 48, 24));
+    Mesh two_sided = sphere;
+    for (size_t t = 0; t + 2 < sphere.indices.size(); t += 3)
+        two_sided.indices.insert(two_sided.indices.end(),
+                                 {sphere.indices[t], sphere.indices[t + 2], sphere.indices[t + 1]});
+    MeshPtr out = mesh_without_back_twins(two_sided);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->indices, sphere.indices);
+    ASSERT_TRUE(out->lod);
+    EXPECT_LT(mesh_coarsest(*out).triangle_count(), out->triangle_count());
+}
+
 }  // namespace
