@@ -126,6 +126,7 @@ void shape_rebuild_cache(CollisionShape3D& s) {
         glm::vec3 sc(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
         c.gsx = s.cell * sc.x;
         c.gsz = s.cell * sc.z;
+        c.gacross = c.gsx * c.gsz / std::sqrt(c.gsx * c.gsx + c.gsz * c.gsz);
         c.gsy = sc.y;
         c.gx0 = o.x + s.grid_origin.x * sc.x;
         c.gz0 = o.z + s.grid_origin.y * sc.z;

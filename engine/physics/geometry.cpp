@@ -242,8 +242,7 @@ static float grid_triangles_near(const CollisionShape3D& s, const CapsuleQuery& 
     constexpr float MARGIN = GRID_MARGIN;
     float highest = -INFINITY;
     const float far = reach + MARGIN, far2 = far * far;
-    // the distance across a cell's diagonal for a unit difference of the cell coordinates
-    const float across = c.gsx * c.gsz / std::sqrt(c.gsx * c.gsx + c.gsz * c.gsz);
+    const float across = c.gacross;
     const float px = q.a.x, pz = q.a.z;
     shape_for_cells(s, lo, hi, [&](glm::vec3 p00, glm::vec3 p10, glm::vec3 p01, glm::vec3 p11) {
         const float ox = std::max({p00.x - px, px - p10.x, 0.0f}), oz = std::max({p00.z - pz, pz - p01.z, 0.0f});

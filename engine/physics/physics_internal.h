@@ -52,6 +52,7 @@ struct CollisionShape3D::Cache {
     TriangleGrid grid;
     // HeightGrid: world = (ox + x * sx, oy + h * sy, oz + z * sz)
     float gx0 = 0, gz0 = 0, gsx = 1, gsz = 1, gy0 = 0, gsy = 1;
+    float gacross = 0;  // the distance across a cell's diagonal for a unit difference of cell coordinates
     std::vector<int64_t> cells_keys;  // broad-phase cells it was inserted into
     bool big = false;  // too large for the grid: tested by every query
 };

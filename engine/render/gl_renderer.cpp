@@ -119,7 +119,7 @@ private:
         float group_depth;  // a merged chunk's: that of the nearest (or farthest) in view of its buffer
     };
     std::vector<Ordered> order_;
-    std::vector<std::pair<const GpuMesh*, float>> group_depths_;
+    std::vector<std::pair<const void*, float>> group_depths_;
     // The lit programs without some of their features, built when first drawn.
     struct Variant {
         Program program;
@@ -161,7 +161,10 @@ private:
     bool join_lights(const DrawBatch& next, int (&picks)[MAX_LIGHTS], int& n) const;
     void index_range(const DrawBatch& b, bool shadow, GLsizei& first, GLsizei& count) const;
     bool joins(const DrawBatch& a, GLsizei end, const DrawBatch& next, bool shadow) const;
-    void draw_batch(const Program& p, const DrawBatch& b, bool shadow = false, GLsizei joined = 0);
+    const Mesh* mesh_for(const DrawBatch& b, bool shadow) const;
+    int copies_drawn(const Program& p, const DrawBatch& b, bool shadow) const;
+    bool joins_copies(const DrawBatch& b, const DrawBatch& last, int copies, const DrawBatch& next, bool shadow) const;
+    void draw_batch(const Program& p, const DrawBatch& b, bool shadow = false, GLsizei joined = 0, int copies = -1);
     bool fit_shadow_volume();
     bool casts_into_view(const DrawBatch& b) const;
     void shadow_pass();
@@ -385,13 +388,32 @@ bool GLRenderer::joins(const DrawBatch& a, GLsizei end, const DrawBatch& next, b
     return first == end && count > 0;
 }
 
-void GLRenderer::draw_batch(const Program& p, const DrawBatch& b, bool shadow, GLsizei joined) {
-    const Mesh* mesh = b.mesh;
+// The mesh a batch draws: the shadow's blur hides the coarsest shape; on screen each stand-in takes
+// over where it looks the same.
+const Mesh* GLRenderer::mesh_for(const DrawBatch& b, bool shadow) const {
+    if (b.merged || !b.mesh->lod) return b.mesh;
     const float distance = glm::length(b.centre - cam_.pos) - b.radius;
-    if (!b.merged && mesh->lod) {
-        // The shadow's blur hides the coarsest shape; on screen each takes over where it looks the same.
-        mesh = shadow ? &mesh_coarsest(*mesh) : &mesh_lod_for(*mesh, distance, b.lod_scale);
-    }
+    return shadow ? &mesh_coarsest(*b.mesh) : &mesh_lod_for(*b.mesh, distance, b.lod_scale);
+}
+
+// The copies of a multimesh chunk that can show: past the thinning band the last ones are gone.
+int GLRenderer::copies_drawn(const Program& p, const DrawBatch& b, bool shadow) const {
+    if (p.loc[U_THIN] < 0 || !b.thin || shadow) return b.instance_count;
+    return thin_draw_count(thin_band_, b.instance_count, glm::length(b.centre - cam_.pos) - b.radius);
+}
+
+// Whether the next chunk of a multimesh can join a draw of `copies` from `b` whose last chunk so far is
+// `last`: it must start where that one ends, which must draw all its copies, with the same mesh.
+bool GLRenderer::joins_copies(const DrawBatch& b, const DrawBatch& last, int copies, const DrawBatch& next,
+                              bool shadow) const {
+    return b.multimesh && next.multimesh == b.multimesh && next.material == b.material &&
+        copies == int(last.first_instance - b.first_instance) + last.instance_count &&
+        next.first_instance == last.first_instance + size_t(last.instance_count) &&
+        mesh_for(next, shadow) == mesh_for(b, shadow);
+}
+
+void GLRenderer::draw_batch(const Program& p, const DrawBatch& b, bool shadow, GLsizei joined, int copies) {
+    const Mesh* mesh = mesh_for(b, shadow);
     const GpuMesh* g = b.merged ? b.merged : gl_mesh(*mesh);
     GLsizei first = 0, count = g->index_count;
     if (b.part_base >= 0 || b.index_count > 0) {
@@ -399,13 +421,9 @@ void GLRenderer::draw_batch(const Program& p, const DrawBatch& b, bool shadow, G
         count += joined;  // the chunks after it in its buffer that join this draw
         if (b.part_base >= 0) glUniform1i(p.loc[U_PART_BASE], b.part_base);
     }
-    int instances = b.instance_count;
-    if (p.loc[U_THIN] >= 0) {
-        const bool thin = b.thin && !shadow;
-        if (thin) instances = thin_draw_count(thin_band_, b.instance_count, distance);
-        glUniform4f(p.loc[U_THIN], thin_band_.start, thin_band_.end, 1.0f / float(std::max(b.instance_count, 1)),
-                    thin ? 1.0f : 0.0f);
-    }
+    const int instances = copies >= 0 ? copies : copies_drawn(p, b, shadow);
+    if (p.loc[U_THIN] >= 0)
+        glUniform4f(p.loc[U_THIN], thin_band_.start, thin_band_.end, 0.0f, b.thin && !shadow ? 1.0f : 0.0f);
     if (!count || instances <= 0) return;
     glBindVertexArray(g->vao);
     if (b.merged) {
@@ -574,11 +592,24 @@ void GLRenderer::shadow_pass() {
                     joined += c;
                     end += c;
                 }
-                draw_batch(p, b, true, joined);
+                int copies = b.instance_count;
+                for (const DrawBatch* last = &b; i + 1 < list->size() &&
+                     joins_copies(b, *last, copies, (*list)[i + 1], true) && casts((*list)[i + 1]);) {
+                    last = &(*list)[++i];
+                    copies = int(last->first_instance - b.first_instance) + last->instance_count;
+                }
+                draw_batch(p, b, true, joined, copies);
             }
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// The buffer a batch draws a range of, shared with its neighbours: a merged still region's or a
+// multimesh's (none for the rest).
+const void* shared_buffer(const DrawBatch& b) {
+    if (b.multimesh) return b.multimesh;
+    return b.part_base < 0 ? b.merged : nullptr;
 }
 
 void GLRenderer::draw_list(const std::vector<DrawBatch>& batches, bool sort_back_to_front) {
@@ -589,23 +620,26 @@ void GLRenderer::draw_list(const std::vector<DrawBatch>& batches, bool sort_back
         const float depth = glm::dot(b.centre - cam_.pos, cam_.forward);
         // Only what the batch's program knows of: the sea's pieces all draw alike.
         order_.push_back({depth, &b, lit_features(b) & gl_lit_features(program_for(b)), depth});
-        if (!b.merged || b.part_base >= 0) continue;
-        auto g = std::find_if(group_depths_.begin(), group_depths_.end(),
-                              [&](const auto& d) { return d.first == b.merged; });
-        if (g == group_depths_.end()) group_depths_.push_back({b.merged, depth});
+        const void* group = shared_buffer(b);
+        if (!group) continue;
+        auto g =
+            std::find_if(group_depths_.begin(), group_depths_.end(), [&](const auto& d) { return d.first == group; });
+        if (g == group_depths_.end()) group_depths_.push_back({group, depth});
         else g->second = sort_back_to_front ? std::max(g->second, depth) : std::min(g->second, depth);
     }
-    // The chunks of one merged buffer sort together, in their buffer's order, so that neighbours in
-    // view can join one draw; among the rest they take the place of the nearest (back to front: the
-    // farthest) of them.
+    // The chunks of one buffer sort together, in their buffer's order, so that neighbours in view can
+    // join one draw; among the rest they take the place of the nearest (back to front: the farthest)
+    // of them.
     for (Ordered& o : order_) {
-        if (!o.batch->merged || o.batch->part_base >= 0) continue;
+        const void* group = shared_buffer(*o.batch);
+        if (!group) continue;
         for (const auto& d : group_depths_)
-            if (d.first == o.batch->merged) o.group_depth = d.second;
+            if (d.first == group) o.group_depth = d.second;
     }
     auto in_buffer_order = [](const Ordered& a, const Ordered& b) {
-        if (a.batch->merged != b.batch->merged) return a.batch->merged < b.batch->merged;
-        return a.batch->first_index < b.batch->first_index;
+        const void *ga = shared_buffer(*a.batch), *gb = shared_buffer(*b.batch);
+        if (ga != gb) return ga < gb;
+        return a.batch->first_index + a.batch->first_instance < b.batch->first_index + b.batch->first_instance;
     };
     if (sort_back_to_front) {
         std::sort(order_.begin(), order_.end(), [&](const Ordered& a, const Ordered& b) {
@@ -657,8 +691,17 @@ void GLRenderer::draw_list(const std::vector<DrawBatch>& batches, bool sort_back
             joined += c;
             end += c;
         }
+        // Likewise neighbouring chunks of one multimesh, while each before the last draws all its copies.
+        int copies = copies_drawn(*p, *b, false);
+        for (const DrawBatch* last = b; reaching <= MAX_LIGHTS && i + 1 < order_.size() &&
+             order_[i + 1].features == order_[i].features && program_for(*order_[i + 1].batch) == pid &&
+             joins_copies(*b, *last, copies, *order_[i + 1].batch, false) &&
+             join_lights(*order_[i + 1].batch, picks, lights);) {
+            last = order_[++i].batch;
+            copies = int(last->first_instance - b->first_instance) + copies_drawn(*p, *last, false);
+        }
         set_lights(*p, picks, lights);
-        draw_batch(*p, *b, false, joined);
+        draw_batch(*p, *b, false, joined, copies);
     }
 }
 

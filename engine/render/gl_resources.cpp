@@ -221,7 +221,9 @@ GpuInstances* gl_multimesh(const MultiMeshInstance3D& mm) {
     for (size_t i = 0; i < mm.transforms.size(); i++) {
         glm::vec3 p(mm.transforms[i][3]);
         int64_t cx = int64_t(std::floor(p.x / chunk)), cz = int64_t(std::floor(p.z / chunk));
-        order[i] = {split ? (cx << 32) ^ (cz & 0xffffffff) : 0, i};
+        // West to east, and in each column south to north: the game's camera looks north, so a
+        // column's near chunks (drawn whole) come before its far ones (thinned), and can share a draw.
+        order[i] = {split ? cx * (int64_t(1) << 32) + (int64_t(0x7fffffff) - cz) : 0, i};
     }
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (mm.thin_far) {
@@ -253,6 +255,7 @@ GpuInstances* gl_multimesh(const MultiMeshInstance3D& mm) {
         glm::vec4 col = i < mm.colors.size() ? mm.colors[i] : glm::vec4(1.0f);
         std::memcpy(&data[k * INSTANCE_FLOATS], glm::value_ptr(mm.transforms[i]), 64);
         std::memcpy(&data[k * INSTANCE_FLOATS + 16], glm::value_ptr(col), 16);
+
         glm::vec3 p(mm.transforms[i][3]);
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
@@ -269,6 +272,11 @@ GpuInstances* gl_multimesh(const MultiMeshInstance3D& mm) {
             rhi = glm::vec3(-1e30f);
         }
     }
+    // Each copy's rank in its chunk, (place + 0.5) / copies, in the first column's w (0 in an affine
+    // transform), so that neighbouring chunks can share a draw and still thin out as their own.
+    for (const GpuInstances::Range& r : g->ranges)
+        for (int k = 0; k < r.count; k++)
+            data[size_t(r.first + k) * INSTANCE_FLOATS + 3] = (float(k) + 0.5f) / float(r.count);
     g->local_centre = (lo + hi) * 0.5f;
     g->local_radius = glm::length(hi - lo) * 0.5f;
     if (!g->buffer) glGenBuffers(1, &g->buffer);

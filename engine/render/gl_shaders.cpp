@@ -44,7 +44,7 @@ uniform float u_time;
 uniform vec4 u_wind;
 uniform vec2 u_uv_scale;
 uniform vec3 u_camera_pos;
-uniform vec4 u_thin;  // far copies thin out: band start, end, 1 / copies in the chunk, on
+uniform vec4 u_thin;  // far copies thin out: band start, end, unused, on
 #ifdef PARTS
 uniform highp sampler2D u_parts;  // four texels a part: the columns of its transform
 uniform int u_part_base;
@@ -79,12 +79,13 @@ void main() {
     const mat4 model = mat4(1.0);
     const float thin = 1.0;
 #else
-    mat4 model = u_base * mat4(i_model0, i_model1, i_model2, i_model3);
+    // A copy's rank in its chunk rides in the w of the first column (0 in any affine transform).
+    mat4 model = u_base * mat4(vec4(i_model0.xyz, 0.0), i_model1, i_model2, i_model3);
     float thin = 1.0;
     if (u_thin.w > 0.0) {  // the sums of engine/render/thinning.h: keep share, then this copy's rank
         float t = clamp((distance(model[3].xyz, u_camera_pos) - u_thin.x) / max(u_thin.y - u_thin.x, 1e-3), 0.0, 1.0);
         float keep = 1.0 - 0.7 * t * t * (3.0 - 2.0 * t);
-        thin = clamp((keep * 1.1 - (float(gl_InstanceID) + 0.5) * u_thin.z) / 0.1, 0.0, 1.0);
+        thin = clamp((keep * 1.1 - i_model0.w) / 0.1, 0.0, 1.0);
     }
 #endif
     vec4 world = model * vec4(a_position * thin, 1.0);

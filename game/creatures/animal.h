@@ -1,6 +1,7 @@
 // A land creature of the island or the cave: species numbers, behaviour step, hits and the companion.
 #pragma once
 #include "engine/physics/physics.h"
+#include "game/creatures/turn_toward.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -124,6 +125,7 @@ protected:
     void _straighten_legs();
 
 private:
+    TurnToward turn_;
     mutable std::string kind_name_;
     mutable Kind kind_ = Kind::OTHER;
     void _step_cave_monster(double delta, Vector3 player_pos);

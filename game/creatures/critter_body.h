@@ -1,6 +1,7 @@
 // What the camp's small creatures (the dog and the chickens) share: a heading, a turning visual and swinging legs.
 #pragma once
 #include "engine/physics/physics.h"
+#include "game/creatures/turn_toward.h"
 #include <vector>
 
 class IslandTerrain;
@@ -31,6 +32,7 @@ protected:
     // Falls while airborne, then slides along colliders.
     void _fall_and_slide(double delta);
     void _turn_toward(Vector3 dir, double rate, double delta);
+    TurnToward turn_;
     // Leaves the world now (no more acting or being found); the node goes at frame end.
     void _leave_world();
 };

@@ -56,9 +56,7 @@ const CaveMonsterInfo& cave_monster_info(Animal3D::Kind kind) {
 
 void Animal3D::_turn_toward(Vector3 dir, double rate, double delta) {
     if (!visual || (dir.x == 0.0f && dir.z == 0.0f)) return;
-    const double target = std::atan2(-dir.x, -dir.z);
-    const double diff = std::remainder(target - visual->rotation.y, 2.0 * M_PI);
-    visual->rotation.y += float(diff * std::min(1.0, rate * delta));
+    visual->rotation.y = turn_.step(dir, visual->rotation.y, std::min(1.0, rate * delta));
 }
 
 void Animal3D::_strike(double cooldown, double damage) {

@@ -5,6 +5,8 @@
 #include "game/creatures/creature_grid.h"
 #include "game/world/island_terrain.h"
 #include <algorithm>
+#include <cstring>
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -145,6 +147,48 @@ TEST(CreatureGrid, GivesEveryCreatureInReachInContainerOrder) {
 }
 
 // ---- steering -------------------------------------------------------------------------------------
+
+// The kept turn gives, step after step, the very bits of the turn worked out afresh: a heading kept
+// while the yaw closes in and then stands still, headings that differ only in a zero's sign, a new
+// share of the gap, a yaw set from outside, and headings across the back (the remainder's wrap).
+TEST(WildlifeSteering, AKeptTurnIsTheFreshTurnBitForBit) {
+    auto fresh = [](Vector3 dir, float yaw, double k) {
+        const double target = std::atan2(-dir.x, -dir.z);
+        const double diff = std::remainder(target - yaw, 2.0 * M_PI);
+        return yaw + float(diff * k);
+    };
+    auto bits = [](float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    };
+    struct Step {
+        Vector3 dir;
+        double k;
+        float set_yaw = NAN;  // someone else turned it first
+    };
+    const Vector3 east(1, 0, 0), north(0, 0, -1), back(0.01f, 0, 1), behind(-0.01f, 0, 1);
+    std::vector<Step> steps;
+    for (int i = 0; i < 400; i++) steps.push_back({east, 10.0 / 60.0});  // closes in, then stands
+    for (float zero : {0.0f, -0.0f, 0.0f}) steps.push_back({Vector3(zero, 0, -1), 10.0 / 60.0});
+    for (float zero : {-0.0f, 0.0f}) steps.push_back({Vector3(-1, 0, zero), 10.0 / 60.0});
+    for (int i = 0; i < 30; i++) steps.push_back({north, 12.0 / 60.0});
+    steps.push_back({north, 1.0});
+    steps.push_back({north, 1.0});
+    steps.push_back({north, 10.0 / 60.0, 2.5f});
+    steps.push_back({north, 10.0 / 60.0, 2.5f});
+    steps.push_back({north, 1.0, 2.5f});  // the same heading and yaw, another share
+    for (int i = 0; i < 60; i++) steps.push_back({i % 2 ? back : behind, 10.0 / 60.0});
+    TurnToward kept;
+    float yaw = 0.0f, want = 0.0f;
+    for (size_t i = 0; i < steps.size(); i++) {
+        const Step& s = steps[i];
+        if (!std::isnan(s.set_yaw)) yaw = want = s.set_yaw;
+        yaw = kept.step(s.dir, yaw, s.k);
+        want = fresh(s.dir, want, s.k);
+        ASSERT_EQ(bits(yaw), bits(want)) << "step " << i;
+    }
+}
 
 TEST(WildlifeSteering, GrazersBoltWithinFiveMetresTimesTheSmell) {
     struct Case {
