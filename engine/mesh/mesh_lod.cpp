@@ -109,12 +109,14 @@ bool mesh_add_lod(Mesh& m, size_t min_triangles) {
     // From fine to coarse, every cell that keeps the outline and most of the surface and saves enough
     // to be worth a switch: the finest takes over nearest, the coarsest serves far off and the shadow.
     Mesh* tail = &m;
-    for (float parts : {48.0f, 32.0f, 24.0f, 16.0f, 12.0f}) {
+    for (float parts : {48.0f, 32.0f, 24.0f, 16.0f, 12.0f, 8.0f, 6.0f, 4.0f}) {
         const float cell = size / parts;
         MeshPtr lod = mesh_cluster(m, cell);
         if (lod->triangle_count() == 0 || lod->triangle_count() * 10 > tail->triangle_count() * 7) continue;
         const glm::vec3 shrink = glm::max(m.aabb_max - lod->aabb_max, lod->aabb_min - m.aabb_min);
         if (std::max({shrink.x, shrink.y, shrink.z}) > cell || surface_area(*lod) < area * 0.8f) break;
+        // Past cells of a twelfth the outline moves more than the shadow's blur hides.
+        lod->far_only = parts < 12.0f;
         tail->lod = lod;
         tail->lod_distance = mesh_lod_distance(cell);
         tail = lod.get();
@@ -130,7 +132,7 @@ const Mesh& mesh_lod_for(const Mesh& m, float distance, float scale) {
 
 const Mesh& mesh_coarsest(const Mesh& m) {
     const Mesh* pick = &m;
-    while (pick->lod) pick = pick->lod.get();
+    while (pick->lod && !pick->lod->far_only) pick = pick->lod.get();
     return *pick;
 }
 

@@ -164,7 +164,7 @@ void MovingBatches::rebuild(Group& g, const Entry* first, const Entry* last) {
         for (int pass = 0; pass < 2; pass++) {
             const Mesh* m = it.mesh;
             if (pass == 1) {
-                if (!it.mesh->lod) {
+                if (!it.mesh->lod || it.mesh->lod->far_only) {  // the coarse range serves the shadow too
                     const size_t from = indices_.size() - scratch_indices_.size();
                     lod_indices_.insert(lod_indices_.end(), indices_.begin() + long(from), indices_.end());
                     continue;

@@ -108,6 +108,24 @@ TEST(MeshLod, AddLodBuildsACoarserChainOrRefuses) {
     EXPECT_EQ(leaves.lod, nullptr);
 }
 
+// A small solid thing is a few pixels far off: coarser stand-ins serve there, but the sun's shadow keeps
+// the finest of those its blur hides, whatever else the chain holds.
+TEST(MeshLod, FarOnlyStandInsServeDistanceButNotTheShadow) {
+    Mesh bead = copy_without_lod(mesh_sphere(0.07f, 0.14f, 16, 8));
+    ASSERT_TRUE(mesh_add_lod(bead));
+    const Mesh* shadow = &mesh_coarsest(bead);
+    EXPECT_FALSE(shadow->far_only);
+    const Mesh* far = &mesh_lod_for(bead, 1e6f);
+    ASSERT_NE(far, shadow) << "no coarser stand-in for far off";
+    EXPECT_TRUE(far->far_only);
+    EXPECT_LT(far->triangle_count(), shadow->triangle_count());
+    bool past_shadow = false;
+    for (const Mesh* l = &bead; l; l = l->lod.get()) {
+        EXPECT_EQ(l->far_only, past_shadow) << "far-only levels come last, all of them";
+        if (l == shadow) past_shadow = true;
+    }
+}
+
 TEST(MeshLod, PickWalksTheChainByDistanceTimesScale) {
     auto far = std::make_shared<Mesh>(), mid = std::make_shared<Mesh>();
     Mesh near;
