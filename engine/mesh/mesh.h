@@ -22,6 +22,7 @@ struct Mesh {
     std::shared_ptr<Mesh> lod;
     float lod_distance = 0.0f;
     bool far_only = false;  // a stand-in too coarse for the sun's shadow, which keeps the one before
+    std::shared_ptr<Mesh> shadow;  // a coarser shape for the sun's shadow only, where its blur hides it
 
     size_t vertex_count() const { return positions.size(); }
     size_t triangle_count() const { return indices.size() / 3; }
@@ -45,7 +46,7 @@ void mesh_cache_clear();
 // least min_triangles a chain of clustered stand-ins, each switched in where its error stays under
 // about a pixel of the game's camera (false when none keeps the outline and surface). mesh_lod_for
 // walks the chain for a distance, the mesh drawn at `scale`; the coarsest that is not far-only
-// serves the sun's shadow.
+// serves the sun's shadow (or the shadow-only shape that one carries).
 MeshPtr mesh_cluster(const Mesh& m, float cell);
 bool mesh_add_lod(Mesh& m, size_t min_triangles = 64);
 float mesh_lod_distance(float cell);

@@ -133,7 +133,7 @@ const Mesh& mesh_lod_for(const Mesh& m, float distance, float scale) {
 const Mesh& mesh_coarsest(const Mesh& m) {
     const Mesh* pick = &m;
     while (pick->lod && !pick->lod->far_only) pick = pick->lod.get();
-    return *pick;
+    return pick->shadow ? *pick->shadow : *pick;
 }
 
 float mesh_lod_distance(float cell) { return cell * 0.5f / (LOD_PIXELS * PIXEL_ANGLE); }

@@ -391,7 +391,7 @@ bool GLRenderer::joins(const DrawBatch& a, GLsizei end, const DrawBatch& next, b
 // The mesh a batch draws: the shadow's blur hides the coarsest shape; on screen each stand-in takes
 // over where it looks the same.
 const Mesh* GLRenderer::mesh_for(const DrawBatch& b, bool shadow) const {
-    if (b.merged || !b.mesh->lod) return b.mesh;
+    if (b.merged || (!b.mesh->lod && !b.mesh->shadow)) return b.mesh;
     const float distance = glm::length(b.centre - cam_.pos) - b.radius;
     return shadow ? &mesh_coarsest(*b.mesh) : &mesh_lod_for(*b.mesh, distance, b.lod_scale);
 }

@@ -47,6 +47,13 @@ void tint_model(Node* n, glm::vec4 tint) {
     tint_model(n, tint, copies);
 }
 
+// A berry's shadow is a few texels of the sun's map, blurred: four facets round cast it as well as eight.
+MeshPtr berry_mesh() {
+    MeshPtr m = mesh_sphere(0.075f, 0.15f, 8, 4);
+    if (!m->shadow) m->shadow = mesh_sphere(0.075f, 0.15f, 4, 2);
+    return m;
+}
+
 MaterialPtr bark_material() {
     return MeshFactory3D::get_pbr_material("hn_bark", color_hex("#7a5230"), 0.92f, 0.0f, "bark", 2.0f);
 }
@@ -171,6 +178,6 @@ void HarvestNode3D::_build_bush_look() {
         const float up = (i % 2) ? 0.55f : 0.25f;  // radians above the blob's equator
         const Vector3 dir(std::cos(a) * std::cos(up), std::sin(up), std::sin(a) * std::cos(up));
         const Vector3 at = BLOBS[0].at + dir * Vector3(0.62f, 0.48f, 0.62f);
-        add_part(visual, "Berry", mesh_sphere(0.075f, 0.15f, 8, 4), berry, at);
+        add_part(visual, "Berry", berry_mesh(), berry, at);
     }
 }

@@ -126,6 +126,22 @@ TEST(MeshLod, FarOnlyStandInsServeDistanceButNotTheShadow) {
     }
 }
 
+TEST(MeshLod, AShadowOnlyShapeServesTheShadowAndNothingElse) {
+    Mesh bead = copy_without_lod(mesh_sphere(0.07f, 0.14f, 16, 8));
+    ASSERT_TRUE(mesh_add_lod(bead));
+    const Mesh* chain_shadow = &mesh_coarsest(bead);
+    Mesh* last = &bead;
+    while (last->lod && !last->lod->far_only) last = last->lod.get();
+    ASSERT_EQ(last, chain_shadow);
+    last->shadow = mesh_sphere(0.07f, 0.14f, 4, 2);
+    EXPECT_EQ(&mesh_coarsest(bead), last->shadow.get());
+    for (float d : {0.0f, 3.0f, 30.0f, 1e6f}) EXPECT_NE(&mesh_lod_for(bead, d), last->shadow.get()) << d;
+    Mesh plain = copy_without_lod(mesh_sphere(0.07f, 0.14f, 8, 4));
+    plain.shadow = mesh_sphere(0.07f, 0.14f, 4, 2);
+    EXPECT_EQ(&mesh_coarsest(plain), plain.shadow.get()) << "a mesh without stand-ins casts its shadow shape too";
+    EXPECT_EQ(&mesh_lod_for(plain, 1e6f), &plain);
+}
+
 TEST(MeshLod, PickWalksTheChainByDistanceTimesScale) {
     auto far = std::make_shared<Mesh>(), mid = std::make_shared<Mesh>();
     Mesh near;
