@@ -158,7 +158,7 @@ private:
     void set_material(const Program& p, const Material& m);
     int pick_lights(const DrawBatch& b, int (&picks)[MAX_LIGHTS], int* reaching = nullptr) const;
     void set_lights(const Program& p, const int* picks, int n);
-    bool join_lights(const DrawBatch& next, int (&picks)[MAX_LIGHTS], int& n) const;
+    bool join_lights(const DrawBatch& next, const int (&picks)[MAX_LIGHTS], int n) const;
     void index_range(const DrawBatch& b, bool shadow, GLsizei& first, GLsizei& count) const;
     bool joins(const DrawBatch& a, GLsizei end, const DrawBatch& next, bool shadow) const;
     const Mesh* mesh_for(const DrawBatch& b, bool shadow) const;
@@ -362,11 +362,11 @@ void GLRenderer::set_lights(const Program& p, const int* picks, int n) {
     }
 }
 
-// Adds the lamps of a chunk that joins a draw to the draw's own (see lamp_reach.h).
-bool GLRenderer::join_lights(const DrawBatch& next, int (&picks)[MAX_LIGHTS], int& n) const {
+// Whether a chunk is lit by the same lamps as the draw it would join (see lamp_reach.h).
+bool GLRenderer::join_lights(const DrawBatch& next, const int (&picks)[MAX_LIGHTS], int n) const {
     int more[MAX_LIGHTS], reaching = 0;
     const int m = pick_lights(next, more, &reaching);
-    return join_lamps(picks, n, more, m, reaching, MAX_LIGHTS);
+    return join_lamps(picks, n, more, m, reaching);
 }
 
 // A merged chunk's range of its buffer: the coarse one past its switch distance and in the sun's shadow.

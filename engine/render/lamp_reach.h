@@ -1,6 +1,5 @@
-// Which lamps reach a draw, and the lamps of draws that join into one: a lamp lights nothing past its
-// range, so a joined draw shades each of its pieces as alone while every lamp reaching any of them is in
-// its set.
+// Which lamps reach a draw, and whether draws can join into one: a lamp lights nothing past its range,
+// so a joined draw shades each of its pieces as alone when the same lamps reach them all.
 #pragma once
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -17,16 +16,12 @@ inline float lamp_overlap(glm::vec3 lamp, float range, glm::vec3 centre, float r
     return std::min(sphere, box);
 }
 
-// Adds the lamps reaching the next draw (`more`, of which `reaching` reach it in all) to the set
-// `picks` of `n`, at most `max`. False, and the set untouched, when the next one reaches more lamps
-// than it was given or the two sets do not fit together.
-inline bool join_lamps(int* picks, int& n, const int* more, int m, int reaching, int max) {
-    if (reaching > m || n > max) return false;
-    int count = n;
+// Whether the next draw (given `more`, of which `reaching` reach it in all) can join a draw lit by the
+// set `picks` of `n`: only when it is reached by the same lamps. A lamp in the set that does not reach a
+// piece would change nothing there, but a software rasteriser would still pay for it at every pixel.
+inline bool join_lamps(const int* picks, int n, const int* more, int m, int reaching) {
+    if (reaching > m || m != n) return false;
     for (int k = 0; k < m; k++)
-        if (std::find(picks, picks + n, more[k]) == picks + n) count++;
-    if (count > max) return false;
-    for (int k = 0; k < m; k++)
-        if (std::find(picks, picks + n, more[k]) == picks + n) picks[n++] = more[k];
+        if (std::find(picks, picks + n, more[k]) == picks + n) return false;
     return true;
 }

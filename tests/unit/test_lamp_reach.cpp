@@ -1,4 +1,4 @@
-// Lamps and the draws they reach: the box test of a flat chunk, and the lamp set of draws that join.
+// Lamps and the draws they reach: the box test of a flat chunk, and which draws may join into one.
 #include "engine/render/lamp_reach.h"
 #include <gtest/gtest.h>
 #include <vector>
@@ -47,28 +47,25 @@ TEST(LampReach, WithoutABoxTheSphereDecides) {
     EXPECT_LT(lamp_overlap({5.5f, 0, 0}, 4.0f, centre, 1.0f, glm::vec3(0.0f)), 0.0f);
 }
 
-TEST(LampReach, JoinedDrawsKeepEveryLampThatReachesAnyOfThem) {
+TEST(LampReach, DrawsJoinOnlyWhenTheSameLampsReachThemAll) {
     struct Case {
         const char* what;
         std::vector<int> own, next;
         int next_reaching;  // lamps reaching the next draw in all, also those it was not given
         bool joins;
-        std::vector<int> after;
     };
     const Case cases[] = {
-        {"no lamps on either", {}, {}, 0, true, {}},
-        {"the next one's lamps follow the draw's own", {4, 1}, {2, 4, 7}, 3, true, {4, 1, 2, 7}},
-        {"all already there", {1, 2, 3, 4, 5, 6, 7, 8}, {3, 5}, 2, true, {1, 2, 3, 4, 5, 6, 7, 8}},
-        {"together more than eight", {1, 2, 3, 4, 5, 6, 7}, {8, 9}, 2, false, {1, 2, 3, 4, 5, 6, 7}},
-        {"the next one was given only its nearest eight", {1}, {1, 2, 3, 4, 5, 6, 7, 8}, 9, false, {1}},
+        {"no lamps on either", {}, {}, 0, true},
+        {"the same lamps, nearest first from each", {4, 1, 7}, {7, 4, 1}, 3, true},
+        {"a lamp more on the next one", {4, 1}, {4, 1, 2}, 3, false},
+        {"a lamp less on the next one", {4, 1, 2}, {4, 1}, 2, false},
+        {"as many, but another lamp", {4, 1}, {4, 2}, 2, false},
+        {"the next one was given only its nearest eight", {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}, 9, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        int picks[8] = {};
-        int n = int(c.own.size());
-        std::copy(c.own.begin(), c.own.end(), picks);
-        EXPECT_EQ(join_lamps(picks, n, c.next.data(), int(c.next.size()), c.next_reaching, 8), c.joins);
-        EXPECT_EQ(std::vector<int>(picks, picks + n), c.after);
+        EXPECT_EQ(join_lamps(c.own.data(), int(c.own.size()), c.next.data(), int(c.next.size()), c.next_reaching),
+                  c.joins);
     }
 }
 
