@@ -2,6 +2,7 @@
 #include "engine/mesh/mesh.h"
 #include <glm/geometric.hpp>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -16,6 +17,20 @@ constexpr float PIXEL_ANGLE = 2.0f * 0.7002075f / 720.0f;  // 2 tan(35 deg) / 72
 constexpr float LOD_PIXELS = 1.0f;
 
 uint64_t mix(uint64_t h, uint64_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
+
+// Keys compare whole: two cells, corners or triangles whose hashes meet stay two.
+template <size_t N>
+using Key = std::array<uint32_t, N>;
+struct KeyHash {
+    template <size_t N>
+    size_t operator()(const Key<N>& k) const {
+        uint64_t h = 0;
+        for (uint32_t v : k) h = mix(h, v);
+        return size_t(h);
+    }
+};
+template <size_t N, class T>
+using KeyMap = std::unordered_map<Key<N>, T, KeyHash>;
 
 int bucket(float v, float step) { return int(std::floor(v / step)); }
 
@@ -36,14 +51,13 @@ MeshPtr mesh_cluster(const Mesh& m, float cell) {
     const size_t n = m.positions.size();
     if (n == 0 || m.indices.empty() || !(cell > 0.0f)) return out;
     // Positions fall into cells; each cell's vertices meet at their mean.
-    std::unordered_map<uint64_t, uint32_t> cell_of;
+    KeyMap<3, uint32_t> cell_of;
     std::vector<uint32_t> cluster(n);
     std::vector<glm::vec3> sum;
     std::vector<float> count;
     for (size_t i = 0; i < n; i++) {
         const glm::vec3 p = m.positions[i] - m.aabb_min;
-        uint64_t key = mix(mix(uint64_t(uint32_t(bucket(p.x, cell))), uint64_t(uint32_t(bucket(p.y, cell)))),
-                           uint64_t(uint32_t(bucket(p.z, cell))));
+        const Key<3> key{uint32_t(bucket(p.x, cell)), uint32_t(bucket(p.y, cell)), uint32_t(bucket(p.z, cell))};
         auto [it, fresh] = cell_of.try_emplace(key, uint32_t(sum.size()));
         if (fresh) {
             sum.push_back(glm::vec3(0.0f));
@@ -57,19 +71,18 @@ MeshPtr mesh_cluster(const Mesh& m, float cell) {
     // one output vertex per cell and distinct look.
     const bool has_normals = m.normals.size() == n, has_uvs = m.uvs.size() == n, has_colors = m.colors.size() == n,
                has_tangents = m.tangents.size() == n;
-    std::unordered_map<uint64_t, uint32_t> vertex_of;
+    KeyMap<10, uint32_t> vertex_of;  // cell, normal, uv, colour
     std::vector<uint32_t> remap(n);
     for (size_t i = 0; i < n; i++) {
-        uint64_t key = cluster[i];
+        Key<10> key{cluster[i]};
         if (has_normals) {
             const glm::vec3 nn = m.normals[i];
-            key = mix(mix(mix(key, uint32_t(bucket(nn.x, 0.25f))), uint32_t(bucket(nn.y, 0.25f))),
-                      uint32_t(bucket(nn.z, 0.25f)));
+            key[1] = uint32_t(bucket(nn.x, 0.25f)), key[2] = uint32_t(bucket(nn.y, 0.25f));
+            key[3] = uint32_t(bucket(nn.z, 0.25f));
         }
-        if (has_uvs)
-            key = mix(mix(key, uint32_t(bucket(m.uvs[i].x, 1.0f / 64))), uint32_t(bucket(m.uvs[i].y, 1.0f / 64)));
+        if (has_uvs) key[4] = uint32_t(bucket(m.uvs[i].x, 1.0f / 64)), key[5] = uint32_t(bucket(m.uvs[i].y, 1.0f / 64));
         if (has_colors)
-            for (int k = 0; k < 4; k++) key = mix(key, uint32_t(bucket(m.colors[i][k], 1.0f / 32)));
+            for (int k = 0; k < 4; k++) key[size_t(6 + k)] = uint32_t(bucket(m.colors[i][k], 1.0f / 32));
         auto [it, fresh] = vertex_of.try_emplace(key, uint32_t(out->positions.size()));
         if (fresh) {
             out->positions.push_back(sum[cluster[i]] / count[cluster[i]]);
@@ -82,7 +95,7 @@ MeshPtr mesh_cluster(const Mesh& m, float cell) {
     }
     // Triangles whose corners share a cell vanish; two that land on the same cells facing the same
     // way become one (a leaf's back face faces the other way and stays).
-    std::unordered_set<uint64_t> seen;
+    std::unordered_set<Key<3>, KeyHash> seen;
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
         if (a >= n || b >= n || c >= n) continue;
@@ -93,7 +106,7 @@ MeshPtr mesh_cluster(const Mesh& m, float cell) {
             std::tie(ca, cb, cc) = std::make_tuple(cb, cc, ca);
             std::tie(a, b, c) = std::make_tuple(b, c, a);
         }
-        if (!seen.insert(mix(mix(ca, cb), cc)).second) continue;
+        if (!seen.insert({ca, cb, cc}).second) continue;
         out->indices.insert(out->indices.end(), {remap[a], remap[b], remap[c]});
     }
     out->compute_aabb();
@@ -139,29 +152,31 @@ const Mesh& mesh_coarsest(const Mesh& m) {
 float mesh_lod_distance(float cell) { return cell * 0.5f / (LOD_PIXELS * PIXEL_ANGLE); }
 
 MeshPtr mesh_without_back_twins(const Mesh& m) {
-    // Corners are the same when their positions are bit for bit: then so is every pixel they cover.
-    std::unordered_map<uint64_t, uint32_t> id_of;
+    // Corners are the same when their positions are bit for bit. A twin then covers exactly the
+    // pixels of the earlier triangle at exactly its depth, and the scene's depth test (less, not
+    // less-or-equal) gives every one of them to the earlier: the twin never shows, whatever its colour.
+    KeyMap<3, uint32_t> id_of;
     std::vector<uint32_t> id(m.positions.size());
     for (size_t i = 0; i < m.positions.size(); i++) {
-        uint32_t bits[3];
-        std::memcpy(bits, &m.positions[i], sizeof bits);
-        id[i] = id_of.try_emplace(mix(mix(bits[0], bits[1]), bits[2]), uint32_t(id_of.size())).first->second;
+        Key<3> bits;
+        std::memcpy(bits.data(), &m.positions[i], sizeof bits);
+        id[i] = id_of.try_emplace(bits, uint32_t(id_of.size())).first->second;
     }
     // Keyed by corners rotated so the smallest leads; a twin has the other two swapped. Each kept
     // triangle pairs with one twin at most.
-    std::unordered_map<uint64_t, int> unpaired;
+    KeyMap<3, int> unpaired;
     std::vector<uint32_t> kept;
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
         if (a >= id.size() || b >= id.size() || c >= id.size()) continue;
         uint32_t pa = id[a], pb = id[b], pc = id[c];
         while (pa > pb || pa > pc) std::tie(pa, pb, pc) = std::make_tuple(pb, pc, pa);
-        auto twin = unpaired.find(mix(mix(pa, pc), pb));
+        auto twin = unpaired.find({pa, pc, pb});
         if (pa != pb && pb != pc && twin != unpaired.end() && twin->second > 0) {
             twin->second--;
             continue;
         }
-        unpaired[mix(mix(pa, pb), pc)]++;
+        unpaired[{pa, pb, pc}]++;
         kept.insert(kept.end(), {a, b, c});
     }
     if (kept.size() == m.indices.size()) return nullptr;

@@ -106,13 +106,8 @@ void MainSurvival::_update_weather_emitters() {
 
 // Redraws: the minimap, flash and stick every step; the world map only while it is open.
 void MainSurvival::_request_redraws() {
-    static NodeAtPath<DrawSurface> every_step[] = {NodeAtPath<DrawSurface>("UI/HUD/MinimapPanel/MinimapDraw"),
-                                                   NodeAtPath<DrawSurface>("UI/HUD/FlashOverlay"),
-                                                   NodeAtPath<DrawSurface>("UI/HUD/StickOverlay")};
-    static NodeAtPath<> map_panel_at("UI/HUD/WorldMapPanel");
-    static NodeAtPath<DrawSurface> map_at("UI/HUD/WorldMapPanel/VBox/MapCanvas");
-    for (NodeAtPath<DrawSurface>& at : every_step)
-        if (DrawSurface* d = at.from(this)) d->queue_redraw();
-    if (Node* map_panel = map_panel_at.from(this); map_panel && map_panel->visible)
-        if (DrawSurface* d = map_at.from(this)) d->queue_redraw();
+    for (NodeAtPath<DrawSurface>* at : {&hud_at.minimap, &hud_at.flash, &hud_at.stick})
+        if (DrawSurface* d = at->from(this)) d->queue_redraw();
+    if (Node* map_panel = hud_at.map_panel.from(this); map_panel && map_panel->visible)
+        if (DrawSurface* d = hud_at.map_canvas.from(this)) d->queue_redraw();
 }

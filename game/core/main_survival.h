@@ -572,6 +572,18 @@ public:
     // fields: SettingsState
     ProgressBar* temp_bar = nullptr;
     ProgressBar* hygiene_bar = nullptr;
+    // The HUD's nodes read every step, looked up by path again only after the tree changed.
+    struct HudLookups {
+        NodeAtPath<ProgressBar> hp_bar{"UI/HUD/VitalsBox/HPBar"}, hunger_bar{"UI/HUD/VitalsBox/HungerBar"},
+            thirst_bar{"UI/HUD/VitalsBox/ThirstBar"}, stamina_bar{"UI/HUD/VitalsBox/StaminaBar"};
+        NodeAtPath<Label> time_label{"UI/HUD/TopRight/LblTime"}, weather_label{"UI/HUD/TopRight/LblWeather"},
+            quest_label{"UI/HUD/QuestBanner/LblQuest"};
+        NodeAtPath<DrawSurface> minimap{"UI/HUD/MinimapPanel/MinimapDraw"}, flash{"UI/HUD/FlashOverlay"},
+            stick{"UI/HUD/StickOverlay"}, map_canvas{"UI/HUD/WorldMapPanel/VBox/MapCanvas"};
+        NodeAtPath<> map_panel{"UI/HUD/WorldMapPanel"};
+        std::vector<NodeAtPath<>> modals;  // under the HUD, in the modal set's order
+        NodeAtPath<> prompt{"LblPrompt"}, action_controls{"ActionControls"};  // under the HUD
+    } hud_at;
     Button* btn_crouch = nullptr;
     Button* btn_revive = nullptr;
     Panel* story_panel = nullptr;

@@ -43,8 +43,7 @@ void MainSurvival::_update_quest_progression() {
         _spawn_toast("MISI SELESAI! Objektif baru diperbarui.", "#34d399");
     }
 
-    static NodeAtPath<Label> banner_at("UI/HUD/QuestBanner/LblQuest");
-    Label* banner = banner_at.from(this);
+    Label* banner = hud_at.quest_label.from(this);
     if (!banner) return;
     if (endless_mode) banner->text = ENDLESS_TEXT;
     else if (quest_step >= QUEST_COUNT) banner->text = FINAL_GOAL_TEXT;

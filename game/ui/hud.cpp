@@ -64,22 +64,18 @@ std::string MainSurvival::_clock_label_text() const {
 }
 
 void MainSurvival::_update_hud() {
-    static NodeAtPath<ProgressBar> hp_bar("UI/HUD/VitalsBox/HPBar"), hunger_bar("UI/HUD/VitalsBox/HungerBar"),
-        thirst_bar("UI/HUD/VitalsBox/ThirstBar"), stamina_bar("UI/HUD/VitalsBox/StaminaBar");
-    static NodeAtPath<Label> time_label("UI/HUD/TopRight/LblTime"), weather_label("UI/HUD/TopRight/LblWeather"),
-        quest_label("UI/HUD/QuestBanner/LblQuest");
-    set_bar(this, hp_bar, hp);
-    set_bar(this, hunger_bar, hunger);
-    set_bar(this, thirst_bar, thirst);
-    set_bar(this, stamina_bar, stamina);
+    set_bar(this, hud_at.hp_bar, hp);
+    set_bar(this, hud_at.hunger_bar, hunger);
+    set_bar(this, hud_at.thirst_bar, thirst);
+    set_bar(this, hud_at.stamina_bar, stamina);
     if (temp_bar) temp_bar->value = suhu;
     if (hygiene_bar) hygiene_bar->value = higienitas;
     char clock[96];
     format_clock(clock, day_count, time_of_day, is_blood_moon);
-    set_label(this, time_label, clock);
-    set_label(this, weather_label, is_raining ? "CUACA: HUJAN BADAI" : "CUACA: CERAH TROPIS");
+    set_label(this, hud_at.time_label, clock);
+    set_label(this, hud_at.weather_label, is_raining ? "CUACA: HUJAN BADAI" : "CUACA: CERAH TROPIS");
     // An empty quest banner would be a bare dark strip across the top.
     _update_modal_cover();  // also for the panels that close on their own button
-    if (Label* quest = quest_label.from(this); quest && quest->parent())
+    if (Label* quest = hud_at.quest_label.from(this); quest && quest->parent())
         quest->parent()->visible = !quest->text.empty();
 }

@@ -3,7 +3,6 @@
 #include "engine/scene/node_ref.h"
 #include "engine/ui/controls.h"
 #include "game/core/main_survival.h"
-#include <array>
 
 // The modal set in its order; the fishing and story panels stay out of it, so the bar and a found
 // trace's text survive a panel being opened. All are children of the HUD, with names short enough
@@ -31,16 +30,12 @@ void MainSurvival::_close_all_modals_except(Control* keep) {
 // An open panel covers the play controls: neither the prompt nor the action buttons show
 // through it or take a press meant for it. Runs every step, so it makes no list.
 void MainSurvival::_update_modal_cover() {
-    static std::array<NodeAtPath<>, std::size(MODAL_NAMES)> panels = [] {
-        std::array<NodeAtPath<>, std::size(MODAL_NAMES)> at{};
-        for (size_t i = 0; i < at.size(); i++) at[i] = NodeAtPath<>(MODAL_NAMES[i]);
-        return at;
-    }();
-    static NodeAtPath<> prompt_at("LblPrompt"), controls_at("ActionControls");
+    if (hud_at.modals.empty())
+        for (const char* name : MODAL_NAMES) hud_at.modals.emplace_back(name);
     bool covered = (cook_panel && cook_panel->visible) || (recipe_book_panel && recipe_book_panel->visible);
-    for (NodeAtPath<>& at : panels)
+    for (NodeAtPath<>& at : hud_at.modals)
         if (const Node* panel = at.from(hud)) covered |= panel->visible;
-    for (NodeAtPath<>* at : {&prompt_at, &controls_at})
+    for (NodeAtPath<>* at : {&hud_at.prompt, &hud_at.action_controls})
         if (Node* n = at->from(hud)) n->visible = !covered;
 }
 

@@ -2,7 +2,11 @@
 #include "engine/mesh/mesh.h"
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <numeric>
+#include <random>
 
 namespace {
 
@@ -243,3 +247,51 @@ TEST(MeshLod, ASingleFacedCopyGetsStandInsOfItsOwn) {
 }
 
 }  // namespace
+
+// Corners, cells and triangles are told apart by their whole values, never by a hash alone.
+// A big single-sided sheet, its corners and triangles in any order, keeps every triangle.
+TEST(MeshLod, NoHashMeetingDropsATriangle) {
+    const int side = 16;
+    for (uint32_t seed = 1; seed <= 40; seed++) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        std::vector<uint32_t> order(size_t(side * side));
+        std::iota(order.begin(), order.end(), 0u);
+        std::shuffle(order.begin(), order.end(), rng);
+        Mesh sheet;
+        sheet.positions.resize(order.size());
+        for (int z = 0; z < side; z++)
+            for (int x = 0; x < side; x++) sheet.positions[order[size_t(z * side + x)]] = glm::vec3(x, 0, z);
+        std::vector<std::array<uint32_t, 3>> tris;
+        for (int z = 0; z + 1 < side; z++)
+            for (int x = 0; x + 1 < side; x++) {
+                const uint32_t a = order[size_t(z * side + x)], b = order[size_t(z * side + x + 1)],
+                               c = order[size_t((z + 1) * side + x)], d = order[size_t((z + 1) * side + x + 1)];
+                tris.push_back({a, c, b});
+                tris.push_back({b, c, d});
+            }
+        std::shuffle(tris.begin(), tris.end(), rng);
+        for (const auto& t : tris) sheet.indices.insert(sheet.indices.end(), t.begin(), t.end());
+        sheet.compute_aabb();
+        EXPECT_FALSE(mesh_without_back_twins(sheet)) << "a sheet without twins lost a triangle";
+    }
+}
+
+// A block of one corner per cell: no corner is averaged with one from another cell.
+TEST(MeshLod, ClusteringNeverMergesCellsThatOnlyHashAlike) {
+    const int side = 16;
+    Mesh block;
+    for (int x = 0; x < side; x++)
+        for (int y = 0; y < side; y++)
+            for (int z = 0; z < side; z++) block.positions.push_back(glm::vec3(x, y, z));
+    auto at = [side](int x, int y, int z) { return uint32_t((x * side + y) * side + z); };
+    for (int x = 0; x + 1 < side; x++)
+        for (int y = 0; y + 1 < side; y++)
+            for (int z = 0; z < side; z++)
+                block.indices.insert(block.indices.end(), {at(x, y, z), at(x + 1, y, z), at(x, y + 1, z)});
+    block.compute_aabb();
+    MeshPtr same = mesh_cluster(block, 1.0f);
+    EXPECT_EQ(same->positions.size(), block.positions.size());
+    EXPECT_EQ(same->triangle_count(), block.triangle_count());
+    for (const glm::vec3& p : same->positions) EXPECT_EQ(p, glm::round(p)) << "averaged across cells";
+}
