@@ -58,6 +58,8 @@ const Mesh& mesh_coarsest(const Mesh& m);
 // shows from both sides and wins the depth test. A copy without them, with its own stand-ins; null
 // when the mesh has none.
 MeshPtr mesh_without_back_twins(const Mesh& m);
+// The same, made once per mesh for the whole run and shared; the mesh itself when it has no twins.
+MeshPtr mesh_single_faced(const MeshPtr& m);
 
 // Builds a mesh from triangles. Without normals it generates them: flat (one per face) or smooth
 // (averaged over shared positions).

@@ -191,3 +191,14 @@ MeshPtr mesh_without_back_twins(const Mesh& m) {
     mesh_add_lod(*out);
     return out;
 }
+
+MeshPtr mesh_single_faced(const MeshPtr& m) {
+    if (!m) return m;
+    static std::unordered_map<const Mesh*, std::pair<MeshPtr, MeshPtr>> made;  // holds the source: no address reused
+    auto [it, fresh] = made.try_emplace(m.get());
+    if (fresh) {
+        MeshPtr one = mesh_without_back_twins(*m);
+        it->second = {m, one ? one : m};
+    }
+    return it->second.second;
+}

@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstring>
 
@@ -638,7 +639,7 @@ void GLRenderer::draw_list(const std::vector<DrawBatch>& batches, bool sort_back
     }
     auto in_buffer_order = [](const Ordered& a, const Ordered& b) {
         const void *ga = shared_buffer(*a.batch), *gb = shared_buffer(*b.batch);
-        if (ga != gb) return ga < gb;
+        if (ga != gb) return std::less<const void*>()(ga, gb);  // any fixed order of the buffers
         return a.batch->first_index + a.batch->first_instance < b.batch->first_index + b.batch->first_instance;
     };
     if (sort_back_to_front) {

@@ -13,7 +13,6 @@
 #include <glm/geometric.hpp>
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <set>
 
 namespace {
@@ -233,18 +232,8 @@ const MeshInstance3D* first_mesh(const Node* n) {
     return nullptr;
 }
 
-bool both_faces(const Material& m) { return m.double_sided || m.shader == Material::Shader::Foliage; }
-
 // Leaves modelled with a back face of their own: drawn with both faces, each leaf needs only one.
-MeshPtr single_faced(const MeshPtr& mesh) {
-    static std::map<const Mesh*, std::pair<MeshPtr, MeshPtr>> made;  // holds the source, so no address is reused
-    auto [it, fresh] = made.try_emplace(mesh.get());
-    if (fresh) {
-        MeshPtr one = mesh_without_back_twins(*mesh);
-        it->second = {mesh, one ? one : mesh};
-    }
-    return it->second.second;
-}
+bool both_faces(const Material& m) { return m.double_sided || m.shader == Material::Shader::Foliage; }
 
 // The model file's first mesh, or the procedural stand-in when the file is missing or empty.
 // Each problem is told once per run, not at every new world.
@@ -258,7 +247,7 @@ DecorProp decor_look(const std::string& file) {
     // a vertex-coloured plant takes the swaying foliage material; other models keep their own
     if (mi) {
         MaterialPtr mat = mi->mesh->colors.empty() ? mi->material : decor_material(file);
-        return {both_faces(*mat) ? single_faced(mi->mesh) : mi->mesh, mat};
+        return {both_faces(*mat) ? mesh_single_faced(mi->mesh) : mi->mesh, mat};
     }
     if (reported.insert(file).second) {
         if (!model) log_line("NatureDecor", "NatureDecor: gagal load " + file);

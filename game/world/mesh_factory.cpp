@@ -25,6 +25,8 @@ std::map<TextureKey, std::shared_ptr<Texture>>& texture_cache() {
     return cache;
 }
 
+constexpr float TAU = 6.28318531f;
+
 std::map<std::string, MeshPtr>& mesh_cache() {
     static std::map<std::string, MeshPtr> cache;
     return cache;
@@ -32,10 +34,7 @@ std::map<std::string, MeshPtr>& mesh_cache() {
 
 // A frequency (radians per pixel) moved to the nearest one that repeats a whole number of times
 // across the texture, so that a tiled texture shows no seam at its edges.
-float whole_cycles(float freq) {
-    const float tau = 6.28318531f;
-    return tau * std::max(1.0f, std::round(freq * N / tau)) / N;
-}
+float whole_cycles(float freq) { return TAU * std::max(1.0f, std::round(freq * N / TAU)) / N; }
 
 // Plane waves of about one wavelength running in scattered directions, each with a whole number of
 // cycles across the tile in x and in y, so the sum tiles. A single wave draws stripes that a whole
@@ -45,7 +44,7 @@ class ScatteredWaves {
 public:
     // cycles: the waves' length in cycles across the tile (before rounding); energy: the sum's mean square.
     ScatteredWaves(Rng& rng, float cycles, float energy, int count) : count_(count) {
-        const float tau = 6.28318531f, amp = count > 0 ? std::sqrt(2.0f * energy / float(count)) : 0.0f;
+        const float tau = TAU, amp = count > 0 ? std::sqrt(2.0f * energy / float(count)) : 0.0f;
         sx_.resize(size_t(count * N)), cx_.resize(sx_.size()), sy_.resize(sx_.size()), cy_.resize(sx_.size());
         std::vector<std::pair<int, int>> taken;
         for (int w = 0; w < count; w++) {
@@ -114,7 +113,7 @@ std::vector<float> MeshFactory3D::normal_map_heights(uint32_t seed_val, float fr
     // "noise": the bumps of sin(f x) cos(f y) (two waves at f * sqrt 2, mean square 1/16) and the
     // finer ridges of sin(2.1 f (x + y)) / 4 (mean square 1/32), each spread over scattered waves.
     const bool noise = mode != "bark" && mode != "planks";
-    const float tau = 6.28318531f, root2 = 1.41421356f;
+    const float tau = TAU, root2 = 1.41421356f;
     const float cycles = noise ? whole_cycles(freq) * N / tau : 1.0f;
     const float fine_cycles = noise ? whole_cycles(freq * 2.1f) * N / tau : 1.0f;
     const ScatteredWaves bumps(rng, cycles * root2, 0.0625f, noise ? 12 : 0);
@@ -174,7 +173,7 @@ static std::shared_ptr<Texture> make_albedo_noise(uint32_t seed_val, float contr
         for (int x = 0; x < N; x++) {
             const float fx = x / float(N), fy = y / float(N);
             // Whole cycles across the tile (the diagonal term at 2, not 2.5), so the terrain shows no grid.
-            const float tau = 6.28318531f;
+            const float tau = TAU;
             float v = 0.84f + std::sin(tau * fx + o1) * std::cos(tau * fy + o2) * 0.5f * contrast +
                 std::sin(tau * 2.0f * (fx + fy) + 0.7f * o1) * 0.25f * contrast + float(rng.randf_range(-0.02, 0.02));
             v = std::clamp(v, 0.7f, 1.0f);
