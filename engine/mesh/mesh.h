@@ -23,6 +23,9 @@ struct Mesh {
     float lod_distance = 0.0f;
     bool far_only = false;  // a stand-in too coarse for the sun's shadow, which keeps the one before
     std::shared_ptr<Mesh> shadow;  // a coarser shape for the sun's shadow only, where its blur hides it
+    // One surface over the ground plan, nothing under it (the island's ground): a piece of it gentler
+    // than the sun is high can shade nothing, so the sun's shadow leaves it out.
+    bool height_field = false;
 
     size_t vertex_count() const { return positions.size(); }
     size_t triangle_count() const { return indices.size() / 3; }

@@ -178,7 +178,8 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
             hi = glm::max(hi, w);
         }
         const float grid = float(key.grid);
-        if (shadow.kind == SHADOW) shadow.kind = SHADOW_GROUND;  // cast apart: skipped while the sun is high
+        if (shadow.kind == SHADOW && item.mesh->height_field)
+            shadow.kind = SHADOW_GROUND;  // skipped while the sun is high
         for (int cz = chunk_of(lo.z, grid); cz <= chunk_of(hi.z, grid); cz++)
             for (int cx = chunk_of(lo.x, grid); cx <= chunk_of(hi.x, grid); cx++) add(cx, cz, true);
     }

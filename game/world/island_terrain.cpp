@@ -103,7 +103,9 @@ MeshPtr IslandTerrain::_build_terrain_mesh() {
             _add_tri(st, p00, p01, p11, {0, 0}, {0, 1}, {1, 1});
         }
     }
-    return st.build(MeshBuilder::Normals::Smooth);
+    MeshPtr mesh = st.build(MeshBuilder::Normals::Smooth);
+    mesh->height_field = true;
+    return mesh;
 }
 
 float IslandTerrain::_mesh_height_at(float x, float z) {

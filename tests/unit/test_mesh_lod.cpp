@@ -279,12 +279,12 @@ TEST(MeshLod, NoHashMeetingDropsATriangle) {
 
 // A block of one corner per cell: no corner is averaged with one from another cell.
 TEST(MeshLod, ClusteringNeverMergesCellsThatOnlyHashAlike) {
-    const int side = 16;
+    constexpr int side = 16;
     Mesh block;
     for (int x = 0; x < side; x++)
         for (int y = 0; y < side; y++)
             for (int z = 0; z < side; z++) block.positions.push_back(glm::vec3(x, y, z));
-    auto at = [side](int x, int y, int z) { return uint32_t((x * side + y) * side + z); };
+    auto at = [](int x, int y, int z) { return uint32_t((x * side + y) * side + z); };
     for (int x = 0; x + 1 < side; x++)
         for (int y = 0; y + 1 < side; y++)
             for (int z = 0; z < side; z++)
