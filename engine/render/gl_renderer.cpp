@@ -165,6 +165,13 @@ private:
     const Mesh* mesh_for(const DrawBatch& b, bool shadow) const;
     int copies_drawn(const Program& p, const DrawBatch& b, bool shadow) const;
     bool joins_copies(const DrawBatch& b, const DrawBatch& last, int copies, const DrawBatch& next, bool shadow) const;
+    struct Run {
+        size_t taken = 0;  // how many batches after the first join its draw
+        GLsizei joined = 0;  // the indices they add to a still chunk's range
+        int copies = 0;  // the copies a multimesh draw spans
+    };
+    template <class Candidate, class Admits>
+    Run join_run(const Program& p, const DrawBatch& b, bool shadow, Candidate candidate, Admits admits) const;
     void draw_batch(const Program& p, const DrawBatch& b, bool shadow = false, GLsizei joined = 0, int copies = -1);
     bool fit_shadow_volume();
     bool casts_into_view(const DrawBatch& b) const;
@@ -413,6 +420,33 @@ bool GLRenderer::joins_copies(const DrawBatch& b, const DrawBatch& last, int cop
         mesh_for(next, shadow) == mesh_for(b, shadow);
 }
 
+// One draw from `b` over the neighbours of its buffer that follow it: `candidate(k)` is the k-th batch
+// after it in drawing order, or null where the draw must end; `admits` is the last, dearest test.
+template <class Candidate, class Admits>
+GLRenderer::Run GLRenderer::join_run(const Program& p, const DrawBatch& b, bool shadow, Candidate candidate,
+                                     Admits admits) const {
+    Run run;
+    GLsizei first = 0, end = 0;
+    if (b.merged && b.index_count > 0) index_range(b, shadow, first, end);
+    end += first;
+    for (const DrawBatch* next; (next = candidate(run.taken)) && joins(b, end, *next, shadow) && admits(*next);
+         run.taken++) {
+        GLsizei f = 0, c = 0;
+        index_range(*next, shadow, f, c);
+        run.joined += c;
+        end += c;
+    }
+    // Chunks of one multimesh, while each before the last draws all its copies.
+    run.copies = copies_drawn(p, b, shadow);
+    for (const DrawBatch *last = &b, *next;
+         (next = candidate(run.taken)) && joins_copies(b, *last, run.copies, *next, shadow) && admits(*next);
+         run.taken++) {
+        last = next;
+        run.copies = int(last->first_instance - b.first_instance) + copies_drawn(p, *last, shadow);
+    }
+    return run;
+}
+
 void GLRenderer::draw_batch(const Program& p, const DrawBatch& b, bool shadow, GLsizei joined, int copies) {
     const Mesh* mesh = mesh_for(b, shadow);
     const GpuMesh* g = b.merged ? b.merged : gl_mesh(*mesh);
@@ -583,23 +617,12 @@ void GLRenderer::shadow_pass() {
                 }
                 if (prog_id == Prog::DepthFoliage)
                     glUniform4f(p.loc[U_WIND], b.material->param("wind_strength", glm::vec4(0.1f)).x, 0, 0, 0);
-                // Neighbouring still chunks of one buffer that cast too go in the same draw.
-                GLsizei first = 0, end = 0, joined = 0;
-                if (b.merged && b.index_count > 0) index_range(b, true, first, end);
-                end += first;
-                while (i + 1 < list->size() && joins(b, end, (*list)[i + 1], true) && casts((*list)[i + 1])) {
-                    GLsizei f = 0, c = 0;
-                    index_range((*list)[++i], true, f, c);
-                    joined += c;
-                    end += c;
-                }
-                int copies = b.instance_count;
-                for (const DrawBatch* last = &b; i + 1 < list->size() &&
-                     joins_copies(b, *last, copies, (*list)[i + 1], true) && casts((*list)[i + 1]);) {
-                    last = &(*list)[++i];
-                    copies = int(last->first_instance - b.first_instance) + last->instance_count;
-                }
-                draw_batch(p, b, true, joined, copies);
+                // Neighbouring chunks of one buffer that cast too go in the same draw.
+                const Run run = join_run(
+                    p, b, true, [&](size_t k) { return i + 1 + k < list->size() ? &(*list)[i + 1 + k] : nullptr; },
+                    casts);
+                i += run.taken;
+                draw_batch(p, b, true, run.joined, run.copies);
             }
         }
     }
@@ -680,29 +703,21 @@ void GLRenderer::draw_list(const std::vector<DrawBatch>& batches, bool sort_back
         }
         int picks[MAX_LIGHTS], reaching = 0;
         int lights = pick_lights(*b, picks, &reaching);
-        // Neighbouring chunks of one buffer, drawn alike, go in the same draw.
-        GLsizei first = 0, end = 0, joined = 0;
-        if (b->merged && b->index_count > 0) index_range(*b, false, first, end);
-        end += first;
-        while (reaching <= MAX_LIGHTS && i + 1 < order_.size() && order_[i + 1].features == order_[i].features &&
-               program_for(*order_[i + 1].batch) == pid && joins(*b, end, *order_[i + 1].batch, false) &&
-               join_lights(*order_[i + 1].batch, picks, lights)) {
-            GLsizei f = 0, c = 0;
-            index_range(*order_[++i].batch, false, f, c);
-            joined += c;
-            end += c;
-        }
-        // Likewise neighbouring chunks of one multimesh, while each before the last draws all its copies.
-        int copies = copies_drawn(*p, *b, false);
-        for (const DrawBatch* last = b; reaching <= MAX_LIGHTS && i + 1 < order_.size() &&
-             order_[i + 1].features == order_[i].features && program_for(*order_[i + 1].batch) == pid &&
-             joins_copies(*b, *last, copies, *order_[i + 1].batch, false) &&
-             join_lights(*order_[i + 1].batch, picks, lights);) {
-            last = order_[++i].batch;
-            copies = int(last->first_instance - b->first_instance) + copies_drawn(*p, *last, false);
-        }
+        // Neighbouring chunks of one buffer, drawn alike and under the same lamps, go in the same draw.
+        const uint32_t features = order_[i].features;
+        const Run run = join_run(
+            *p, *b, false,
+            [&](size_t k) -> const DrawBatch* {
+                const size_t at = i + 1 + k;
+                if (reaching > MAX_LIGHTS || at >= order_.size() || order_[at].features != features ||
+                    program_for(*order_[at].batch) != pid)
+                    return nullptr;
+                return order_[at].batch;
+            },
+            [&](const DrawBatch& next) { return join_lights(next, picks, lights); });
+        i += run.taken;
         set_lights(*p, picks, lights);
-        draw_batch(*p, *b, false, joined, copies);
+        draw_batch(*p, *b, false, run.joined, run.copies);
     }
 }
 
