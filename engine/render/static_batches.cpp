@@ -226,12 +226,12 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
             b.lod_first_index = c.lod_first;
             b.lod_index_count = c.lod_count;
             b.lod_distance = CHUNK_LOD_DISTANCE;
-            b.baked = key.kind != TEXTURED && key.kind != SEA && key.kind != STREAM;
+            b.baked = !own_material(key.kind);
             b.instance_count = 1;
             b.centre = c.centre;
             b.radius = c.radius;
             b.extent = c.extent;
-            b.cast_shadow = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE || key.kind == SHADOW_GROUND;
+            b.cast_shadow = depth_only(key.kind);
             if (key.kind == SHADOW_GROUND) b.steepest_face = c.steepest_face;
             switch (key.kind) {
             case TEXTURED:
@@ -273,7 +273,7 @@ void StaticBatches::rebuild(Group& g, const Key& key, const Entry* first, const 
     g.chunks.clear();
     std::vector<glm::vec3> lo, hi;  // each chunk's bounds
     std::vector<bool> coarser;  // whether anything in the chunk has a stand-in for CHUNK_LOD_DISTANCE
-    const bool shadow_only = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE || key.kind == SHADOW_GROUND;
+    const bool shadow_only = depth_only(key.kind);
     // Full detail first, then the stand-ins seen from CHUNK_LOD_DISTANCE on (an item without one
     // repeats its full range by index). The shadow chunk holds only the coarsest.
     for (int pass = 0; pass < (shadow_only ? 1 : 2); pass++) {
@@ -382,7 +382,7 @@ const StaticBatches::SplitMesh& StaticBatches::split_mesh(const RenderList::Mesh
 void StaticBatches::append(const Key& key, const Entry& entry, const Mesh& m, std::vector<uint32_t>& out) {
     const Entry* e = &entry;
     const RenderList::MeshItem& it = *e->item;
-    const bool shadow_only = key.kind == SHADOW || key.kind == SHADOW_FOLIAGE || key.kind == SHADOW_GROUND;
+    const bool shadow_only = depth_only(key.kind);
     const Material& mat = *it.material;
     const glm::mat4& w = it.world;
     glm::mat3 m3(w);
@@ -446,7 +446,7 @@ void StaticBatches::append(const Key& key, const Entry& entry, const Mesh& m, st
         glm::vec3 nn = cof * glm::make_vec3(src + 3);
         nn *= det_sign / std::max(glm::length(nn), 1e-8f);
         std::memcpy(dst + 3, glm::value_ptr(nn), 12);
-        if (key.kind == TEXTURED || key.kind == SEA || key.kind == STREAM) {
+        if (own_material(key.kind)) {
             std::memcpy(dst + 6, src + 6, 24);  // uv and colour as they are
             glm::vec3 t = m3 * glm::make_vec3(src + 12);
             t /= std::max(glm::length(t), 1e-8f);

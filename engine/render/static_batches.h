@@ -48,9 +48,12 @@ private:
     };
     // What a chunk holds. Baked chunks carry each vertex's material; textured ones share one
     // material; shadow chunks hold every still caster of the chunk for the sun's depth pass, the
-    // shares of large pieces (the ground) apart, so that they can be left out while the sun is high. A
+    // shares of the ground apart, so that they can be left out while the sun is high. A
     // stream's pieces are laid edge to edge, so merged they blend as they did one by one.
     enum Kind { BAKED, BAKED_FOLIAGE, TEXTURED, SHADOW, SHADOW_FOLIAGE, SEA, STREAM, SHADOW_GROUND };
+    static bool depth_only(int kind) { return kind == SHADOW || kind == SHADOW_FOLIAGE || kind == SHADOW_GROUND; }
+    // Drawn with their own material and its textures, not with the material baked into the vertices.
+    static bool own_material(int kind) { return kind == TEXTURED || kind == SEA || kind == STREAM; }
     struct Key {
         const Material* material;  // TEXTURED, SEA and STREAM only
         int kind;
