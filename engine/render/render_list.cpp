@@ -152,7 +152,10 @@ void build_render_list(Node* root, const Material& fallback, RenderList& out, St
     if (!root || !root->is_visible_in_tree()) return;
     Walker w{fallback, out};
     w.walk(root, parent_global_transform(root));
-    if (merge) merge->take(out.items, out, frame);
+    // With shadows switched off no caster is drawn, so none is merged. A sun below the horizon keeps
+    // them, so that dawn does not rebuild them.
+    const bool sun_may_cast = out.sun && out.sun->shadow_enabled && (!out.env || out.env->shadows_enabled);
+    if (merge) merge->take(out.items, out, frame, sun_may_cast);
     if (moving) moving->take(out.items, out, frame);
 
     // Opaque copies sorted so that equal mesh, material and neighbourhood sit together.

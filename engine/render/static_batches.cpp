@@ -28,7 +28,9 @@ using batch_bake::mix_ptr;
 namespace {
 
 // A thing that moved waits this long before it joins a chunk again, so walking creatures and
-// swinging props never make their chunk rebuild every frame.
+// swinging props never make their chunk rebuild every frame. One that goes on moving after it had
+// settled (an animal that grazes, the player) is a mover for good: joining its chunk each time it
+// stops would rebuild the chunk, a stall of many milliseconds, each time it went on.
 constexpr uint32_t STILL_FRAMES = 120;
 constexpr uint32_t PRUNE_EVERY = 120;
 
@@ -123,6 +125,7 @@ bool StaticBatches::still(const RenderList::MeshItem& item, uint32_t frame) {
     if (!fresh &&
         (t.world != item.world || t.mesh != item.mesh || t.mesh_revision != item.mesh->revision ||
          t.material != item.material || t.material_hash != mh)) {
+        if (t.ever_moved && frame - t.moved_at >= STILL_FRAMES) t.mover = true;
         t.ever_moved = true;
         t.moved_at = frame;
     }
@@ -132,10 +135,10 @@ bool StaticBatches::still(const RenderList::MeshItem& item, uint32_t frame) {
     t.material = item.material;
     t.material_hash = mh;
     t.seen = frame;
-    return !t.ever_moved || frame - t.moved_at >= STILL_FRAMES;
+    return !t.mover && (!t.ever_moved || frame - t.moved_at >= STILL_FRAMES);
 }
 
-void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& out, uint32_t frame) {
+void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& out, uint32_t frame, bool sun_may_cast) {
     entries_.clear();
     kept_.clear();
     for (const RenderList::MeshItem& item : items) {
@@ -161,7 +164,7 @@ void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
             shadow.rx = region_of(cx, REGION_CHUNKS);
             shadow.rz = region_of(cz, REGION_CHUNKS);
             entries_.push_back({key, cx, cz, &item, split});
-            if (item.cast_shadow) entries_.push_back({shadow, cx, cz, &item, split});
+            if (item.cast_shadow && sun_may_cast) entries_.push_back({shadow, cx, cz, &item, split});
         };
         if (item.radius <= CHUNK_SIZE * 0.5f && key.kind != SEA) {
             add(chunk_of(item.centre.x), chunk_of(item.centre.z), false);
@@ -328,8 +331,8 @@ void StaticBatches::rebuild(Group& g, const Key& key, const Entry* first, const 
     }
     if (!shadow_only && !g.chunks.empty() && !coarser.back()) lod_indices_.resize(size_t(g.chunks.back().lod_first));
     const GLsizei full_total = GLsizei(indices_.size());
-    // Swaying leaves reach a little past where they stand.
-    const float slack = key.kind == BAKED_FOLIAGE || key.kind == SHADOW_FOLIAGE ? 1.0f : 0.0f;
+    // Swaying leaves reach a little past where they stand, and the sea's swell past its plane.
+    const float slack = key.kind == BAKED_FOLIAGE || key.kind == SHADOW_FOLIAGE ? 1.0f : key.kind == SEA ? 0.25f : 0.0f;
     for (size_t k = 0; k < g.chunks.size(); k++) {
         Chunk& c = g.chunks[k];
         if (shadow_only || !coarser[k]) {

@@ -29,8 +29,9 @@ public:
     ~StaticBatches();
 
     // Takes the still, mergeable items out of `items` (what moves or blends stays there for
-    // instancing) and appends the merged chunks' batches to the list's opaque draws and shadow casters.
-    void take(std::vector<RenderList::MeshItem>& items, RenderList& out, uint32_t frame);
+    // instancing) and appends the merged chunks' batches to the list's opaque draws and, when the
+    // sun may cast, to its shadow casters.
+    void take(std::vector<RenderList::MeshItem>& items, RenderList& out, uint32_t frame, bool sun_may_cast);
     GLuint identity_instance();  // one instance: identity transform, white
     const Material& baked_material(bool double_sided) const { return double_sided ? baked_double_ : baked_single_; }
     const Material& baked_foliage() const { return baked_foliage_; }
@@ -45,6 +46,7 @@ private:
         uint64_t material_hash = 0;
         uint32_t seen = 0, moved_at = 0;
         bool ever_moved = false;
+        bool mover = false;  // moved again after it had settled: never joins a chunk again
     };
     // What a chunk holds. Baked chunks carry each vertex's material; textured ones share one
     // material; shadow chunks hold every still caster of the chunk for the sun's depth pass, the
