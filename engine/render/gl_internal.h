@@ -48,7 +48,7 @@ struct GpuInstances {
     // Copies sorted by chunk, so a spread-out multimesh draws only the chunks in view.
     struct Range {
         int first = 0, count = 0;
-        glm::vec3 centre{0.0f};
+        glm::vec3 centre{0.0f}, extent{0.0f};  // the box of the copies' origins: centre, half-size
         float radius = 0.0f;
     };
     std::vector<Range> ranges;
@@ -209,7 +209,8 @@ struct DrawBatch {
     glm::mat4 base{1.0f};  // the multimesh node's world transform
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
-    glm::vec3 extent{0.0f};  // a still chunk's box about the centre, half its size (zero: only the sphere)
+    // A still chunk's or a multimesh range's box about the centre, half its size (zero: only the sphere).
+    glm::vec3 extent{0.0f};
     bool cast_shadow = true;
     // Merged moving parts: their transforms start at this slot of the frame's table (-1: none). They
     // and merged still chunks (index_count > 0) draw an index range, the coarse one past lod_distance

@@ -3,6 +3,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/ground_shadow.h"
 #include "engine/render/lamp_reach.h"
+#include "engine/render/view_cull.h"
 #include "engine/render/moving_batches.h"
 #include "engine/render/static_batches.h"
 #include "engine/render/thinning.h"
@@ -33,26 +34,6 @@ constexpr int PARTICLE_FLOATS = 12;  // position + size, colour, velocity
 float light_overlap(const LightItem& li, const DrawBatch& b) {
     return lamp_overlap(li.position, li.range, b.centre, b.radius, b.extent);
 }
-
-struct Frustum {
-    glm::vec4 planes[6];
-    void from(const glm::mat4& m) {
-        glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-        glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-        planes[0] = r3 + r0;
-        planes[1] = r3 - r0;
-        planes[2] = r3 + r1;
-        planes[3] = r3 - r1;
-        planes[4] = r3 + r2;
-        planes[5] = r3 - r2;
-        for (auto& p : planes) p /= glm::length(glm::vec3(p));
-    }
-    bool sees(glm::vec3 c, float r) const {
-        for (const auto& p : planes)
-            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
-        return true;
-    }
-};
 
 struct FrameView {
     glm::mat4 view{1.0f}, proj{1.0f}, view_proj{1.0f};
@@ -640,7 +621,7 @@ void GLRenderer::draw_list(const std::vector<DrawBatch>& batches, bool sort_back
     order_.clear();
     group_depths_.clear();
     for (const DrawBatch& b : batches) {
-        if (!cam_.frustum.sees(b.centre, b.radius)) continue;
+        if (!cam_.frustum.sees(b.centre, b.radius, b.extent)) continue;
         const float depth = glm::dot(b.centre - cam_.pos, cam_.forward);
         // Only what the batch's program knows of: the sea's pieces all draw alike.
         order_.push_back({depth, &b, lit_features(b) & gl_lit_features(program_for(b)), depth});

@@ -264,6 +264,7 @@ GpuInstances* gl_multimesh(const MultiMeshInstance3D& mm) {
         range.count++;
         if (k + 1 == order.size() || order[k + 1].first != order[k].first) {
             range.centre = (rlo + rhi) * 0.5f;
+            range.extent = (rhi - rlo) * 0.5f;
             range.radius = glm::length(rhi - rlo) * 0.5f;
             g->ranges.push_back(range);
             range = GpuInstances::Range();

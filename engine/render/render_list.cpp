@@ -84,9 +84,12 @@ struct Walker {
         b.material = mat;
         b.multimesh = &mm;
         b.base = world;
-        float mesh_r = glm::length(mm.mesh->aabb_max - mm.mesh->aabb_min) * 0.5f;
+        // How far a copy's mesh reaches from the copy's origin, whichever way it is turned.
+        const float mesh_r = glm::length(glm::max(glm::abs(mm.mesh->aabb_min), glm::abs(mm.mesh->aabb_max)));
         float s = std::max(
             {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
+        const glm::mat3 axes(world);
+        const glm::mat3 spread(glm::abs(axes[0]), glm::abs(axes[1]), glm::abs(axes[2]));
         b.cast_shadow = mm.cast_shadow && mat->cast_shadow && !mat->transparent;
         b.lod_scale = s * gpu->max_scale;
         b.thin = mm.thin_far;
@@ -95,6 +98,7 @@ struct Walker {
             b.instance_count = r.count;
             b.centre = glm::vec3(world * glm::vec4(r.centre, 1.0f));
             b.radius = (r.radius + mesh_r * gpu->max_scale) * s;
+            b.extent = spread * r.extent + glm::vec3(mesh_r * gpu->max_scale * s);
             push_batch(b);
         }
     }

@@ -1,0 +1,37 @@
+// What the camera sees, for culling: the six planes of its view.
+#pragma once
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <algorithm>
+
+struct Frustum {
+    glm::vec4 planes[6];
+
+    void from(const glm::mat4& m) {
+        glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+
+    // A sphere, and when `extent` is not zero the box of that half-size about the same centre,
+    // whichever reaches less far toward each plane: a flat chunk's sphere reaches far above and
+    // below it, past the bottom of the view when the chunk lies just beyond it.
+    bool sees(glm::vec3 c, float r, glm::vec3 extent = glm::vec3(0.0f)) const {
+        const bool box = extent != glm::vec3(0.0f);
+        for (const auto& p : planes) {
+            const glm::vec3 n(p);
+            const float reach = box ? std::min(r, glm::dot(glm::abs(n), extent)) : r;
+            if (glm::dot(n, c) + p.w < -reach) return false;
+        }
+        return true;
+    }
+};
