@@ -41,6 +41,12 @@ bool AnimationPlayer::play(const std::string& name, bool loop) {
     playing_ = true;
     // resolve the tracks' nodes once; ids tell later whether a node was freed since
     targets_.clear();
+    if (targets_.capacity() < found->tracks.size()) {
+        // room for the longest clip at once: a creature changing clips all game allocates no more
+        size_t most = 0;
+        for (const Animation& a : animations) most = std::max(most, a.tracks.size());
+        targets_.reserve(most);
+    }
     for (const Track& t : found->tracks) {
         Node* base = parent();
         Node3D* n = base ? dynamic_cast<Node3D*>(t.node_path.empty() ? base : base->get_node(t.node_path)) : nullptr;

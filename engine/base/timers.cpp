@@ -25,7 +25,8 @@ void Timers::cancel(int id) {
 
 void Timers::update(double delta) {
     // Callbacks may start new timers; those wait for the next frame.
-    std::vector<std::function<void()>> due;
+    std::vector<std::function<void()>> due = std::move(due_);
+    due.clear();
     for (auto& t : timers_) t.left -= delta;
     for (auto it = timers_.begin(); it != timers_.end();) {
         if (it->left <= 1e-9) {
@@ -37,6 +38,8 @@ void Timers::update(double delta) {
     }
     for (auto& fn : due)
         if (fn) fn();
+    due.clear();
+    due_ = std::move(due);
 }
 
 void Timers::clear() { timers_.clear(); }
@@ -65,7 +68,8 @@ void Tweens::kill(Node* node, int channel) {
 }
 
 void Tweens::update(double delta) {
-    std::vector<std::function<void()>> finished;
+    std::vector<std::function<void()>> finished = std::move(finished_);
+    finished.clear();
     for (auto it = tweens_.begin(); it != tweens_.end();) {
         Node* n = SceneTree::get().find_by_id(it->node_id);
         if (!n) {
@@ -83,6 +87,8 @@ void Tweens::update(double delta) {
         }
     }
     for (auto& fn : finished) fn();
+    finished.clear();
+    finished_ = std::move(finished);
 }
 
 void Tweens::clear() { tweens_.clear(); }

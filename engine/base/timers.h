@@ -23,6 +23,7 @@ private:
         std::function<void()> fn;
     };
     std::vector<Timer> timers_;
+    std::vector<std::function<void()>> due_;  // kept between frames: no allocation when one fires
     int next_id_ = 1;
 };
 
@@ -48,5 +49,6 @@ private:
         std::function<void()> done;
     };
     std::vector<Tween> tweens_;
+    std::vector<std::function<void()>> finished_;  // kept between frames: no allocation when one ends
     int next_id_ = 1;
 };

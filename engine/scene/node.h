@@ -1,6 +1,7 @@
 // The Node tree: names, ordered children, parent, visibility, named properties, queue_free.
 #pragma once
 #include "engine/base/variant.h"
+#include "engine/scene/node_memory.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ public:
     virtual ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
+    // Nodes come and go all game long: their memory is kept for the next of the same size.
+    static void* operator new(std::size_t n) { return node_memory::take(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { node_memory::give(p, n); }
 
     virtual const char* type_name() const { return "Node"; }
     // A Node3D or anything made from one: the transform walks ask this instead of a cast.
@@ -138,7 +142,9 @@ private:
     friend class Node;
     std::vector<Node*> queued_;  // in queueing order; a slot is cleared when its node goes early
     size_t queued_live_ = 0;
-    std::unordered_map<uint64_t, Node*> registry_;
+    std::unordered_map<uint64_t, Node*, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                       node_memory::Recycling<std::pair<const uint64_t, Node*>>>
+        registry_;
     uint64_t next_id_ = 1;
     uint64_t frees_ = 0;
     void register_node(Node* n);

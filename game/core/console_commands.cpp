@@ -46,6 +46,7 @@ static constexpr size_t JOURNAL_LIMIT = 256;
 
 static void journal_add(std::vector<MainSurvival::ConsoleNote>& journal, const std::string& text,
                         const std::string& col) {
+    if (journal.capacity() < JOURNAL_LIMIT) journal.reserve(JOURNAL_LIMIT);  // full size once, not by doubling
     if (journal.size() >= JOURNAL_LIMIT) journal.erase(journal.begin());
     journal.push_back({text, col});
 }

@@ -62,6 +62,9 @@ void CreatureGrid::gather(std::initializer_list<Circle> circles, std::vector<Ani
     out.clear();
     if (members_.empty()) return;
     found_.clear();
+    // room for every creature at once: how many are near may change every step, the population seldom
+    if (out.capacity() < members_.size()) out.reserve(members_.size());
+    if (found_.capacity() < members_.size() * circles.size()) found_.reserve(members_.size() * circles.size());
     for (const Circle& c : circles) {
         if (!(c.r >= 0.0f)) continue;
         const int lo = cell_of(c.at.x - c.r, c.at.z - c.r), hi = cell_of(c.at.x + c.r, c.at.z + c.r);

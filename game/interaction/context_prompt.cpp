@@ -381,7 +381,10 @@ bool land_rows(MainSurvival& g, Prompt& out, Vector3 p) {
 }  // namespace
 
 void MainSurvival::_set_prompt(const char* text) {
-    if (!lbl_prompt) lbl_prompt = get_node_as<Label>("UI/HUD/LblPrompt");
+    if (!lbl_prompt) {
+        lbl_prompt = get_node_as<Label>("UI/HUD/LblPrompt");
+        if (lbl_prompt) lbl_prompt->text.reserve(256);  // every prompt fits without growing it
+    }
     if (lbl_prompt && lbl_prompt->text != text) lbl_prompt->text.assign(text);
 }
 

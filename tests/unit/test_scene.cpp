@@ -4,6 +4,7 @@
 #include "engine/scene/node_ref.h"
 #include "engine/ui/controls.h"
 #include <glm/gtc/constants.hpp>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,63 @@ TEST(NodeTree, QueuedNodeDeletedEarlierLeavesTheQueue) {
     owner.reset();  // its parent goes first, taking the kid along
     SceneTree::get().flush_queued();  // must not touch the freed kid
     EXPECT_EQ(SceneTree::get().queued_count(), 0u);
+}
+
+// Nodes made and freed over and over, of many sizes (some sharing a size class, some past the
+// classes), in shuffled order: a live node's memory is never handed to another, and every node
+// keeps what was written into it.
+namespace {
+template <size_t N>
+struct Padded : Node {
+    Padded() : Node("P") {}
+    unsigned char pad[N];
+};
+}  // namespace
+
+TEST(NodeMemory, ALiveNodeNeverSharesItsMemory) {
+    struct Made {
+        std::unique_ptr<Node> node;
+        size_t size;
+        unsigned char mark;
+        const unsigned char* pad;
+        size_t pad_len;
+    };
+    using Maker = std::function<Made(unsigned char)>;
+    auto maker = [](auto tag) {
+        using T = typename decltype(tag)::type;
+        return Maker([](unsigned char mark) {
+            auto n = std::make_unique<T>();
+            std::memset(n->pad, mark, sizeof n->pad);
+            const unsigned char* pad = n->pad;
+            return Made{std::move(n), sizeof(T), mark, pad, sizeof n->pad};
+        });
+    };
+    const Maker makers[] = {maker(std::type_identity<Padded<1>>{}),    maker(std::type_identity<Padded<8>>{}),
+                            maker(std::type_identity<Padded<9>>{}),    maker(std::type_identity<Padded<24>>{}),
+                            maker(std::type_identity<Padded<200>>{}),  maker(std::type_identity<Padded<4000>>{}),
+                            maker(std::type_identity<Padded<5000>>{}), maker(std::type_identity<Padded<20000>>{})};
+    auto intact = [](const Made& m) {
+        for (size_t i = 0; i < m.pad_len; i++)
+            if (m.pad[i] != m.mark) return false;
+        return SceneTree::get().find_by_id(m.node->id()) == m.node.get();
+    };
+    std::vector<Made> live;
+    uint32_t rng = 12345;
+    auto next = [&] { return rng = rng * 1664525u + 1013904223u; };
+    for (int round = 0; round < 400; round++) {
+        // free a few at random, then make a few of random sizes
+        for (int k = int(next() % 4); k > 0 && !live.empty(); k--)
+            live.erase(live.begin() + long(next() % live.size()));
+        for (int k = int(next() % 5); k > 0; k--) live.push_back(makers[next() % std::size(makers)](uint8_t(next())));
+        std::vector<std::pair<uintptr_t, uintptr_t>> spans;
+        for (const Made& m : live) {
+            ASSERT_TRUE(intact(m)) << "round " << round << ", a node of " << m.size << " bytes";
+            const auto at = reinterpret_cast<uintptr_t>(m.node.get());
+            spans.push_back({at, at + m.size});
+        }
+        std::sort(spans.begin(), spans.end());
+        for (size_t i = 1; i < spans.size(); i++) ASSERT_LE(spans[i - 1].second, spans[i].first) << "round " << round;
+    }
 }
 
 // Frame hooks run in tree order; the walk sees what hooks change in the tree during the same frame:
