@@ -99,10 +99,13 @@ HarvestNode3D* first_harvest_node(const Node3D* root, Vector3 p, double reach) {
     const Vector3 local = p - root->global_position();
     const float reach2 = float(reach * reach);
     for (int i = 0; i < root->child_count(); i++) {
-        HarvestNode3D* node = dynamic_cast<HarvestNode3D*>(root->child(i));
-        if (!node || node->is_depleted || node->is_queued_for_deletion()) continue;
-        const Vector3 d = node->position - local;
-        if (glm::dot(d, d) < reach2) return node;
+        // the reach first: it turns down nearly every node without asking its type
+        Node* child = root->child(i);
+        if (!child->is_3d()) continue;
+        const Vector3 d = static_cast<const Node3D*>(child)->position - local;
+        if (!(glm::dot(d, d) < reach2)) continue;
+        HarvestNode3D* node = dynamic_cast<HarvestNode3D*>(child);
+        if (node && !node->is_depleted && !node->is_queued_for_deletion()) return node;
     }
     return nullptr;
 }

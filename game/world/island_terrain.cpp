@@ -12,24 +12,32 @@
 
 IslandTerrain::IslandTerrain() : Node3D("IslandTerrain") {}
 
-float IslandTerrain::get_height_at(float xf, float zf) {
-    const double x = xf, z = zf;
-    if (z < CAVE_Z) return 0.5f;  // the cave floor
+namespace {
 
+// The main island: a cone with hills, carved by the river.
+double main_island_height(double x, double z) {
     const double d = std::sqrt(x * x + z * z);
     const double radial = std::clamp(1.0 - std::pow(d / 68.0, 2.3), -0.45, 1.0);
     const double hills = std::sin(0.08 * x) * std::cos(0.08 * z) * 1.4 + std::sin(0.19 * x + 0.14 * z) * 0.45;
     // The river runs along its centre line everywhere, out at sea too.
     const double river_x = 18.0 + 8.0 * std::sin(0.06 * z);
     const double carve = std::clamp(1.0 - std::fabs(x - river_x) / 6.5, 0.0, 1.0) * 2.4;
-    const double h_main = radial * (2.6 + hills) - carve;
+    return radial * (2.6 + hills) - carve;
+}
 
+double coral_island_height(double x, double z) {
     const double dcx = x - 98.0, dcz = z - 12.0;
     const double dc = std::sqrt(dcx * dcx + dcz * dcz);
     const double radial_c = std::clamp(1.0 - std::pow(dc / 24.0, 2.1), -0.45, 1.0);
-    const double h_coral = radial_c * (2.2 + std::sin(0.25 * x) * std::cos(0.25 * z) * 0.5);
+    return radial_c * (2.2 + std::sin(0.25 * x) * std::cos(0.25 * z) * 0.5);
+}
 
-    return float(std::max(h_main, h_coral));
+}  // namespace
+
+float IslandTerrain::get_height_at(float xf, float zf) {
+    const double x = xf, z = zf;
+    if (z < CAVE_Z) return 0.5f;  // the cave floor
+    return float(std::max(main_island_height(x, z), coral_island_height(x, z)));
 }
 
 bool IslandTerrain::is_water(float x, float z) {
@@ -43,6 +51,10 @@ bool IslandTerrain::is_water(float x, float z) {
         if (xd <= 3.5 || xd >= 32.5) return false;
         if (std::fabs(xd - (18.0 + 8.0 * std::sin(0.06 * zd))) >= 6.5) return false;
     }
+    // 24 m or more from the coral islet's centre its height is at most zero (its cone is spent and
+    // its bumps never reach 2.2), so the main island's height alone decides.
+    const double dcx = xd - 98.0, dcz = zd - 12.0;
+    if (dcx * dcx + dcz * dcz >= 576.0) return float(main_island_height(xd, zd)) < WATER_LEVEL + 0.15f;
     return get_height_at(x, z) < WATER_LEVEL + 0.15f;
 }
 

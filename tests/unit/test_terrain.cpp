@@ -50,10 +50,10 @@ TEST(TerrainHeight, CaveIsFlatDryFloorWhateverX) {
 }
 
 // The water test answers inland without the height; it must still be the height's answer everywhere,
-// the river's banks, the beaches and the corners of its shortcut included.
+// the river's banks, the beaches, the coral islet's shore and the corners of its shortcuts included.
 TEST(TerrainHeight, TheWaterTestIsTheHeightsAnswerEverywhere) {
     int water = 0, land = 0;
-    for (float x = -75.0f; x <= 75.0f; x += 0.25f) {
+    for (float x = -75.0f; x <= 125.0f; x += 0.25f) {
         for (float z = -75.0f; z <= 75.0f; z += 0.25f) {
             const bool want = T::get_height_at(x, z) < T::WATER_LEVEL + 0.15f;
             ASSERT_EQ(T::is_water(x, z), want) << x << ", " << z;
