@@ -344,7 +344,8 @@ struct UiPainter {
 
 static Camera3D* current_camera(Node* n) {
     if (!n->visible) return nullptr;
-    if (auto cam = dynamic_cast<Camera3D*>(n); cam && cam->current) return cam;
+    if (n->draw_kind() == Node::DrawKind::Camera && static_cast<Camera3D*>(n)->current)
+        return static_cast<Camera3D*>(n);
     for (int i = 0; i < n->child_count(); i++)
         if (Camera3D* c = current_camera(n->child(i))) return c;
     return nullptr;
