@@ -94,6 +94,7 @@ class Label3D : public Node3D {
 public:
     using Node3D::Node3D;
     const char* type_name() const override { return "Label3D"; }
+    DrawKind draw_kind() const override { return DrawKind::Label3D; }
     std::string text;
     glm::vec4 color{1.0f};
     glm::vec4 outline_color{0, 0, 0, 1};
