@@ -18,7 +18,8 @@ private:
 
     void simulate(Node* node, float delta) {
         if (!node->visible) return;
-        if (auto* ps = dynamic_cast<Particles3D*>(node)) {
+        if (node->draw_kind() == Node::DrawKind::Particles) {
+            auto* ps = static_cast<Particles3D*>(node);
             ps->simulate(delta);
             stats_.particles += ps->alive_count();
         }
@@ -32,7 +33,8 @@ std::unique_ptr<Renderer> Renderer::create_null() { return std::make_unique<Null
 
 Camera3D* find_current_camera(Node* root) {
     if (!root) return nullptr;
-    if (auto* cam = dynamic_cast<Camera3D*>(root); cam && cam->current) return cam;
+    if (root->draw_kind() == Node::DrawKind::Camera && static_cast<Camera3D*>(root)->current)
+        return static_cast<Camera3D*>(root);
     for (int i = 0; i < root->child_count(); i++)
         if (Camera3D* found = find_current_camera(root->child(i))) return found;
     return nullptr;

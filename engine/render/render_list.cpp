@@ -116,14 +116,17 @@ struct Walker {
     void walk(Node* node, const glm::mat4& parent_world) {
         if (!node->visible) return;
         glm::mat4 world = parent_world;
-        if (auto* n3 = dynamic_cast<Node3D*>(node)) {
-            world = parent_world * n3->local_transform();
-            if (auto* mi = dynamic_cast<MeshInstance3D*>(node)) add_mesh(*mi, world);
-            else if (auto* mm = dynamic_cast<MultiMeshInstance3D*>(node)) add_multimesh(*mm, world);
-            else if (auto* light = dynamic_cast<Light3D*>(node)) add_light(*light, world);
-            else if (auto* ps = dynamic_cast<Particles3D*>(node)) out.particles.push_back({ps, world});
-        } else if (!out.env) {
-            if (auto* env = dynamic_cast<WorldEnvironment*>(node)) out.env = env;
+        if (node->is_3d()) {
+            world = parent_world * static_cast<Node3D*>(node)->local_transform();
+            switch (node->draw_kind()) {
+            case Node::DrawKind::Mesh: add_mesh(*static_cast<MeshInstance3D*>(node), world); break;
+            case Node::DrawKind::MultiMesh: add_multimesh(*static_cast<MultiMeshInstance3D*>(node), world); break;
+            case Node::DrawKind::Light: add_light(*static_cast<Light3D*>(node), world); break;
+            case Node::DrawKind::Particles: out.particles.push_back({static_cast<Particles3D*>(node), world}); break;
+            default: break;
+            }
+        } else if (!out.env && node->draw_kind() == Node::DrawKind::Environment) {
+            out.env = static_cast<WorldEnvironment*>(node);
         }
         for (int i = 0; i < node->child_count(); i++) walk(node->child(i), world);
     }

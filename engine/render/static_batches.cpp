@@ -27,11 +27,9 @@ using batch_bake::mix_ptr;
 
 namespace {
 
-// A thing that moved waits this long before it joins a chunk again, so walking creatures and
-// swinging props never make their chunk rebuild every frame. One that goes on moving after it had
-// settled (an animal that grazes, the player) is a mover for good: joining its chunk each time it
-// stops would rebuild the chunk, a stall of many milliseconds, each time it went on.
-constexpr uint32_t STILL_FRAMES = 120;
+// A thing that has moved once (an animal, the player, a tree that shook under the axe) is a mover
+// for good and stays with the moving draws: joining its chunk each time it stood still would rebuild
+// the chunk, a stall of milliseconds, each time it went on.
 constexpr uint32_t PRUNE_EVERY = 120;
 
 uint64_t mix_floats(uint64_t h, const float* f, int n) {
@@ -120,22 +118,22 @@ GLuint StaticBatches::identity_instance() {
 
 bool StaticBatches::still(const RenderList::MeshItem& item, uint32_t frame) {
     Track& t = tracks_[item.node];
-    uint64_t mh = baked_hash(*item.material);
-    bool fresh = t.seen == 0;
+    const bool fresh = t.seen == 0;
+    t.seen = frame;
+    if (t.mover) return false;
+    const uint64_t mh = baked_hash(*item.material);
     if (!fresh &&
         (t.world != item.world || t.mesh != item.mesh || t.mesh_revision != item.mesh->revision ||
          t.material != item.material || t.material_hash != mh)) {
-        if (t.ever_moved && frame - t.moved_at >= STILL_FRAMES) t.mover = true;
-        t.ever_moved = true;
-        t.moved_at = frame;
+        t.mover = true;
+        return false;
     }
     t.world = item.world;
     t.mesh = item.mesh;
     t.mesh_revision = item.mesh->revision;
     t.material = item.material;
     t.material_hash = mh;
-    t.seen = frame;
-    return !t.mover && (!t.ever_moved || frame - t.moved_at >= STILL_FRAMES);
+    return true;
 }
 
 void StaticBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& out, uint32_t frame, bool sun_may_cast) {

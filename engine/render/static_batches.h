@@ -44,9 +44,8 @@ private:
         uint32_t mesh_revision = 0;
         const Material* material = nullptr;
         uint64_t material_hash = 0;
-        uint32_t seen = 0, moved_at = 0;
-        bool ever_moved = false;
-        bool mover = false;  // moved again after it had settled: never joins a chunk again
+        uint32_t seen = 0;
+        bool mover = false;  // it has moved: never joins a chunk again
     };
     // What a chunk holds. Baked chunks carry each vertex's material; textured ones share one
     // material; shadow chunks hold every still caster of the chunk for the sun's depth pass, the

@@ -10,6 +10,7 @@ class Camera3D : public Node3D {
 public:
     using Node3D::Node3D;
     const char* type_name() const override { return "Camera3D"; }
+    DrawKind draw_kind() const override { return DrawKind::Camera; }
 
     float fov_deg = 70.0f;  // vertical
     float near_plane = 0.05f;

@@ -40,6 +40,10 @@ public:
     static void operator delete(void* p, std::size_t n) noexcept { node_memory::give(p, n); }
 
     virtual const char* type_name() const { return "Node"; }
+    // What the renderer draws a node as: one call in its walk of every node each frame, not a cast
+    // to each drawable class in turn.
+    enum class DrawKind : uint8_t { None, Mesh, MultiMesh, Light, Particles, Environment, Camera, Label3D, Control };
+    virtual DrawKind draw_kind() const { return DrawKind::None; }
     // A Node3D or anything made from one: the transform walks ask this instead of a cast.
     bool is_3d() const { return is_3d_; }
 

@@ -10,6 +10,7 @@ class MeshInstance3D : public Node3D {
 public:
     using Node3D::Node3D;
     const char* type_name() const override { return "MeshInstance3D"; }
+    DrawKind draw_kind() const override { return DrawKind::Mesh; }
     MeshPtr mesh;
     MaterialPtr material;  // null draws a plain white standard material
     bool cast_shadow = true;
@@ -20,6 +21,7 @@ class MultiMeshInstance3D : public Node3D {
 public:
     using Node3D::Node3D;
     const char* type_name() const override { return "MultiMeshInstance3D"; }
+    DrawKind draw_kind() const override { return DrawKind::MultiMesh; }
     MeshPtr mesh;
     MaterialPtr material;
     std::vector<glm::mat4> transforms;  // relative to this node
@@ -35,6 +37,7 @@ public:
     enum class Kind { Directional, Omni, Spot };
     explicit Light3D(std::string name = "", Kind k = Kind::Omni) : Node3D(std::move(name)), kind(k) {}
     const char* type_name() const override { return "Light3D"; }
+    DrawKind draw_kind() const override { return DrawKind::Light; }
     Kind kind;
     glm::vec3 color{1.0f};
     float energy = 1.0f;
@@ -51,6 +54,7 @@ class Particles3D : public Node3D {
 public:
     using Node3D::Node3D;
     const char* type_name() const override { return "Particles3D"; }
+    DrawKind draw_kind() const override { return DrawKind::Particles; }
     int amount = 32;
     float lifetime = 1.0f;
     bool emitting = true;
@@ -90,6 +94,7 @@ class Label3D : public Node3D {
 public:
     using Node3D::Node3D;
     const char* type_name() const override { return "Label3D"; }
+    DrawKind draw_kind() const override { return DrawKind::Label3D; }
     std::string text;
     glm::vec4 color{1.0f};
     glm::vec4 outline_color{0, 0, 0, 1};
@@ -103,6 +108,7 @@ class WorldEnvironment : public Node {
 public:
     using Node::Node;
     const char* type_name() const override { return "WorldEnvironment"; }
+    DrawKind draw_kind() const override { return DrawKind::Environment; }
     glm::vec3 sky_top{0.25f, 0.5f, 0.9f};
     glm::vec3 sky_horizon{0.7f, 0.85f, 0.95f};
     glm::vec3 ground_bottom{0.3f, 0.35f, 0.3f};

@@ -80,7 +80,7 @@ glm::vec2 Control::layout_size() const { return glm::max(glm::max(size, min_size
 float Control::global_alpha() const {
     float a = 1.0f;
     for (const Node* n = this; n; n = n->parent())
-        if (auto c = dynamic_cast<const Control*>(n)) a *= c->modulate.a;
+        if (auto c = as_control(n)) a *= c->modulate.a;
     return a;
 }
 
@@ -136,7 +136,7 @@ public:
         std::vector<Control*>& v = pool[depth_];
         v.clear();
         for (int i = 0; i < n->child_count(); i++)
-            if (auto c = dynamic_cast<Control*>(n->child(i)); c && c->visible) v.push_back(c);
+            if (auto c = as_control(n->child(i)); c && c->visible) v.push_back(c);
     }
     ~VisibleKids() { depth()--; }
     VisibleKids(const VisibleKids&) = delete;
@@ -328,8 +328,7 @@ static void layout_tree(Node* n, glm::vec2 screen) {
     for (int i = 0; i < n->child_count(); i++) {
         Node* k = n->child(i);
         if (!k->visible) continue;
-        if (auto c = dynamic_cast<Control*>(k))
-            place(c, free_offset(c, screen), c->fill_parent ? screen : c->layout_size());
+        if (auto c = as_control(k)) place(c, free_offset(c, screen), c->fill_parent ? screen : c->layout_size());
         else layout_tree(k, screen);
     }
 }
@@ -418,7 +417,7 @@ void key_of_control(const Control* c, LayoutKey& k) {
         LayoutKey::put(k.writes, s->scroll_y);
     }
     for (int i = 0; i < c->child_count(); i++)
-        if (auto kid = dynamic_cast<const Control*>(c->child(i)); kid && kid->visible) key_of_control(kid, k);
+        if (auto kid = as_control(c->child(i)); kid && kid->visible) key_of_control(kid, k);
     LayoutKey::put(r, uint64_t(0));
 }
 
@@ -427,7 +426,7 @@ void key_of_tree(const Node* n, LayoutKey& k) {
     for (int i = 0; i < n->child_count(); i++) {
         const Node* kid = n->child(i);
         if (!kid->visible) continue;
-        if (auto c = dynamic_cast<const Control*>(kid)) {
+        if (auto c = as_control(kid)) {
             key_of_control(c, k);
         } else {
             LayoutKey::put(k.reads, kid->id());

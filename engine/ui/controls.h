@@ -17,6 +17,7 @@ class Control : public Node {
 public:
     using Node::Node;
     const char* type_name() const override { return "Control"; }
+    DrawKind draw_kind() const override { return DrawKind::Control; }
 
     glm::vec2 position{0.0f};  // relative to the parent control (set by containers for their children)
     glm::vec2 size{0.0f};  // 0 = the minimum size
@@ -51,6 +52,15 @@ public:
     bool escape_backs = true;  // off where the game keeps Esc for itself (the panels of play)
     bool arrows_navigate = false;  // the arrow keys move the ring (menus, where they walk nobody)
 };
+
+// The node as a control, or null: the UI's walks ask this of every node of the scene each frame,
+// most of them 3D, where a cast would search the whole class tree.
+inline Control* as_control(Node* n) {
+    return n && n->draw_kind() == Node::DrawKind::Control ? static_cast<Control*>(n) : nullptr;
+}
+inline const Control* as_control(const Node* n) {
+    return n && n->draw_kind() == Node::DrawKind::Control ? static_cast<const Control*>(n) : nullptr;
+}
 
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };

@@ -271,7 +271,7 @@ struct UiPainter {
             dl->PushClipRect(win(mn), win(glm::max(mn, mx)), true);
         }
         for (int i = 0; i < c->child_count(); i++)
-            if (auto k = dynamic_cast<Control*>(c->child(i))) control(k, mod, clip);
+            if (auto k = as_control(c->child(i))) control(k, mod, clip);
         if (scrolls) {
             dl->PopClipRect();
             scrollbar(c, mod);
@@ -283,7 +283,7 @@ struct UiPainter {
         float top = s->global_pos.y, bottom = top;
         bool any = false;
         for (int i = 0; i < s->child_count(); i++)
-            if (auto k = dynamic_cast<Control*>(s->child(i)); k && k->visible) {
+            if (auto k = as_control(s->child(i)); k && k->visible) {
                 top = any ? std::min(top, k->global_pos.y) : k->global_pos.y;
                 bottom = std::max(bottom, k->global_pos.y + k->global_size.y);
                 any = true;
@@ -325,8 +325,11 @@ struct UiPainter {
     }
 
     void labels_3d(Node* n, Camera3D* cam, const glm::mat4& view_proj) {
-        if (!n->visible || dynamic_cast<Control*>(n)) return;
-        if (auto l = dynamic_cast<Label3D*>(n); l && !l->text.empty()) label_3d(l, cam, view_proj);
+        if (!n->visible || n->draw_kind() == Node::DrawKind::Control) return;
+        if (n->draw_kind() == Node::DrawKind::Label3D) {
+            auto* l = static_cast<Label3D*>(n);
+            if (!l->text.empty()) label_3d(l, cam, view_proj);
+        }
         for (int i = 0; i < n->child_count(); i++) labels_3d(n->child(i), cam, view_proj);
     }
 
@@ -336,7 +339,7 @@ struct UiPainter {
         for (int i = 0; i < n->child_count(); i++) {
             Node* k = n->child(i);
             if (!k->visible) continue;
-            if (auto c = dynamic_cast<Control*>(k)) control(c, Color(1.0f), clip);
+            if (auto c = as_control(k)) control(c, Color(1.0f), clip);
             else top_levels(k, clip);
         }
     }
@@ -344,7 +347,8 @@ struct UiPainter {
 
 static Camera3D* current_camera(Node* n) {
     if (!n->visible) return nullptr;
-    if (auto cam = dynamic_cast<Camera3D*>(n); cam && cam->current) return cam;
+    if (n->draw_kind() == Node::DrawKind::Camera && static_cast<Camera3D*>(n)->current)
+        return static_cast<Camera3D*>(n);
     for (int i = 0; i < n->child_count(); i++)
         if (Camera3D* c = current_camera(n->child(i))) return c;
     return nullptr;
