@@ -39,8 +39,10 @@ const HarvestNode3D::KindInfo& HarvestNode3D::kind_info(const std::string& k) {
     return KINDS[5];
 }
 
-HarvestNode3D::HarvestNode3D() : Node3D("HarvestNode3D") {
-    on_frame = [this](double delta) { _process(delta); };
+HarvestNode3D::HarvestNode3D() : Node3D("HarvestNode3D") {}
+
+void HarvestNode3D::_wake() {
+    if (!on_frame) on_frame = [this](double delta) { _process(delta); };
 }
 
 void HarvestNode3D::setup(const std::string& p_kind, Vector3 pos, float scale_f) {
@@ -100,6 +102,7 @@ HarvestDrops HarvestNode3D::harvest_hit(double power, Rng& rng) {
 
     hp -= power;
     shake_timer = SHAKE_SECONDS;
+    _wake();
     if (hit_particles) {
         hit_particles->emitting = true;
         hit_particles->restart();
@@ -180,4 +183,6 @@ void HarvestNode3D::_process(double delta) {
             _set_collision(true);
         }
     }
+    // at rest every frame would only write the zero back: the island's hundreds of nodes sleep
+    if (shake_timer <= 0.0 && fall_timer <= 0.0 && !is_depleted) on_frame = nullptr;
 }

@@ -50,13 +50,15 @@ public:
     HarvestDrops harvest_hit(double power, Rng& rng);
     bool is_falling() const { return fall_timer > 0.0; }
 
-    // Shaking, falling and regrowth; runs every rendered frame through on_frame, in every state.
+    // Shaking, falling and regrowth; runs every rendered frame through on_frame from a hit until
+    // the node is whole and still again.
     void _process(double delta);
 
 private:
     void _build_collider(const KindInfo& info, float scale_f);
     void _build_particles(const KindInfo& info);
     void _set_collision(bool on);
+    void _wake();  // hooks _process into the frames
     // The looks (harvest_node_looks.cpp).
     void _build_visual();
     void _build_tree_look();
