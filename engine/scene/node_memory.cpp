@@ -10,6 +10,7 @@
 #endif
 #endif
 
+#ifndef NODE_MEMORY_DIRECT
 namespace {
 constexpr std::size_t GRAIN = 16;  // what the heap's own blocks are aligned to
 constexpr std::size_t CLASSES = 256;  // up to 4 KiB; bigger nodes are rare and long-lived
@@ -19,6 +20,7 @@ struct Free {
 Free* heads[CLASSES + 1] = {};
 std::size_t class_of(std::size_t n) { return (n + GRAIN - 1) / GRAIN; }
 }  // namespace
+#endif
 
 namespace node_memory {
 
