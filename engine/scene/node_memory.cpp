@@ -12,13 +12,20 @@
 
 #ifndef NODE_MEMORY_DIRECT
 namespace {
-constexpr std::size_t GRAIN = 16;  // what the heap's own blocks are aligned to
+// Blocks of 16 c + 8 bytes: what the heap hands out for any size in the class anyway (its chunks
+// grow by 16 and keep 8 of their own), so keeping the class costs no memory.
+constexpr std::size_t GRAIN = 16, EDGE = 8;
 constexpr std::size_t CLASSES = 256;  // up to 4 KiB; bigger nodes are rare and long-lived
+// A few per class serve what comes and goes in play (popups, toasts); a world taken down goes back
+// to the heap, which hands the next world's nodes out close together again.
+constexpr unsigned KEEP = 64;
 struct Free {
     Free* next;
 };
 Free* heads[CLASSES + 1] = {};
-std::size_t class_of(std::size_t n) { return (n + GRAIN - 1) / GRAIN; }
+unsigned kept[CLASSES + 1] = {};
+std::size_t class_of(std::size_t n) { return n <= EDGE ? 0 : (n - EDGE + GRAIN - 1) / GRAIN; }
+std::size_t block_of(std::size_t c) { return c * GRAIN + EDGE; }
 }  // namespace
 #endif
 
@@ -27,13 +34,14 @@ namespace node_memory {
 void* take(std::size_t n) {
 #ifndef NODE_MEMORY_DIRECT
     // a sanitizer build hands every block to the heap, so a use after free is still caught
-    const std::size_t c = class_of(n ? n : 1);
+    const std::size_t c = class_of(n);
     if (c <= CLASSES) {
         if (Free* f = heads[c]) {
             heads[c] = f->next;
+            kept[c]--;
             return f;
         }
-        return ::operator new(c* GRAIN);
+        return ::operator new(block_of(c));
     }
 #endif
     return ::operator new(n);
@@ -42,11 +50,16 @@ void* take(std::size_t n) {
 void give(void* p, std::size_t n) noexcept {
     if (!p) return;
 #ifndef NODE_MEMORY_DIRECT
-    const std::size_t c = class_of(n ? n : 1);
+    const std::size_t c = class_of(n);
     if (c <= CLASSES) {
+        if (kept[c] >= KEEP) {
+            ::operator delete(p);
+            return;
+        }
         Free* f = static_cast<Free*>(p);
         f->next = heads[c];
         heads[c] = f;
+        kept[c]++;
         return;
     }
 #endif

@@ -1,4 +1,4 @@
-// Memory of freed nodes kept for the next node of the same size class, so a step that makes and
+// Memory of a few freed nodes per size class kept for the next node of that class, so a step that makes and
 // frees a few (a damage popup, a toast) stops going to the heap once the game has run a while.
 #pragma once
 #include <cstddef>

@@ -112,6 +112,12 @@ TEST(NodeMemory, ALiveNodeNeverSharesItsMemory) {
         for (int k = int(next() % 4); k > 0 && !live.empty(); k--)
             live.erase(live.begin() + long(next() % live.size()));
         for (int k = int(next() % 5); k > 0; k--) live.push_back(makers[next() % std::size(makers)](uint8_t(next())));
+        if (round % 100 == 50) {
+            // a crowd of one size made and freed at once, more than any free list keeps
+            std::vector<Made> crowd;
+            for (int k = 0; k < 300; k++) crowd.push_back(makers[3](uint8_t(k)));
+            for (const Made& m : crowd) ASSERT_TRUE(intact(m)) << "round " << round << ", the crowd";
+        }
         std::vector<std::pair<uintptr_t, uintptr_t>> spans;
         for (const Made& m : live) {
             ASSERT_TRUE(intact(m)) << "round " << round << ", a node of " << m.size << " bytes";
