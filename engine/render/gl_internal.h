@@ -240,7 +240,8 @@ struct RenderList {
     const WorldEnvironment* env = nullptr;
 
     struct MeshItem {
-        const void* node;  // who drew it, to tell still things from moving ones
+        const void* node;  // who drew it
+        uint64_t node_id;  // the same, by a number never used again: its memory may serve a later node
         const Mesh* mesh;
         const Material* material;
         glm::mat4 world;

@@ -42,7 +42,7 @@ MovingBatches::~MovingBatches() {
 }
 
 bool MovingBatches::steady(const RenderList::MeshItem& item, uint32_t frame, Key& key) {
-    Track& t = tracks_[item.node];
+    Track& t = tracks_[item.node_id];
     const uint64_t mh = baked_hash(*item.material);
     const bool fresh = t.seen == 0;
     if (!fresh &&

@@ -47,7 +47,7 @@ private:
         const RenderList::MeshItem* item;
     };
 
-    std::unordered_map<const void*, Track> tracks_;
+    std::unordered_map<uint64_t, Track> tracks_;  // by node id
     std::map<Key, std::unique_ptr<Group>> groups_;
     std::vector<Entry> entries_;
     std::vector<RenderList::MeshItem> kept_;

@@ -3,6 +3,7 @@
 #include "engine/render/gl_internal.h"
 #include "engine/render/moving_batches.h"
 #include "engine/render/static_batches.h"
+#include "engine/render/view_cull.h"
 #include "engine/scene/visual_nodes.h"
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -65,6 +66,7 @@ struct Walker {
         const Material* mat = mi.material ? mi.material.get() : &fallback;
         RenderList::MeshItem item;
         item.node = &mi;
+        item.node_id = mi.id();
         item.mesh = mi.mesh.get();
         item.material = mat;
         item.world = world;
@@ -84,12 +86,14 @@ struct Walker {
         b.material = mat;
         b.multimesh = &mm;
         b.base = world;
-        // How far a copy's mesh reaches from the copy's origin, whichever way it is turned.
+        // How far a copy's mesh reaches from the copy's origin, whichever way it is turned; swaying
+        // leaves reach further, by the wind times their height (the shader's sway is not scaled).
         const float mesh_r = glm::length(glm::max(glm::abs(mm.mesh->aabb_min), glm::abs(mm.mesh->aabb_max)));
+        const float sway = mat->shader == Material::Shader::Foliage
+            ? 1.2f * std::fabs(mat->param("wind_strength", glm::vec4(0.1f)).x) * std::max(mm.mesh->aabb_max.y, 0.0f)
+            : 0.0f;
         float s = std::max(
             {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
-        const glm::mat3 axes(world);
-        const glm::mat3 spread(glm::abs(axes[0]), glm::abs(axes[1]), glm::abs(axes[2]));
         b.cast_shadow = mm.cast_shadow && mat->cast_shadow && !mat->transparent;
         b.lod_scale = s * gpu->max_scale;
         b.thin = mm.thin_far;
@@ -97,8 +101,8 @@ struct Walker {
             b.first_instance = size_t(r.first);
             b.instance_count = r.count;
             b.centre = glm::vec3(world * glm::vec4(r.centre, 1.0f));
-            b.radius = (r.radius + mesh_r * gpu->max_scale) * s;
-            b.extent = spread * r.extent + glm::vec3(mesh_r * gpu->max_scale * s);
+            b.radius = (r.radius + mesh_r * gpu->max_scale) * s + sway;
+            b.extent = carried_extent(world, r.extent) + glm::vec3(mesh_r * gpu->max_scale * s + sway);
             push_batch(b);
         }
     }

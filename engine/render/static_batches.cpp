@@ -27,9 +27,6 @@ using batch_bake::mix_ptr;
 
 namespace {
 
-// A thing that has moved once (an animal, the player, a tree that shook under the axe) is a mover
-// for good and stays with the moving draws: joining its chunk each time it stood still would rebuild
-// the chunk, a stall of milliseconds, each time it went on.
 constexpr uint32_t PRUNE_EVERY = 120;
 
 uint64_t mix_floats(uint64_t h, const float* f, int n) {
@@ -116,8 +113,11 @@ GLuint StaticBatches::identity_instance() {
     return identity_;
 }
 
+// A thing that has moved once (an animal, the player, a tree that shook under the axe) is a mover
+// for good and stays with the moving draws: joining its chunk each time it stood still would rebuild
+// the chunk, a stall of milliseconds, each time it went on.
 bool StaticBatches::still(const RenderList::MeshItem& item, uint32_t frame) {
-    Track& t = tracks_[item.node];
+    Track& t = tracks_[item.node_id];
     const bool fresh = t.seen == 0;
     t.seen = frame;
     if (t.mover) return false;

@@ -85,7 +85,7 @@ private:
         bool split;  // larger than a chunk: its triangles go to the chunks they lie in
     };
 
-    std::unordered_map<const void*, Track> tracks_;
+    std::unordered_map<uint64_t, Track> tracks_;  // by node id
     std::map<Key, std::unique_ptr<Group>> groups_;
     std::vector<Entry> entries_;
     std::vector<RenderList::MeshItem> kept_;

@@ -7,6 +7,13 @@
 #include <glm/vec4.hpp>
 #include <algorithm>
 
+// The half-size, along the world's axes, of the box that holds a box of half-size `extent` carried by
+// the linear part of `world`: each world axis takes the reach of every carried axis along it.
+inline glm::vec3 carried_extent(const glm::mat4& world, glm::vec3 extent) {
+    const glm::mat3 axes(world);
+    return glm::mat3(glm::abs(axes[0]), glm::abs(axes[1]), glm::abs(axes[2])) * extent;
+}
+
 struct Frustum {
     glm::vec4 planes[6];
 

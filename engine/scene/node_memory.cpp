@@ -2,6 +2,7 @@
 #include "engine/scene/node_memory.h"
 #include <cstdint>
 
+// A sanitizer build hands every block to the heap, so a use after free is still caught.
 #if defined(__SANITIZE_ADDRESS__)
 #define NODE_MEMORY_DIRECT 1
 #elif defined(__has_feature)
@@ -33,7 +34,6 @@ namespace node_memory {
 
 void* take(std::size_t n) {
 #ifndef NODE_MEMORY_DIRECT
-    // a sanitizer build hands every block to the heap, so a use after free is still caught
     const std::size_t c = class_of(n);
     if (c <= CLASSES) {
         if (Free* f = heads[c]) {

@@ -1,5 +1,6 @@
-// Culling against the camera's view: nothing the camera sees is ever dropped, and a flat chunk just
-// past the edge of the view is dropped though its sphere reaches into it.
+// Culling against the camera's view: nothing the camera sees is ever dropped, a flat chunk just past
+// the edge of the view is dropped though its sphere reaches into it, and a box carried by a node's
+// transform is held by the box the culling gives it.
 #include "engine/render/view_cull.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -69,6 +70,34 @@ TEST(ViewCull, AFlatChunkJustPastTheViewIsDroppedThoughItsSphereReachesIn) {
             } else if (f.sees(c, r) && !f.sees(c, r, e)) box_only++;
         }
     EXPECT_GT(box_only, 0);
+}
+
+TEST(ViewCull, ACarriedBoxHoldsEveryCornerAndTouchesEachFace) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    for (int n = 0; n < 200; n++) {
+        // Turned about any axis, scaled unevenly, sheared a little, moved.
+        const glm::vec3 axis = glm::normalize(glm::vec3(u(rng), u(rng), u(rng)) + glm::vec3(0.0f, 0.01f, 0.0f));
+        glm::mat4 world = glm::translate(glm::mat4(1.0f), glm::vec3(u(rng), u(rng), u(rng)) * 50.0f);
+        world = glm::rotate(world, u(rng) * 3.2f, axis);
+        world = glm::scale(world, glm::vec3(1.2f + u(rng), 1.2f + u(rng), 1.2f + u(rng)));
+        world[1][0] += 0.3f * u(rng);
+        const glm::vec3 c(u(rng) * 10.0f, u(rng) * 3.0f, u(rng) * 10.0f);
+        const glm::vec3 e(std::fabs(u(rng)) * 12.0f, std::fabs(u(rng)) * 2.0f, std::fabs(u(rng)) * 12.0f);
+        const glm::vec3 wc(world * glm::vec4(c, 1.0f)), we = carried_extent(world, e);
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (int k = 0; k < 8; k++) {
+            const glm::vec3 corner = c + e * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+            const glm::vec3 p(world * glm::vec4(corner, 1.0f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        SCOPED_TRACE(testing::Message() << "case " << n);
+        for (int a = 0; a < 3; a++) {
+            EXPECT_NEAR(lo[a], wc[a] - we[a], 1e-3f);
+            EXPECT_NEAR(hi[a], wc[a] + we[a], 1e-3f);
+        }
+    }
 }
 
 }  // namespace
