@@ -22,6 +22,8 @@ struct SlerpSpan {
 // same bits as glm::extractEulerAngleYXZ of its matrix.
 glm::vec3 node_rotation_of(glm::vec4 xyzw);
 
+class Camera3D;
+
 class AnimationPlayer : public Node {
 public:
     // Plays on frame time by itself, in every state, like the other per-frame hooks.
@@ -79,8 +81,18 @@ public:
     struct Skin;
     std::vector<std::shared_ptr<Skin>> skins;
 
+    // The camera whose scene's models pose only while it can see them (with room for their shadows):
+    // one out of view keeps its clock and is posed again, the same bits, when it comes into view.
+    // With none (or once it is freed) every model poses every frame.
+    static void set_view_camera(const Camera3D* camera);
+    // Whether the last pose was skipped out of view (the model then stands as it was).
+    bool pose_waiting() const { return stale_; }
+
 private:
     void apply_pose();
+    void pose_tracks();
+    bool in_view();
+    void pose_or_wait();
     // What a track of the current animation drives, and what it keeps between poses: the key it
     // was last between and, for a rotation, that span's slerp terms.
     struct Target {
@@ -97,6 +109,8 @@ private:
     std::string current_;
     bool playing_ = false, loop_ = true;
     float time_ = 0;
+    bool stale_ = false;  // a pose was skipped out of view
+    float rest_reach_ = -1.0f;  // how far the model's meshes reach from its root at rest, once known
 };
 
 // Loads a model; null (with one console line) when the file is missing or broken. A file is parsed
