@@ -104,10 +104,6 @@ PoseView& pose_view() {
 // Metres beyond a model's own reach still counted as in view: its shadow falls that far.
 constexpr float SHADOW_ROOM = 3.0f;
 
-bool at_identity(const Node3D& n) {
-    return n.position == Vector3(0.0f) && n.rotation == Vector3(0.0f) && n.scale == Vector3(1.0f);
-}
-
 float largest_scale(const Node3D& n) {
     return std::max({std::fabs(n.scale.x), std::fabs(n.scale.y), std::fabs(n.scale.z)});
 }
@@ -160,16 +156,31 @@ bool AnimationPlayer::in_view() {
         // limbs swing past where they stand at rest
         rest_reach_ = mesh_reach(*base, glm::mat4(1.0f)) * 1.5f + 0.5f;
     }
+    if (chain_seen_ != tree.changes() || chain_[0] != base) {
+        // the nodes the model hangs from, kept while the tree keeps its shape, so that each frame
+        // reads their places without following the parents one by one
+        chain_seen_ = tree.changes();
+        chain_len_ = 0;
+        const Node* top = base;
+        for (const Node* n = base; n; n = n->parent()) {
+            top = n;
+            if (!n->is_3d()) continue;
+            if (chain_len_ == chain_.size()) {
+                top = nullptr;  // hung too deep to follow: posed every frame
+                break;
+            }
+            chain_[chain_len_++] = static_cast<const Node3D*>(n);
+        }
+        chain_top_ = top;
+    }
+    // a model outside the camera's scene is not what it shows
+    if (chain_top_ != v.scene) return true;
     // A sphere holding the model, carried up to the scene without a matrix: each turned or scaled
     // node on the way keeps what is below it within its scale times the reach.
     glm::vec3 centre(0.0f);
     float reach = rest_reach_;
-    const Node* top = base;
-    for (const Node* n = base; n; n = n->parent()) {
-        top = n;
-        if (!n->is_3d()) continue;
-        const Node3D& m = static_cast<const Node3D&>(*n);
-        if (at_identity(m)) continue;
+    for (size_t k = 0; k < chain_len_; k++) {
+        const Node3D& m = *chain_[k];
         if (m.rotation == Vector3(0.0f) && m.scale == Vector3(1.0f)) {
             centre += m.position;
             continue;
@@ -177,8 +188,6 @@ bool AnimationPlayer::in_view() {
         reach = largest_scale(m) * (glm::length(centre) + reach);
         centre = m.position;
     }
-    // a model outside the camera's scene is not what it shows
-    if (top != v.scene) return true;
     return v.frustum.sees(centre, reach + SHADOW_ROOM);
 }
 

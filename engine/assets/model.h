@@ -1,6 +1,7 @@
 // glTF 2.0 models (.glb, .gltf) as Node3D trees, with their animations in an AnimationPlayer child.
 #pragma once
 #include "engine/scene/node3d.h"
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -111,6 +112,10 @@ private:
     float time_ = 0;
     bool stale_ = false;  // a pose was skipped out of view
     float rest_reach_ = -1.0f;  // how far the model's meshes reach from its root at rest, once known
+    std::array<const Node3D*, 8> chain_{};  // the model's root and the Node3Ds above it
+    size_t chain_len_ = 0;
+    const Node* chain_top_ = nullptr;  // the top of its tree
+    uint64_t chain_seen_ = 0;  // the tree's changes() when the chain was found
 };
 
 // Loads a model; null (with one console line) when the file is missing or broken. A file is parsed
