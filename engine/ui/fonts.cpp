@@ -208,8 +208,8 @@ bool UiFonts::prepare(float scale, bool emoji_can_wait) {
     text_measures_changed();  // the layout measured with the fonts it had
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     char line[128];
-    std::snprintf(line, sizeof line, "font atlas rebuilt: %zu fonts, %zu emoji, %.0f ms TEX %dx%d", baked_.size(),
-                  UiText::get().emoji().size(), ms, ImGui::GetIO().Fonts->TexWidth, ImGui::GetIO().Fonts->TexHeight);
+    std::snprintf(line, sizeof line, "font atlas rebuilt: %zu fonts, %zu emoji, %dx%d, %.0f ms", baked_.size(),
+                  UiText::get().emoji().size(), ImGui::GetIO().Fonts->TexWidth, ImGui::GetIO().Fonts->TexHeight, ms);
     log_line("UI", line);
     return true;
 }
