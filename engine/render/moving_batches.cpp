@@ -203,7 +203,7 @@ void MovingBatches::rebuild(Group& g, const Entry* first, const Entry* last) {
     g.lod_count = GLsizei(lod_indices_.size());
     indices_.insert(indices_.end(), lod_indices_.begin(), lod_indices_.end());
     g.gpu.generation = g_gl_generation;
-    gl_upload_vertices(g.gpu, vertices_, indices_);
+    gl_upload_vertices(g.gpu, vertices_, indices_, VertexPacking::WideTangent);  // the slot rides in the tangent
 }
 
 GLuint MovingBatches::transforms(uint32_t frame) {
