@@ -4,6 +4,7 @@
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/render/gl_api.h"
+#include "engine/render/vertex_packing.h"
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -33,7 +34,9 @@ struct GpuMesh {
 GpuMesh* gl_mesh(const Mesh& mesh);  // uploads on first use and after a revision change
 // The mesh as interleaved VERTEX_FLOATS vertices (missing channels filled, tangents made) and indices.
 void gl_mesh_vertices(const Mesh& m, std::vector<float>& data, std::vector<uint32_t>& indices);
-void gl_upload_vertices(GpuMesh& g, const std::vector<float>& data, const std::vector<uint32_t>& indices);
+// The GPU keeps them narrowed to what the programs drawing them read (vertex_packing.h).
+void gl_upload_vertices(GpuMesh& g, const std::vector<float>& data, const std::vector<uint32_t>& indices,
+                        VertexPacking packing);
 GLuint gl_texture(const Texture& tex);  // likewise, with mipmaps when asked
 // Points the per-instance attributes of the bound VAO at buffer + byte_offset.
 void gl_point_instances(GLuint buffer, size_t byte_offset);

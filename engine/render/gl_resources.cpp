@@ -62,7 +62,7 @@ void upload_mesh(GpuMesh& g, const Mesh& m) {
     std::vector<float> data;
     std::vector<uint32_t> indices;
     gl_mesh_vertices(m, data, indices);
-    gl_upload_vertices(g, data, indices);
+    gl_upload_vertices(g, data, indices, VertexPacking::Packed);
 }
 
 }  // namespace
@@ -99,23 +99,33 @@ void gl_mesh_vertices(const Mesh& m, std::vector<float>& data, std::vector<uint3
     }
 }
 
-void gl_upload_vertices(GpuMesh& g, const std::vector<float>& data, const std::vector<uint32_t>& indices) {
+void gl_upload_vertices(GpuMesh& g, const std::vector<float>& data, const std::vector<uint32_t>& indices,
+                        VertexPacking packing) {
     g_context_alive = true;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ebo);
     }
+    std::vector<uint8_t> packed;
+    pack_vertices(data, packing, packed);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    const GLsizei stride = VERTEX_FLOATS * sizeof(float);
-    const int sizes[5] = {3, 3, 2, 4, 4};
-    const int offsets[5] = {0, 3, 6, 8, 12};
-    for (int a = 0; a < 5; a++) {
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.size()), packed.data(), GL_STATIC_DRAW);
+    const PackedLayout& layout = packed_layout(packing);
+    for (int a = 0; a < PACKED_ATTRIBUTES; a++) {
+        const PackedAttribute& at = layout.attributes[a];
+        if (at.format == PackedAttribute::NONE) {  // the program reads the constant (0, 0, 0, 1)
+            glDisableVertexAttribArray(GLuint(a));
+            continue;
+        }
+        const GLenum type = at.format == PackedAttribute::FLOAT ? GL_FLOAT
+            : at.format == PackedAttribute::HALF                ? GL_HALF_FLOAT
+                                                                : GL_INT_2_10_10_10_REV;
         glEnableVertexAttribArray(GLuint(a));
-        glVertexAttribPointer(GLuint(a), sizes[a], GL_FLOAT, GL_FALSE, stride,
-                              (const void*)(size_t(offsets[a]) * sizeof(float)));
+        glVertexAttribPointer(GLuint(a), at.components, type,
+                              at.format == PackedAttribute::SNORM_10 ? GL_TRUE : GL_FALSE, layout.stride,
+                              (const void*)size_t(at.offset));
     }
     for (int a = 5; a < 10; a++) {
         glEnableVertexAttribArray(GLuint(a));

@@ -214,7 +214,7 @@ void MovingBatches::rebuild(Group& g, const Entry* first, const Entry* last) {
     indices_.insert(indices_.end(), lod_indices_.begin(), lod_indices_.end());
     indices_.insert(indices_.end(), shadow_indices_.begin(), shadow_indices_.end());
     g.gpu.generation = g_gl_generation;
-    gl_upload_vertices(g.gpu, vertices_, indices_);
+    gl_upload_vertices(g.gpu, vertices_, indices_, VertexPacking::WideTangent);  // the slot rides in the tangent
 }
 
 GLuint MovingBatches::transforms(uint32_t frame) {

@@ -32,7 +32,7 @@ private:
 std::unique_ptr<Renderer> Renderer::create_null() { return std::make_unique<NullRenderer>(); }
 
 Camera3D* find_current_camera(Node* root) {
-    if (!root) return nullptr;
+    if (!root || !root->ui_below()) return nullptr;
     if (root->draw_kind() == Node::DrawKind::Camera && static_cast<Camera3D*>(root)->current)
         return static_cast<Camera3D*>(root);
     for (int i = 0; i < root->child_count(); i++)

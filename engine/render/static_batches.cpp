@@ -349,7 +349,7 @@ void StaticBatches::rebuild(Group& g, const Key& key, const Entry* first, const 
     }
     indices_.insert(indices_.end(), lod_indices_.begin(), lod_indices_.end());
     g.gpu.generation = g_gl_generation;
-    gl_upload_vertices(g.gpu, vertices_, indices_);
+    gl_upload_vertices(g.gpu, vertices_, indices_, packing_of(key.kind));
 }
 
 const StaticBatches::SplitMesh& StaticBatches::split_mesh(const RenderList::MeshItem& item, const Mesh& m, int grid) {

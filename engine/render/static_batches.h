@@ -55,6 +55,13 @@ private:
     static bool depth_only(int kind) { return kind == SHADOW || kind == SHADOW_FOLIAGE || kind == SHADOW_GROUND; }
     // Drawn with their own material and its textures, not with the material baked into the vertices.
     static bool own_material(int kind) { return kind == TEXTURED || kind == SEA || kind == STREAM; }
+    // What of each vertex the GPU keeps: depth reads the position (and a leaf's sway), a leaf's
+    // origin needs full floats.
+    static VertexPacking packing_of(int kind) {
+        if (kind == SHADOW_FOLIAGE) return VertexPacking::PositionSway;
+        if (depth_only(kind)) return VertexPacking::Position;
+        return kind == BAKED_FOLIAGE ? VertexPacking::WideTangent : VertexPacking::Packed;
+    }
     struct Key {
         const Material* material;  // TEXTURED, SEA and STREAM only
         int kind;

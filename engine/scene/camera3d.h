@@ -8,7 +8,7 @@ constexpr float DESIGN_HEIGHT = 720.0f;
 
 class Camera3D : public Node3D {
 public:
-    using Node3D::Node3D;
+    explicit Camera3D(std::string name = "") : Node3D(std::move(name)) { ui_below_ = 1; }
     const char* type_name() const override { return "Camera3D"; }
     DrawKind draw_kind() const override { return DrawKind::Camera; }
 

@@ -35,6 +35,10 @@ void Node::count_hooks(int delta) {
     for (Node* n = this; n; n = n->parent_) n->hooks_below_ += delta;
 }
 
+void Node::count_ui(int delta) {
+    for (Node* n = this; n; n = n->parent_) n->ui_below_ += delta;
+}
+
 void Node::note_child_name(const std::string& name, int delta) {
     if (!names_) return;
     names_->count[name] += delta;
@@ -93,6 +97,7 @@ void Node::add_child_node(std::unique_ptr<Node> node) {
     note_child_name(node->name_, 1);
     node->parent_ = this;
     if (node->hooks_below_) count_hooks(node->hooks_below_);
+    if (node->ui_below_) count_ui(node->ui_below_);
     children_.push_back(std::move(node));
     children_changed();
 }
@@ -105,6 +110,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
             note_child_name(out->name_, -1);
             children_changed();
             if (out->hooks_below_) count_hooks(-out->hooks_below_);
+            if (out->ui_below_) count_ui(-out->ui_below_);
             out->parent_ = nullptr;
             return out;
         }
@@ -123,9 +129,10 @@ void Node::move_child(Node* child, int index) {
 }
 
 void Node::free_children() {
-    int hooks = 0;
-    for (auto& c : children_) hooks += c->hooks_below_;
+    int hooks = 0, ui = 0;
+    for (auto& c : children_) hooks += c->hooks_below_, ui += c->ui_below_;
     if (hooks) count_hooks(-hooks);
+    if (ui) count_ui(-ui);
     names_.reset();
     children_.clear();
     children_changed();

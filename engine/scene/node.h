@@ -46,6 +46,9 @@ public:
     virtual DrawKind draw_kind() const { return DrawKind::None; }
     // A Node3D or anything made from one: the transform walks ask this instead of a cast.
     bool is_3d() const { return is_3d_; }
+    // Controls, 3D labels and cameras in this subtree, itself included: the UI's walks skip the
+    // thousands of world nodes that hold none.
+    int ui_below() const { return ui_below_; }
 
     // --- identity and tree -------------------------------------------------
     const std::string& name() const { return name_; }
@@ -108,6 +111,7 @@ public:
 
 protected:
     bool is_3d_ = false;
+    int ui_below_ = 0;  // set to 1 by the constructors of the kinds the UI looks for
 
 private:
     struct ChildNames;
@@ -122,6 +126,7 @@ private:
     void children_changed();
     std::unique_ptr<ChildNames> names_;  // kept once a node has many children
     void count_hooks(int delta);
+    void count_ui(int delta);
     void note_child_name(const std::string& name, int delta);
     friend class SceneTree;
     friend class FrameHook;

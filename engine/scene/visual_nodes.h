@@ -92,7 +92,7 @@ private:
 // A text drawn at a world point above the scene (always faces the camera).
 class Label3D : public Node3D {
 public:
-    using Node3D::Node3D;
+    explicit Label3D(std::string name = "") : Node3D(std::move(name)) { ui_below_ = 1; }
     const char* type_name() const override { return "Label3D"; }
     DrawKind draw_kind() const override { return DrawKind::Label3D; }
     std::string text;

@@ -329,7 +329,7 @@ static void layout_tree(Node* n, glm::vec2 screen) {
         Node* k = n->child(i);
         if (!k->visible) continue;
         if (auto c = as_control(k)) place(c, free_offset(c, screen), c->fill_parent ? screen : c->layout_size());
-        else layout_tree(k, screen);
+        else if (k->ui_below()) layout_tree(k, screen);
     }
 }
 
@@ -428,7 +428,7 @@ void key_of_tree(const Node* n, LayoutKey& k) {
         if (!kid->visible) continue;
         if (auto c = as_control(kid)) {
             key_of_control(c, k);
-        } else {
+        } else if (kid->ui_below()) {
             LayoutKey::put(k.reads, kid->id());
             key_of_tree(kid, k);
             LayoutKey::put(k.reads, uint64_t(0));

@@ -15,7 +15,7 @@ std::string color_to_hex(const Color& c);  // "#rrggbb"
 
 class Control : public Node {
 public:
-    using Node::Node;
+    explicit Control(std::string name = "") : Node(std::move(name)) { ui_below_ = 1; }
     const char* type_name() const override { return "Control"; }
     DrawKind draw_kind() const override { return DrawKind::Control; }
 

@@ -208,8 +208,8 @@ bool UiFonts::prepare(float scale, bool emoji_can_wait) {
     text_measures_changed();  // the layout measured with the fonts it had
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     char line[128];
-    std::snprintf(line, sizeof line, "font atlas rebuilt: %zu fonts, %zu emoji, %.0f ms", baked_.size(),
-                  UiText::get().emoji().size(), ms);
+    std::snprintf(line, sizeof line, "font atlas rebuilt: %zu fonts, %zu emoji, %dx%d, %.0f ms", baked_.size(),
+                  UiText::get().emoji().size(), ImGui::GetIO().Fonts->TexWidth, ImGui::GetIO().Fonts->TexHeight, ms);
     log_line("UI", line);
     return true;
 }
@@ -273,6 +273,8 @@ void UiFonts::rebuild(const std::vector<Want>& sizes, bool emoji_later) {
     io.FontDefault = nullptr;
     atlas->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+    // Only as tall as its glyphs: rounded up to a power of two it was up to half empty.
+    atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
 
     // Latin-1 always, plus every other character the UI has met (the atlas keeps only what is used).
     // The symbol fonts are merged in for those others only.

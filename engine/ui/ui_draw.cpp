@@ -325,7 +325,7 @@ struct UiPainter {
     }
 
     void labels_3d(Node* n, Camera3D* cam, const glm::mat4& view_proj) {
-        if (!n->visible || n->draw_kind() == Node::DrawKind::Control) return;
+        if (!n->visible || !n->ui_below() || n->draw_kind() == Node::DrawKind::Control) return;
         if (n->draw_kind() == Node::DrawKind::Label3D) {
             auto* l = static_cast<Label3D*>(n);
             if (!l->text.empty()) label_3d(l, cam, view_proj);
@@ -340,13 +340,13 @@ struct UiPainter {
             Node* k = n->child(i);
             if (!k->visible) continue;
             if (auto c = as_control(k)) control(c, Color(1.0f), clip);
-            else top_levels(k, clip);
+            else if (k->ui_below()) top_levels(k, clip);
         }
     }
 };
 
 static Camera3D* current_camera(Node* n) {
-    if (!n->visible) return nullptr;
+    if (!n->visible || !n->ui_below()) return nullptr;
     if (n->draw_kind() == Node::DrawKind::Camera && static_cast<Camera3D*>(n)->current)
         return static_cast<Camera3D*>(n);
     for (int i = 0; i < n->child_count(); i++)

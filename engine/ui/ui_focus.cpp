@@ -22,13 +22,13 @@ bool can_focus(const Control* c) {
 }
 
 void find_scope(Node* n, Control*& top) {
-    if (!n->visible) return;
+    if (!n->visible || !n->ui_below()) return;
     if (auto c = as_control(n); c && c->focus_scope) top = c;
     for (int i = 0; i < n->child_count(); i++) find_scope(n->child(i), top);
 }
 
 void collect(Node* n, std::vector<Control*>& out) {
-    if (!n->visible) return;
+    if (!n->visible || !n->ui_below()) return;
     if (auto c = as_control(n); c && can_focus(c)) out.push_back(c);
     for (int i = 0; i < n->child_count(); i++) collect(n->child(i), out);
 }

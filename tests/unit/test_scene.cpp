@@ -2,6 +2,7 @@
 #include "engine/base/timers.h"
 #include "engine/scene/camera3d.h"
 #include "engine/scene/node_ref.h"
+#include "engine/scene/visual_nodes.h"
 #include "engine/ui/controls.h"
 #include <glm/gtc/constants.hpp>
 #include <cstring>
@@ -173,6 +174,81 @@ TEST(NodeTree, FrameHooksRunInTreeOrderAsTheTreeChanges) {
     EXPECT_EQ(frame(), "B1 C A1 ");
     SceneTree::get().flush_queued();
     EXPECT_EQ(frame(), "C A1 ");
+}
+
+// The UI's walks skip subtrees that hold no control, 3D label or camera, so the count each node
+// keeps of them must follow every way the tree changes.
+TEST(NodeTree, UiCountsFollowEveryChangeOfTheTree) {
+    std::function<int(const Node*)> recount = [&](const Node* n) {
+        const Node::DrawKind k = n->draw_kind();
+        int c = k == Node::DrawKind::Control || k == Node::DrawKind::Label3D || k == Node::DrawKind::Camera;
+        for (int i = 0; i < n->child_count(); i++) c += recount(n->child(i));
+        return c;
+    };
+    std::function<void(Node*, std::vector<Node*>&)> all = [&](Node* n, std::vector<Node*>& out) {
+        out.push_back(n);
+        for (int i = 0; i < n->child_count(); i++) all(n->child(i), out);
+    };
+    Node root("R");
+    uint32_t seed = 12345u;
+    auto rnd = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    auto make = [&](Node* parent) -> Node* {
+        switch (rnd(5)) {
+        case 0: return parent->make_child<Node>("N");
+        case 1: return parent->make_child<Node3D>("S");
+        case 2: return parent->make_child<Label>("L");
+        case 3: return parent->make_child<Label3D>("T");
+        default: return parent->make_child<Camera3D>("C");
+        }
+    };
+    for (int round = 0; round < 600; round++) {
+        std::vector<Node*> nodes;
+        all(&root, nodes);
+        Node* n = nodes[rnd(uint32_t(nodes.size()))];
+        switch (rnd(6)) {
+        case 0:
+        case 1: make(n); break;
+        case 2:  // a subtree built apart, then attached
+            if (n != &root) {
+                auto apart = std::make_unique<Node3D>("Apart");
+                make(make(apart.get()));
+                n->add_child(std::move(apart));
+            }
+            break;
+        case 3:  // moved elsewhere, never under itself
+            if (n != &root) {
+                std::unique_ptr<Node> held = n->parent()->remove_child(n);
+                std::vector<Node*> rest;
+                all(&root, rest);
+                rest[rnd(uint32_t(rest.size()))]->add_child(std::move(held));
+            }
+            break;
+        case 4:
+            if (rnd(4) == 0) n->free_children();
+            else if (n->parent()) n->parent()->move_child(n, 0);
+            break;
+        default:
+            if (n != &root) n->queue_free();
+            SceneTree::get().flush_queued();
+        }
+        std::vector<Node*> now;
+        all(&root, now);
+        for (const Node* m : now) ASSERT_EQ(m->ui_below(), recount(m)) << "round " << round << " at " << m->name();
+    }
+
+    // A label deep in the world, attached after the first layout, is laid out all the same.
+    Node world("World");
+    world.make_child<Node3D>("A")->make_child<Node3D>("B");
+    layout_scene_ui(&world, {1280.0f, 720.0f});
+    auto branch = std::make_unique<Node3D>("Late");
+    Label* late = branch->make_child<Label>("Tag");
+    late->position = {40.0f, 30.0f};
+    world.child(0)->child(0)->add_child(std::move(branch));
+    layout_scene_ui(&world, {1280.0f, 720.0f});
+    EXPECT_EQ(late->global_pos, glm::vec2(40.0f, 30.0f));
 }
 
 // Every way a node can leave the tree frees it the same for a weak reference: it reads null at once,
