@@ -221,6 +221,7 @@ struct DrawBatch {
     // and in the sun's shadow.
     int part_base = -1;
     GLsizei first_index = 0, index_count = 0, lod_first_index = 0, lod_index_count = 0;
+    GLsizei shadow_first_index = 0, shadow_index_count = 0;  // moving parts' own range for the sun (0: the coarse one)
     float lod_distance = 1e30f;
     float lod_scale = 1.0f;  // the largest scale its mesh is drawn at: stand-ins switch that much later
     bool thin = false;  // a chunk of a multimesh that thins out with distance

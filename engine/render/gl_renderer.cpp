@@ -370,10 +370,14 @@ bool GLRenderer::join_lights(const DrawBatch& next, const int (&picks)[MAX_LIGHT
 
 // A merged chunk's range of its buffer: the coarse one past its switch distance and in the sun's shadow.
 void GLRenderer::index_range(const DrawBatch& b, bool shadow, GLsizei& first, GLsizei& count) const {
-    const float distance = glm::length(b.centre - cam_.pos) - b.radius;
+    const float distance = nearest_distance(cam_.pos, b.centre, b.radius, b.extent);
     const bool coarse = shadow || distance > b.lod_distance;
     first = coarse ? b.lod_first_index : b.first_index;
     count = coarse ? b.lod_index_count : b.index_count;
+    if (shadow && b.shadow_index_count > 0) {
+        first = b.shadow_first_index;
+        count = b.shadow_index_count;
+    }
 }
 
 // Whether the next still chunk can join a draw of its buffer that ends at `end`: it must start there,
@@ -391,14 +395,14 @@ bool GLRenderer::joins(const DrawBatch& a, GLsizei end, const DrawBatch& next, b
 // over where it looks the same.
 const Mesh* GLRenderer::mesh_for(const DrawBatch& b, bool shadow) const {
     if (b.merged || (!b.mesh->lod && !b.mesh->shadow)) return b.mesh;
-    const float distance = glm::length(b.centre - cam_.pos) - b.radius;
+    const float distance = nearest_distance(cam_.pos, b.centre, b.radius, b.extent);
     return shadow ? &mesh_coarsest(*b.mesh) : &mesh_lod_for(*b.mesh, distance, b.lod_scale);
 }
 
 // The copies of a multimesh chunk that can show: past the thinning band the last ones are gone.
 int GLRenderer::copies_drawn(const Program& p, const DrawBatch& b, bool shadow) const {
     if (p.loc[U_THIN] < 0 || !b.thin || shadow) return b.instance_count;
-    return thin_draw_count(thin_band_, b.instance_count, glm::length(b.centre - cam_.pos) - b.radius);
+    return thin_draw_count(thin_band_, b.instance_count, nearest_distance(cam_.pos, b.centre, b.radius, b.extent));
 }
 
 // Whether the next chunk of a multimesh can join a draw of `copies` from `b` whose last chunk so far is

@@ -127,10 +127,13 @@ void MovingBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
             b.index_count = g->full_count;
             b.lod_first_index = g->lod_first;
             b.lod_index_count = g->lod_count;
-            b.lod_distance = g->lod_distance;
+            b.lod_distance = CHUNK_LOD_DISTANCE;
+            b.shadow_first_index = g->shadow_first;
+            b.shadow_index_count = g->shadow_count;
             b.instance_count = 1;
             b.centre = (lo + hi) * 0.5f;
             b.radius = glm::length(hi - lo) * 0.5f;
+            b.extent = (hi - lo) * 0.5f;
             b.cast_shadow = casts;
             b.material = &materials_[(key.double_sided ? 1 : 0) | (key.fades ? 2 : 0)];
             out.opaque.push_back(b);
@@ -144,6 +147,7 @@ void MovingBatches::take(std::vector<RenderList::MeshItem>& items, RenderList& o
         std::vector<float>().swap(vertices_);
         std::vector<uint32_t>().swap(indices_);
         std::vector<uint32_t>().swap(lod_indices_);
+        std::vector<uint32_t>().swap(shadow_indices_);
     }
 }
 
@@ -151,7 +155,7 @@ void MovingBatches::rebuild(Group& g, const Entry* first, const Entry* last) {
     vertices_.clear();
     indices_.clear();
     lod_indices_.clear();
-    g.lod_distance = 1e30f;
+    shadow_indices_.clear();
     uint32_t slot = 0;
     for (const Entry* e = first; e != last; e++, slot++) {
         const RenderList::MeshItem& it = *e->item;
@@ -160,27 +164,31 @@ void MovingBatches::rebuild(Group& g, const Entry* first, const Entry* last) {
         const glm::vec3 emission = srgb_to_linear(mat.emission) * mat.emission_energy;
         // The slot rides with the unshaded flag: w = unshaded + 2 * slot.
         const float tag = float(slot) * 2.0f + (mat.unshaded ? 1.0f : 0.0f);
-        // The full mesh, then the coarse one (or the full one again by index) for distance and shadow.
-        for (int pass = 0; pass < 2; pass++) {
-            const Mesh* m = it.mesh;
-            if (pass == 1) {
-                if (!it.mesh->lod || it.mesh->lod->far_only) {  // the coarse range serves the shadow too
-                    const size_t from = indices_.size() - scratch_indices_.size();
-                    lod_indices_.insert(lod_indices_.end(), indices_.begin() + long(from), indices_.end());
-                    continue;
-                }
-                m = it.mesh->lod.get();
-                // The group switches where every part's stand-in looks the same.
-                const float scale = std::max({glm::length(glm::vec3(it.world[0])), glm::length(glm::vec3(it.world[1])),
-                                              glm::length(glm::vec3(it.world[2]))});
-                g.lod_distance = g.lod_distance >= 1e30f ? it.mesh->lod_distance * scale
-                                                         : std::max(g.lod_distance, it.mesh->lod_distance * scale);
+        const float scale = std::max({glm::length(glm::vec3(it.world[0])), glm::length(glm::vec3(it.world[1])),
+                                      glm::length(glm::vec3(it.world[2]))});
+        // As the still chunks do: what looks the same from the nearest the camera comes, from
+        // CHUNK_LOD_DISTANCE on, and in the sun's shadow. A range that would repeat the one before
+        // repeats it by index.
+        const Mesh* picks[3] = {&mesh_lod_for(*it.mesh, CHUNK_NEAR_DISTANCE, scale),
+                                &mesh_lod_for(*it.mesh, CHUNK_LOD_DISTANCE, scale), &mesh_coarsest(*it.mesh)};
+        std::vector<uint32_t>* ranges[3] = {&indices_, &lod_indices_, &shadow_indices_};
+        size_t from = 0, to = 0;  // the previous range's share of this part
+        for (int pass = 0; pass < 3; pass++) {
+            std::vector<uint32_t>& dst_indices = *ranges[pass];
+            if (pass > 0 && picks[pass] == picks[pass - 1]) {
+                const std::vector<uint32_t>& prev = *ranges[pass - 1];
+                const size_t at = dst_indices.size();
+                dst_indices.insert(dst_indices.end(), prev.begin() + long(from), prev.begin() + long(to));
+                from = at;
+                to = dst_indices.size();
+                continue;
             }
-            gl_mesh_vertices(*m, scratch_, scratch_indices_);
+            gl_mesh_vertices(*picks[pass], scratch_, scratch_indices_);
             const size_t n = scratch_.size() / VERTEX_FLOATS;
             const uint32_t at = uint32_t(vertices_.size() / VERTEX_FLOATS);
-            std::vector<uint32_t>& dst_indices = pass == 0 ? indices_ : lod_indices_;
+            from = dst_indices.size();
             for (uint32_t idx : scratch_indices_) dst_indices.push_back(at + idx);
+            to = dst_indices.size();
             vertices_.resize(vertices_.size() + n * VERTEX_FLOATS);
             for (size_t v = 0; v < n; v++) {
                 const float* src = &scratch_[v * VERTEX_FLOATS];
@@ -201,7 +209,10 @@ void MovingBatches::rebuild(Group& g, const Entry* first, const Entry* last) {
     g.full_count = GLsizei(indices_.size());
     g.lod_first = GLsizei(indices_.size());
     g.lod_count = GLsizei(lod_indices_.size());
+    g.shadow_first = g.lod_first + g.lod_count;
+    g.shadow_count = GLsizei(shadow_indices_.size());
     indices_.insert(indices_.end(), lod_indices_.begin(), lod_indices_.end());
+    indices_.insert(indices_.end(), shadow_indices_.begin(), shadow_indices_.end());
     g.gpu.generation = g_gl_generation;
     gl_upload_vertices(g.gpu, vertices_, indices_, VertexPacking::WideTangent);  // the slot rides in the tangent
 }

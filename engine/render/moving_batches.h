@@ -39,8 +39,7 @@ private:
         uint64_t signature = 0;
         uint32_t used = 0;
         GpuMesh gpu;
-        GLsizei full_count = 0, lod_first = 0, lod_count = 0;
-        float lod_distance = 1e30f;
+        GLsizei full_count = 0, lod_first = 0, lod_count = 0, shadow_first = 0, shadow_count = 0;
     };
     struct Entry {
         Key key;
@@ -52,7 +51,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<RenderList::MeshItem> kept_;
     std::vector<float> vertices_, scratch_, table_;
-    std::vector<uint32_t> indices_, lod_indices_, scratch_indices_;
+    std::vector<uint32_t> indices_, lod_indices_, shadow_indices_, scratch_indices_;
     GLuint texture_ = 0;
     uint32_t texture_generation_ = 0, uploaded_frame_ = 0;
     int texture_rows_ = 0;

@@ -14,6 +14,15 @@ inline glm::vec3 carried_extent(const glm::mat4& world, glm::vec3 extent) {
     return glm::mat3(glm::abs(axes[0]), glm::abs(axes[1]), glm::abs(axes[2])) * extent;
 }
 
+// How near a point comes to anything held by both a sphere and (when `extent` is not zero) the box
+// of that half-size about the same centre: a flat chunk's sphere reaches far above it, so the box
+// tells the camera overhead that all of it is at least its height away.
+inline float nearest_distance(glm::vec3 from, glm::vec3 c, float r, glm::vec3 extent = glm::vec3(0.0f)) {
+    const float sphere = glm::length(c - from) - r;
+    if (extent == glm::vec3(0.0f)) return sphere;
+    return std::max(sphere, glm::length(glm::max(glm::abs(from - c) - extent, glm::vec3(0.0f))));
+}
+
 struct Frustum {
     glm::vec4 planes[6];
 

@@ -40,22 +40,37 @@ MultiMeshInstance3D* add_multimesh(Node* parent, const std::string& name, MeshPt
     return mm;
 }
 
+// The faces of a flat-faced mesh whose normals pass `keep`, with only the vertices they use.
+template <class Keep>
+MeshPtr faces_where(const Mesh& m, Keep keep) {
+    MeshBuilder b;
+    std::vector<uint32_t> slot(m.positions.size(), UINT32_MAX);
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const uint32_t* tri = &m.indices[t];
+        const glm::vec3 n = glm::normalize(
+            glm::cross(m.positions[tri[1]] - m.positions[tri[0]], m.positions[tri[2]] - m.positions[tri[0]]));
+        if (!keep(n)) continue;
+        for (int k = 0; k < 3; k++)
+            if (slot[tri[k]] == UINT32_MAX) {
+                slot[tri[k]] = b.count();
+                b.add_vertex(m.positions[tri[k]], m.normals[tri[k]], m.uvs[tri[k]]);
+            }
+        b.add_triangle(slot[tri[0]], slot[tri[1]], slot[tri[2]]);
+    }
+    return b.build();
+}
+
 }  // namespace
 
 // ---- grass ------------------------------------------------------------------------------------------
 
 MeshPtr IslandTerrain::_make_grass_tuft_mesh() {
-    const Mesh& blade = *mesh_prism({0.09f, 1.15f, 0.03f});
-    // Seen from a few metres the blade's sides are thinner than a pixel: far tufts keep its two faces.
-    Mesh faces = blade;
-    faces.indices.clear();
-    for (size_t t = 0; t + 2 < blade.indices.size(); t += 3) {
-        const glm::vec3 a = blade.positions[blade.indices[t]], b1 = blade.positions[blade.indices[t + 1]];
-        const glm::vec3 c = blade.positions[blade.indices[t + 2]];
-        const glm::vec3 n = glm::normalize(glm::cross(b1 - a, c - a));
-        if (std::fabs(n.z) > 0.9f)
-            faces.indices.insert(faces.indices.end(), {blade.indices[t], blade.indices[t + 1], blade.indices[t + 2]});
-    }
+    const Mesh& prism = *mesh_prism({0.09f, 1.15f, 0.03f});
+    // The blade's foot stands on the ground facing down, under the rest of the closed blade: never
+    // seen, so every drawn tuft goes without. Far off the blade's sides (0.03 m deep) are thinner
+    // than a pixel: there tufts keep its two faces.
+    const MeshPtr footless = faces_where(prism, [](glm::vec3 n) { return n.y > -0.9f; });
+    const MeshPtr faces = faces_where(prism, [](glm::vec3 n) { return std::fabs(n.z) > 0.9f; });
     auto tuft_of = [](const Mesh& part) {
         MeshBuilder b;
         for (int k = 0; k < 7; k++) {
@@ -78,9 +93,11 @@ MeshPtr IslandTerrain::_make_grass_tuft_mesh() {
         }
         return tuft;
     };
-    MeshPtr tuft = tuft_of(blade);
-    tuft->lod = tuft_of(faces);
-    tuft->lod_distance = 9.0f;
+    MeshPtr tuft = tuft_of(prism);
+    tuft->lod = tuft_of(*footless);
+    tuft->lod_distance = 0.0f;
+    tuft->lod->lod = tuft_of(*faces);
+    tuft->lod->lod_distance = mesh_lod_distance(2.0f * 0.03f);
     return tuft;
 }
 
@@ -181,7 +198,15 @@ void IslandTerrain::_build_wildflowers() {
     // The head's sphere has radius 0.5: scaled (s, 0.75 s, s) its top lies 0.375 s above its middle.
     auto* heads = add_multimesh(group, "FlowerHeads", mesh_sphere(0.5f, 1.0f, 8, 4),
                                 MeshFactory3D::get_plain_material("flower_head", glm::vec4(1.0f), 0.4f));
-    auto* stems = add_multimesh(group, "FlowerStems", mesh_cylinder(0.025f, 0.045f, 0.4f, 6),
+    // The stem's top ends inside the head and its foot faces the ground: drawn, only its side shows.
+    static const MeshPtr stem = [] {
+        auto m = std::make_shared<Mesh>(*mesh_cylinder(0.025f, 0.045f, 0.4f, 6));
+        m->render_data.reset();
+        m->lod = faces_where(*m, [](glm::vec3 n) { return std::fabs(n.y) < 0.9f; });
+        m->lod_distance = 0.0f;
+        return m;
+    }();
+    auto* stems = add_multimesh(group, "FlowerStems", stem,
                                 MeshFactory3D::get_plain_material("flower_stem", color_hex("#166534"), 0.7f));
     const Color gold = color_hex("#facc15");
     auto* centres = add_multimesh(group, "FlowerCentres", mesh_sphere(0.5f, 1.0f, 6, 3),

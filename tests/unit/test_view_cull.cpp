@@ -1,6 +1,7 @@
 // Culling against the camera's view: nothing the camera sees is ever dropped, a flat chunk just past
-// the edge of the view is dropped though its sphere reaches into it, and a box carried by a node's
-// transform is held by the box the culling gives it.
+// the edge of the view is dropped though its sphere reaches into it, a box carried by a node's
+// transform is held by the box the culling gives it, and the camera is never nearer to a chunk than
+// its nearest distance says.
 #include "engine/render/view_cull.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -98,6 +99,40 @@ TEST(ViewCull, ACarriedBoxHoldsEveryCornerAndTouchesEachFace) {
             EXPECT_NEAR(hi[a], wc[a] + we[a], 1e-3f);
         }
     }
+}
+
+// Stand-ins switch by how near the camera comes to a chunk: no point held by both the chunk's sphere
+// and its box may be nearer than that, and for a box inside its sphere the nearest of its points is
+// as near as that. From above, a flat chunk is its height away though its sphere reaches the camera.
+TEST(ViewCull, TheNearestDistanceNeverPassesAPointItHoldsAndMeetsTheBox) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    for (int n = 0; n < 300; n++) {
+        const glm::vec3 c(u(rng) * 30.0f, u(rng) * 5.0f, u(rng) * 30.0f);
+        const glm::vec3 e = glm::abs(glm::vec3(u(rng) * 12.0f, u(rng) * 3.0f, u(rng) * 12.0f)) + 0.05f;
+        const bool boxed = n % 3 != 0;  // a third of the cases are spheres alone
+        const float r = n % 2 ? glm::length(e) : glm::length(e) * (0.4f + 0.5f * std::fabs(u(rng)));
+        const glm::vec3 from(u(rng) * 50.0f, 2.0f + std::fabs(u(rng)) * 25.0f, u(rng) * 50.0f);
+        const float d = nearest_distance(from, c, r, boxed ? e : glm::vec3(0.0f));
+        SCOPED_TRACE(testing::Message() << "case " << n);
+        float nearest = 1e30f;
+        for (int k = 0; k < 4000; k++) {
+            const glm::vec3 p = c + (boxed ? e : glm::vec3(r)) * glm::vec3(u(rng), u(rng), u(rng));
+            if (glm::length(p - c) > r) continue;
+            EXPECT_GE(glm::length(p - from), d - 1e-3f);
+            nearest = std::min(nearest, glm::length(p - from));
+        }
+        // The box inside its sphere: its nearest face point, found by clamping, is that near.
+        if (boxed && r >= glm::length(e)) {
+            const glm::vec3 p = glm::clamp(from, c - e, c + e);
+            EXPECT_NEAR(glm::length(p - from), d, 1e-3f);
+            EXPECT_LE(d, nearest + 1e-3f);
+        }
+    }
+    // Overhead a flat chunk 24 m across: its sphere reaches past the camera, its top is 9.8 m below.
+    const glm::vec3 chunk(0.0f, 1.0f, 0.0f), half(12.0f, 0.2f, 12.0f);
+    EXPECT_LT(nearest_distance({3.0f, 11.0f, 2.0f}, chunk, glm::length(half)), 0.0f);
+    EXPECT_NEAR(nearest_distance({3.0f, 11.0f, 2.0f}, chunk, glm::length(half), half), 9.8f, 1e-4f);
 }
 
 }  // namespace
