@@ -28,6 +28,9 @@ constexpr int INSTANCE_FLOATS = 20;  // model matrix 16, colour 4
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei index_count = 0;
+    bool short_indices = false;  // 16 bits an index: fewer than 65,536 vertices
+    GLenum index_type() const { return short_indices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT; }
+    size_t index_bytes() const { return short_indices ? 2 : 4; }
     uint32_t revision = 0, generation = 0;
     ~GpuMesh();
 };
@@ -146,8 +149,6 @@ struct Program {
     GLuint id = 0;
     GLint loc[U_COUNT];
 };
-// Each program with every lit feature its sources know.
-bool gl_build_programs(Program (&out)[int(Prog::Count)]);
 // What a lit draw needs of its program. Each combination is a program of its own, built when first
 // drawn: a software rasteriser pays for both sides of every branch, so leaving out what a draw
 // does not use (shadows at night, lights far from any lamp) is what makes it cheap.

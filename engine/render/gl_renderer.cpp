@@ -46,7 +46,9 @@ class GLRenderer : public Renderer {
 public:
     GLRenderer() {
         g_gl_generation++;
-        programs_ok_ = gl_build_programs(programs_);
+        // Each program is linked when first drawn with (the driver keeps a megabyte or more a
+        // program): low quality never links the shadow's and the glow's. The sky is always drawn.
+        programs_ok_ = program(Prog::Sky).id != 0;
         glGenBuffers(1, &instance_stream_);
         glGenVertexArrays(1, &particle_vao_);
         glGenBuffers(1, &particle_quad_);
@@ -83,7 +85,15 @@ public:
 
 private:
     Program programs_[int(Prog::Count)];
+    bool program_tried_[int(Prog::Count)] = {};
     bool programs_ok_ = false;
+    const Program& program(Prog p) {
+        if (!program_tried_[int(p)]) {
+            program_tried_[int(p)] = true;
+            if (!gl_build_program(p, gl_lit_features(p), programs_[int(p)])) programs_[int(p)].id = 0;
+        }
+        return programs_[int(p)];
+    }
     RenderTargets targets_;
     RenderList list_;
     RenderStats stats_;
@@ -186,7 +196,7 @@ const Program& GLRenderer::use(Prog p, uint32_t features) {
             return v.program;
         }
     }
-    const Program& prog = programs_[int(p)];
+    const Program& prog = program(p);
     glUseProgram(prog.id);
     if (prog_frame_[int(p)] != frame_) {
         prog_frame_[int(p)] = frame_;
@@ -458,7 +468,7 @@ void GLRenderer::draw_batch(const Program& p, const DrawBatch& b, bool shadow, G
         const glm::mat4 identity(1.0f);
         glUniformMatrix4fv(p.loc[U_BASE], 1, GL_FALSE, glm::value_ptr(identity));
     }
-    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, (const void*)(size_t(first) * sizeof(uint32_t)),
+    glDrawElementsInstanced(GL_TRIANGLES, count, g->index_type(), (const void*)(size_t(first) * g->index_bytes()),
                             instances);
     stats_.draw_calls++;
     stats_.triangles += int64_t(count / 3) * instances;
@@ -579,7 +589,7 @@ void GLRenderer::shadow_pass() {
     const Prog progs[5] = {Prog::Depth, Prog::DepthBaked, Prog::DepthFoliage, Prog::DepthFoliageBaked,
                            Prog::DepthParts};
     for (Prog prog_id : progs) {
-        const Program& p = programs_[int(prog_id)];
+        const Program& p = program(prog_id);
         bool bound = false;
         for (const std::vector<DrawBatch>* list : {&list_.opaque, &list_.shadow_casters}) {
             auto casts = [&](const DrawBatch& b) {
@@ -776,7 +786,7 @@ void GLRenderer::glow_and_composite(GLint target_fbo) {
     glDisable(GL_BLEND);
     bool glow = glow_wanted();
     if (glow) {
-        const Program& bright = programs_[int(Prog::Bright)];
+        const Program& bright = program(Prog::Bright);
         glUseProgram(bright.id);
         glBindFramebuffer(GL_FRAMEBUFFER, targets_.glow_fbo[0]);
         glViewport(0, 0, targets_.glow_w[0], targets_.glow_h[0]);
@@ -787,7 +797,7 @@ void GLRenderer::glow_and_composite(GLint target_fbo) {
         glUniform4f(bright.loc[U_THRESHOLD], env.glow_threshold, 0, 0, 0);
         gl_draw_fullscreen(targets_);
         stats_.draw_calls++;
-        const Program& down = programs_[int(Prog::Down)];
+        const Program& down = program(Prog::Down);
         glUseProgram(down.id);
         for (int i = 1; i < GLOW_LEVELS; i++) {
             glBindFramebuffer(GL_FRAMEBUFFER, targets_.glow_fbo[i]);
@@ -798,7 +808,7 @@ void GLRenderer::glow_and_composite(GLint target_fbo) {
             stats_.draw_calls++;
         }
         // Back up the chain, each level adding the blurred one below it.
-        const Program& upp = programs_[int(Prog::Up)];
+        const Program& upp = program(Prog::Up);
         glUseProgram(upp.id);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE);
@@ -815,7 +825,7 @@ void GLRenderer::glow_and_composite(GLint target_fbo) {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fbo));
     glViewport(0, 0, out_width_, out_height_);
     const bool edges = wants_edge_filter(env.msaa_samples, targets_.samples);
-    const Program& comp = programs_[int(edges ? Prog::CompositeEdges : Prog::Composite)];
+    const Program& comp = program(edges ? Prog::CompositeEdges : Prog::Composite);
     glUseProgram(comp.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets_.hdr_color);

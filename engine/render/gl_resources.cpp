@@ -132,8 +132,15 @@ void gl_upload_vertices(GpuMesh& g, const std::vector<float>& data, const std::v
         glVertexAttribDivisor(GLuint(a), 1);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    g.short_indices = data.size() / VERTEX_FLOATS <= 65536;
+    if (g.short_indices) {
+        const std::vector<uint16_t> narrow(indices.begin(), indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(narrow.size() * sizeof(uint16_t)), narrow.data(),
+                     GL_STATIC_DRAW);
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+    }
     glBindVertexArray(0);
     g.index_count = GLsizei(indices.size());
 }

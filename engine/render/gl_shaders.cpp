@@ -836,12 +836,6 @@ bool gl_build_program(Prog prog, uint32_t features, Program& out) {
     return link(out, vs, fs, r->name);
 }
 
-bool gl_build_programs(Program (&out)[int(Prog::Count)]) {
-    bool all = true;
-    for (const Recipe& r : RECIPES) all = gl_build_program(r.prog, r.features, out[int(r.prog)]) && all;
-    return all;
-}
-
 void gl_delete_programs(Program (&programs)[int(Prog::Count)]) {
     for (Program& p : programs) {
         if (p.id) glDeleteProgram(p.id);

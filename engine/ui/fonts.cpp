@@ -259,6 +259,11 @@ void UiFonts::release_built_copies() {
             cfg.FontDataSize = 0;
         }
     atlas->ClearTexData();
+    // Ours too: the files, the open emoji face and the decoded emoji. A rebuild reads them again,
+    // and one at a new scale would decode new sizes anyway.
+    for (auto* file : {&regular_ttf_, &bold_ttf_, &math_ttf_, &symbols_ttf_}) std::vector<uint8_t>().swap(*file);
+    emoji_font_.reset();
+    emoji_cache_.clear();
 }
 
 void UiFonts::rebuild(const std::vector<Want>& sizes, bool emoji_later) {

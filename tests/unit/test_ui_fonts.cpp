@@ -124,4 +124,46 @@ TEST(UiFontAtlas, EmojiDrawnInOverFramesEndAsDrawnAtOnce) {
     }
 }
 
+// The pixels of one letter at 18 px.
+std::vector<unsigned char> glyph_pixels(ImWchar c) {
+    ImFont* f = UiFonts::get().font(18, false);
+    const ImFontGlyph* g = f ? f->FindGlyphNoFallback(c) : nullptr;
+    if (!g) return {};
+    unsigned char* pixels = nullptr;
+    int tw = 0, th = 0;
+    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &tw, &th);
+    std::vector<unsigned char> out;
+    for (int y = int(g->V0 * th); y < int(g->V1 * th); y++)
+        for (int x = int(g->U0 * tw); x < int(g->U1 * tw); x++)
+            out.insert(out.end(), pixels + (y * tw + x) * 4, pixels + (y * tw + x) * 4 + 4);
+    return out;
+}
+
+// Once the texture holds the atlas, the files, the emoji face and the decoded emoji go; a later
+// build (a new window scale, then back) reads them again and bakes the same glyphs.
+TEST(UiFontAtlas, ARebuildAfterTheCopiesWentBakesTheSame) {
+    if (read_bytes("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf").size() < 100000 ||
+        read_bytes("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf").size() < 100000)
+        GTEST_SKIP() << "the Noto fonts are not installed";
+    if (!ImGui::GetCurrentContext()) ImGui::CreateContext();
+    UiFonts& fonts = UiFonts::get();
+    fonts.use_font_dir("");
+    const std::string text = "Api \xF0\x9F\x94\xA5 kayu \xE2\x86\x92 tenda";
+    fonts.prebuild(text, {{18, false}, {24, true}});
+    ASSERT_TRUE(fonts.prepare(1.0f, false));
+    const std::vector<unsigned char> emoji = first_emoji_pixels(), letter = glyph_pixels('K'),
+                                     arrow = glyph_pixels(0x2192);
+    ASSERT_FALSE(emoji.empty());
+    ASSERT_FALSE(letter.empty());
+    ASSERT_FALSE(arrow.empty()) << "the arrow comes from the merged symbol font";
+    fonts.release_built_copies();
+
+    ASSERT_TRUE(fonts.prepare(2.0f, false));
+    fonts.release_built_copies();
+    ASSERT_TRUE(fonts.prepare(1.0f, false));
+    EXPECT_EQ(first_emoji_pixels(), emoji);
+    EXPECT_EQ(glyph_pixels('K'), letter);
+    EXPECT_EQ(glyph_pixels(0x2192), arrow);
+}
+
 }  // namespace
