@@ -321,10 +321,17 @@ MeshPtr mesh_cylinder(float top_radius, float bottom_radius, float height, int r
 MeshPtr mesh_sphere(float radius, float height, int radial_segments, int rings) {
     float args[] = {radius, height, float(radial_segments), float(rings)};
     MeshPtr m = cached("sphere", int(std::size(args)), make_sphere, args);
-    // Half the facets, then half again: each about a pixel off the true outline from its distance on.
+    // Half the facets, then half again, and a small sphere two segments fewer: each about a pixel
+    // off the true outline from its distance on. The sun's shadow keeps the halved ones: a few
+    // facets fewer would show in its outline.
     if (!m->lod && radial_segments >= 12 && rings >= 6) {
         m->lod = mesh_sphere(radius, height, radial_segments / 2, rings / 2);
         m->lod_distance = facet_lod_distance(std::max(radius, height * 0.5f), radial_segments / 2);
+    } else if (!m->lod && radial_segments >= 6 && rings >= 3) {
+        const int fewer = radial_segments - 2;
+        m->lod = mesh_sphere(radius, height, fewer, std::max(2, fewer / 2));
+        m->lod_distance = facet_lod_distance(std::max(radius, height * 0.5f), fewer);
+        m->lod->far_only = true;
     }
     return m;
 }
