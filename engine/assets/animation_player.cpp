@@ -1,5 +1,7 @@
 // The animation player: named clips of node tracks, sampled linearly (slerp) or by step, and CPU skinning.
 #include "engine/assets/skin.h"
+#include "engine/render/view_cull.h"
+#include "engine/scene/camera3d.h"
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
@@ -34,6 +36,8 @@ bool AnimationPlayer::play(const std::string& name, bool loop) {
     for (const Animation& a : animations)
         if (a.name == name) found = &a;
     if (!found) return false;
+    // bones the new clip does not drive keep what the old one last gave them
+    if (stale_ && anim_) pose_tracks();
     anim_ = found;
     current_ = name;
     loop_ = loop;
@@ -56,14 +60,19 @@ bool AnimationPlayer::play(const std::string& name, bool loop) {
         target.sorted = std::is_sorted(t.times.begin(), t.times.end());
     }
     frees_seen_ = SceneTree::get().frees();
-    apply_pose();
+    pose_or_wait();
     return true;
 }
 
 void AnimationPlayer::stop() { playing_ = false; }
 
 void AnimationPlayer::advance(float delta) {
-    if (!playing_ || !anim_ || !(delta >= 0.0f)) return;
+    if (!playing_) {
+        // a clip that ended out of view still owes its last pose
+        if (stale_ && anim_) pose_or_wait();
+        return;
+    }
+    if (!anim_ || !(delta >= 0.0f)) return;
     time_ += delta;
     if (time_ > anim_->length) {
         if (loop_ && anim_->length > 0) time_ = std::fmod(time_, anim_->length);
@@ -72,7 +81,123 @@ void AnimationPlayer::advance(float delta) {
             playing_ = false;
         }
     }
-    apply_pose();
+    pose_or_wait();
+}
+
+namespace {
+
+// The camera that models are posed for, and what it sees this frame.
+struct PoseView {
+    const Camera3D* camera = nullptr;
+    uint64_t id = 0;
+    uint64_t frame = UINT64_MAX;  // the scene's frame the view below was taken in
+    bool live = false;
+    const Node* scene = nullptr;  // the top of the camera's tree
+    Frustum frustum;
+};
+
+PoseView& pose_view() {
+    static PoseView view;
+    return view;
+}
+
+// Metres beyond a model's own reach still counted as in view: its shadow falls that far.
+constexpr float SHADOW_ROOM = 3.0f;
+
+float largest_scale(const Node3D& n) {
+    return std::max({std::fabs(n.scale.x), std::fabs(n.scale.y), std::fabs(n.scale.z)});
+}
+
+// How far from n's origin, in n's space, the meshes below it reach as they stand.
+float mesh_reach(const Node& n, const glm::mat4& to_top) {
+    float reach = 0.0f;
+    for (int i = 0; i < n.child_count(); i++) {
+        const Node* c = n.child(i);
+        if (!c->is_3d()) continue;
+        const glm::mat4 m = to_top * static_cast<const Node3D*>(c)->local_transform();
+        if (const auto* mi = dynamic_cast<const MeshInstance3D*>(c); mi && mi->mesh) {
+            const glm::vec3 lo = mi->mesh->aabb_min, hi = mi->mesh->aabb_max;
+            for (int k = 0; k < 8; k++) {
+                const glm::vec3 corner(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
+                reach = std::max(reach, glm::length(glm::vec3(m * glm::vec4(corner, 1.0f))));
+            }
+        }
+        reach = std::max(reach, mesh_reach(*c, m));
+    }
+    return reach;
+}
+
+}  // namespace
+
+void AnimationPlayer::set_view_camera(const Camera3D* camera) {
+    PoseView& v = pose_view();
+    v.camera = camera;
+    v.id = camera ? camera->id() : 0;
+    v.frame = UINT64_MAX;
+}
+
+bool AnimationPlayer::in_view() {
+    PoseView& v = pose_view();
+    if (!v.camera) return true;
+    SceneTree& tree = SceneTree::get();
+    if (v.frame != tree.frames()) {
+        v.frame = tree.frames();
+        v.live = tree.find_by_id(v.id) == v.camera;
+        if (!v.live) return true;
+        const glm::mat4 view = glm::inverse(v.camera->global_transform());
+        v.frustum.from(v.camera->projection_matrix(Camera3D::view_aspect) * view);
+        v.scene = v.camera;
+        while (v.scene->parent()) v.scene = v.scene->parent();
+    }
+    if (!v.live) return true;
+    Node* base = parent();
+    if (!base || !base->is_3d()) return true;
+    if (rest_reach_ < 0.0f) {
+        // limbs swing past where they stand at rest
+        rest_reach_ = mesh_reach(*base, glm::mat4(1.0f)) * 1.5f + 0.5f;
+    }
+    if (chain_seen_ != tree.changes() || chain_[0] != base) {
+        // the nodes the model hangs from, kept while the tree keeps its shape, so that each frame
+        // reads their places without following the parents one by one
+        chain_seen_ = tree.changes();
+        chain_len_ = 0;
+        const Node* top = base;
+        for (const Node* n = base; n; n = n->parent()) {
+            top = n;
+            if (!n->is_3d()) continue;
+            if (chain_len_ == chain_.size()) {
+                top = nullptr;  // hung too deep to follow: posed every frame
+                break;
+            }
+            chain_[chain_len_++] = static_cast<const Node3D*>(n);
+        }
+        chain_top_ = top;
+    }
+    // a model outside the camera's scene is not what it shows
+    if (chain_top_ != v.scene) return true;
+    // A sphere holding the model, carried up to the scene without a matrix: each turned or scaled
+    // node on the way keeps what is below it within its scale times the reach.
+    glm::vec3 centre(0.0f);
+    float reach = rest_reach_;
+    for (size_t k = 0; k < chain_len_; k++) {
+        const Node3D& m = *chain_[k];
+        if (m.rotation == Vector3(0.0f) && m.scale == Vector3(1.0f)) {
+            centre += m.position;
+            continue;
+        }
+        reach = largest_scale(m) * (glm::length(centre) + reach);
+        centre = m.position;
+    }
+    return v.frustum.sees(centre, reach + SHADOW_ROOM);
+}
+
+void AnimationPlayer::pose_or_wait() {
+    if (in_view()) {
+        apply_pose();
+        stale_ = false;
+    } else {
+        stale_ = true;
+    }
 }
 
 namespace {
@@ -156,6 +281,12 @@ glm::vec3 node_rotation_of(glm::vec4 xyzw) {
 
 void AnimationPlayer::apply_pose() {
     if (!anim_) return;
+    pose_tracks();
+    for (auto& s : skins)
+        if (s) skin_apply(*s);
+}
+
+void AnimationPlayer::pose_tracks() {
     SceneTree& tree = SceneTree::get();
     if (frees_seen_ != tree.frees()) {
         // some node was freed: forget the targets among them (an id is never given twice)
@@ -185,8 +316,6 @@ void AnimationPlayer::apply_pose() {
             else n->scale = v;
         }
     }
-    for (auto& s : skins)
-        if (s) skin_apply(*s);
 }
 
 bool skin_apply(AnimationPlayer::Skin& s) {

@@ -1,6 +1,7 @@
 // glTF 2.0 models (.glb, .gltf) as Node3D trees, with their animations in an AnimationPlayer child.
 #pragma once
 #include "engine/scene/node3d.h"
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +22,8 @@ struct SlerpSpan {
 // A rotation key's quaternion (xyzw, normalized here) as Node3D's angles (pitch, yaw, roll): the
 // same bits as glm::extractEulerAngleYXZ of its matrix.
 glm::vec3 node_rotation_of(glm::vec4 xyzw);
+
+class Camera3D;
 
 class AnimationPlayer : public Node {
 public:
@@ -79,8 +82,18 @@ public:
     struct Skin;
     std::vector<std::shared_ptr<Skin>> skins;
 
+    // The camera whose scene's models pose only while it can see them (with room for their shadows):
+    // one out of view keeps its clock and is posed again, the same bits, when it comes into view.
+    // With none (or once it is freed) every model poses every frame.
+    static void set_view_camera(const Camera3D* camera);
+    // Whether the last pose was skipped out of view (the model then stands as it was).
+    bool pose_waiting() const { return stale_; }
+
 private:
     void apply_pose();
+    void pose_tracks();
+    bool in_view();
+    void pose_or_wait();
     // What a track of the current animation drives, and what it keeps between poses: the key it
     // was last between and, for a rotation, that span's slerp terms.
     struct Target {
@@ -97,6 +110,12 @@ private:
     std::string current_;
     bool playing_ = false, loop_ = true;
     float time_ = 0;
+    bool stale_ = false;  // a pose was skipped out of view
+    float rest_reach_ = -1.0f;  // how far the model's meshes reach from its root at rest, once known
+    std::array<const Node3D*, 8> chain_{};  // the model's root and the Node3Ds above it
+    size_t chain_len_ = 0;
+    const Node* chain_top_ = nullptr;  // the top of its tree
+    uint64_t chain_seen_ = 0;  // the tree's changes() when the chain was found
 };
 
 // Loads a model; null (with one console line) when the file is missing or broken. A file is parsed

@@ -43,6 +43,8 @@ MeshPtr mesh_plane(glm::vec2 size, int subdivide_w = 0, int subdivide_d = 0);
 MeshPtr mesh_torus(float inner_radius, float outer_radius, int rings = 24, int ring_segments = 12);
 MeshPtr mesh_prism(glm::vec3 size, float left_to_right = 0.5f);  // triangular cross-section in XY
 void mesh_cache_clear();
+// How many meshes the cache holds: those in use, and a bounded number of others kept for reuse.
+size_t mesh_cache_size();
 
 // Level of detail. mesh_cluster merges the vertices within each cube of `cell` (a vertex keeps its
 // normal, uv and colour) and drops the triangles that collapse. mesh_add_lod gives a mesh of at

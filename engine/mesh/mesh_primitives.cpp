@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -123,6 +125,31 @@ std::map<ExactKey, MeshPtr>& exact_cache() {
     return meshes;
 }
 
+// Meshes kept for later requests beyond those still in use. Worlds made one after another each ask
+// for a few sizes of their own (the cave's stalagmites): without a bound they would pile up.
+constexpr size_t KEPT_UNUSED = 1024;
+size_t next_sweep = KEPT_UNUSED;
+
+// Drops the meshes that only the caches hold (a stand-in goes once the mesh it served has gone). A
+// mesh still drawn keeps its entries, so asking again gives the very mesh in use; one dropped is made
+// again from the arguments that ask for it next, as in a fresh run.
+void sweep_unused() {
+    auto& c = cache();
+    auto& e = exact_cache();
+    for (bool dropped = true; dropped;) {
+        std::unordered_map<const Mesh*, long> held;
+        for (const auto& kv : c) held[kv.second.get()]++;
+        for (const auto& kv : e) held[kv.second.get()]++;
+        std::unordered_set<const Mesh*> unused;
+        for (const auto& kv : c)
+            if (kv.second.use_count() == held[kv.second.get()]) unused.insert(kv.second.get());
+        dropped = !unused.empty();
+        std::erase_if(c, [&](const auto& kv) { return unused.count(kv.second.get()) > 0; });
+        std::erase_if(e, [&](const auto& kv) { return unused.count(kv.second.get()) > 0; });
+    }
+    next_sweep = std::max(KEPT_UNUSED, 2 * std::max(c.size(), e.size()));
+}
+
 MeshPtr cached(const char* kind, int count, MeshPtr (*make)(const float*), const float* args) {
     ExactKey exact{kind, {}};
     for (int i = 0; i < count; i++) std::memcpy(&exact.bits[size_t(i)], &args[i], sizeof(float));
@@ -134,6 +161,7 @@ MeshPtr cached(const char* kind, int count, MeshPtr (*make)(const float*), const
     MeshPtr mesh = it != c.end() ? it->second : make(args);
     if (it == c.end()) c[key] = mesh;
     e[exact] = mesh;
+    if (std::max(c.size(), e.size()) > next_sweep) sweep_unused();
     return mesh;
 }
 
@@ -293,10 +321,17 @@ MeshPtr mesh_cylinder(float top_radius, float bottom_radius, float height, int r
 MeshPtr mesh_sphere(float radius, float height, int radial_segments, int rings) {
     float args[] = {radius, height, float(radial_segments), float(rings)};
     MeshPtr m = cached("sphere", int(std::size(args)), make_sphere, args);
-    // Half the facets, then half again: each about a pixel off the true outline from its distance on.
+    // Half the facets, then half again, and a small sphere two segments fewer: each about a pixel
+    // off the true outline from its distance on. The sun's shadow keeps the halved ones: a few
+    // facets fewer would show in its outline.
     if (!m->lod && radial_segments >= 12 && rings >= 6) {
         m->lod = mesh_sphere(radius, height, radial_segments / 2, rings / 2);
         m->lod_distance = facet_lod_distance(std::max(radius, height * 0.5f), radial_segments / 2);
+    } else if (!m->lod && radial_segments >= 6 && rings >= 3) {
+        const int fewer = radial_segments - 2;
+        m->lod = mesh_sphere(radius, height, fewer, std::max(2, fewer / 2));
+        m->lod_distance = facet_lod_distance(std::max(radius, height * 0.5f), fewer);
+        m->lod->far_only = true;
     }
     return m;
 }
@@ -329,4 +364,7 @@ MeshPtr mesh_prism(glm::vec3 size, float left_to_right) {
 void mesh_cache_clear() {
     cache().clear();
     exact_cache().clear();
+    next_sweep = KEPT_UNUSED;
 }
+
+size_t mesh_cache_size() { return std::max(cache().size(), exact_cache().size()); }

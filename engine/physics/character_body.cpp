@@ -38,6 +38,8 @@ struct Mover {
         bool met_floor = false;
         for (int iter = 0; iter < MAX_ITERATIONS; ++iter) {
             bool pushed = false;
+            int contacts = 0;
+            bool only_ground = true;  // every contact a floor of a height grid
             for (CollisionShape3D* s : *shapes) {
                 Contact k;
                 if (!capsule_contact(*s, capsule(pos), SKIN, &k) || !finite3(k.normal) || !std::isfinite(k.depth))
@@ -47,6 +49,8 @@ struct Mover {
                 if (k.depth <= 0.0f && !into) continue;  // touching but moving away (a jump)
                 hit = true;
                 bool is_floor = n.y >= cos_floor;
+                contacts++;
+                if (!is_floor || s->shape != CollisionShape3D::Shape::HeightGrid) only_ground = false;
                 glm::vec3 nh(n.x, 0, n.z);
                 float nh_len = glm::length(nh);
                 // a steep face met while standing is a wall: it pushes and stops sideways only,
@@ -73,7 +77,9 @@ struct Mover {
                 }
                 if (k.depth > 1e-5f) pushed = true;
             }
-            if (!pushed) break;
+            // Lifted straight out of the ground alone, the body now touches it: another pass would
+            // only measure that again, a rounding's depth off (a crease's other face waits a step).
+            if (!pushed || (contacts == 1 && only_ground)) break;
         }
         return met_floor;
     }

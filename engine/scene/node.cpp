@@ -248,6 +248,7 @@ void SceneTree::collect_hooked(Node* n, const Node* keep) {
 }
 
 void SceneTree::run_frame_hooks(Node* root, double delta) {
+    frames_++;
     if (!root || root->hooks_below_ == 0) return;
     // The hooked nodes in tree order, gathered again only after the tree changed: the walk
     // then touches no node without a hook.

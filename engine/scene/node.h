@@ -146,6 +146,8 @@ public:
     // Moves with every change of the tree's shape: a child added, removed or moved, a node renamed,
     // freed, or its hook set or cleared. While it stands still, every path finds what it found.
     uint64_t changes() const;
+    // How many times the frame hooks were run: the frame that work done once a frame belongs to.
+    uint64_t frames() const { return frames_; }
 
 private:
     friend class Node;
@@ -156,6 +158,7 @@ private:
         registry_;
     uint64_t next_id_ = 1;
     uint64_t frees_ = 0;
+    uint64_t frames_ = 0;
     void register_node(Node* n);
     void unregister_node(Node* n);
     // The frame's hooked nodes under hooked_root_ in tree order, as of tree change hooked_seen_.

@@ -1,4 +1,5 @@
 // The controller's scene: world groups, player, camera, sun, environment, sound players, UI tree.
+#include "engine/assets/model.h"
 #include "engine/audio/audio.h"
 #include "engine/mesh/mesh.h"
 #include "engine/physics/physics.h"
@@ -29,6 +30,8 @@ void MainSurvival::_build_scene() {
     player->position = Vector3(20.0f, 1.0f, 22.0f);
     camera = make_child<Camera3D>("Camera3D");
     camera->look_at_from(player->position + Vector3(0.0f, 11.5f, 10.2f), player->position + Vector3(0.0f, 0.9f, 0.0f));
+    // what this camera cannot see is not posed until it can
+    AnimationPlayer::set_view_camera(camera);
 
     sun_light = make_child<Light3D>("SunLight", Light3D::Kind::Directional);
     sun_light->rotation = Vector3(-1.0f, 0.6f, 0.0f);

@@ -98,6 +98,42 @@ TEST(MeshPrimitives, CacheSharesMeshesBySameParameters) {
     EXPECT_NE(a, mesh_box({1.0f, 2.0f, 3.0f}));
 }
 
+// Worlds made one after another each ask for sizes of their own: the cache drops the meshes nobody
+// holds once it is full, keeps every one still in use (asking again gives that very mesh, stand-ins
+// included), and a dropped mesh is made again with the same vertices.
+TEST(MeshPrimitives, CacheStaysBoundedAndKeepsWhatIsInUse) {
+    mesh_cache_clear();
+    const MeshPtr first_box = mesh_box({0.25f, 0.5f, 0.75f});
+    const std::vector<glm::vec3> first_box_vertices = first_box->positions;
+    std::vector<MeshPtr> held;
+    size_t most = 0;
+    for (int i = 0; i < 6000; i++) {
+        const float r = 0.1f + 0.0001f * float(i);
+        MeshPtr m = i % 3 == 0 ? mesh_cylinder(r, 2.0f * r, 1.0f, 16) : mesh_box({r, 1.0f, 1.0f});
+        if (i % 500 == 0) held.push_back(m);
+        most = std::max(most, mesh_cache_size());
+    }
+    EXPECT_LE(most, size_t(3000)) << "the cache grows with every size ever asked for";
+    for (size_t k = 0; k < held.size(); k++) {
+        const float r = 0.1f + 0.0001f * float(k * 500);
+        MeshPtr again = k % 3 == 0 ? mesh_cylinder(r, 2.0f * r, 1.0f, 16) : mesh_box({r, 1.0f, 1.0f});
+        EXPECT_EQ(again, held[k]) << k;
+        if (k % 3 == 0) {
+            ASSERT_TRUE(held[k]->lod);
+            EXPECT_EQ(mesh_cylinder(r, 2.0f * r, 1.0f, 8), held[k]->lod) << "a stand-in in use stays in use";
+        }
+    }
+    const MeshPtr box_again = mesh_box({0.25f, 0.5f, 0.75f});
+    EXPECT_EQ(box_again, first_box);
+    const std::weak_ptr<Mesh> dropped = mesh_box({0.5f, 0.5f, 0.75f});
+    const std::vector<glm::vec3> dropped_vertices = mesh_box({0.5f, 0.5f, 0.75f})->positions;
+    for (int i = 0; i < 4000; i++) mesh_box({1.0f + 0.001f * float(i), 2.0f, 2.0f});
+    EXPECT_TRUE(dropped.expired()) << "an unused mesh is let go";
+    EXPECT_EQ(mesh_box({0.5f, 0.5f, 0.75f})->positions, dropped_vertices);
+    EXPECT_EQ(first_box->positions, first_box_vertices);
+    mesh_cache_clear();
+}
+
 // A square pyramid whose five corners are shared by its six triangles.
 MeshBuilder pyramid_builder() {
     MeshBuilder b;

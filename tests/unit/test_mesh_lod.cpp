@@ -173,11 +173,14 @@ TEST(MeshLod, RoundPrimitivesHalveTheirFacetsWhereThatIsAPixel) {
         MeshPtr mesh;
         float radius;
         std::vector<int> segments;  // of each stand-in down the chain
+        MeshPtr shadow;  // what the sun's shadow draws: a few facets fewer would show in its outline
     } cases[] = {
-        {"sphere", mesh_sphere(0.5f, 1.0f, 24, 12), 0.5f, {12, 6}},
-        {"small sphere", mesh_sphere(0.2f, 0.4f, 8, 4), 0.2f, {}},
-        {"cylinder", mesh_cylinder(0.1f, 0.3f, 2.0f, 16, 1), 0.3f, {8}},
-        {"capsule", mesh_capsule(0.4f, 1.8f, 16, 8), 0.4f, {8}},
+        {"sphere", mesh_sphere(0.5f, 1.0f, 24, 12), 0.5f, {12, 6, 4}, mesh_sphere(0.5f, 1.0f, 6, 3)},
+        {"small sphere", mesh_sphere(0.2f, 0.4f, 8, 4), 0.2f, {6, 4}, mesh_sphere(0.2f, 0.4f, 8, 4)},
+        {"smaller sphere", mesh_sphere(0.1f, 0.2f, 6, 3), 0.1f, {4}, mesh_sphere(0.1f, 0.2f, 6, 3)},
+        {"tiny sphere", mesh_sphere(0.1f, 0.2f, 5, 2), 0.1f, {}, mesh_sphere(0.1f, 0.2f, 5, 2)},
+        {"cylinder", mesh_cylinder(0.1f, 0.3f, 2.0f, 16, 1), 0.3f, {8}, mesh_cylinder(0.1f, 0.3f, 2.0f, 8, 1)},
+        {"capsule", mesh_capsule(0.4f, 1.8f, 16, 8), 0.4f, {8}, mesh_capsule(0.4f, 1.8f, 8, 4)},
     };
     for (const Case& c : cases) {
         const Mesh* m = c.mesh.get();
@@ -190,6 +193,7 @@ TEST(MeshLod, RoundPrimitivesHalveTheirFacetsWhereThatIsAPixel) {
             m = m->lod.get();
         }
         EXPECT_EQ(m->lod, nullptr) << c.name;
+        EXPECT_EQ(&mesh_coarsest(*c.mesh), c.shadow.get()) << c.name;
     }
 }
 

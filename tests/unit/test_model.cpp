@@ -1,6 +1,7 @@
 // glTF loading: the fixture's hierarchy, mesh, material and animations; missing and broken files.
 #include "engine/assets/model.h"
 #include "glb_writer.h"
+#include "engine/scene/camera3d.h"
 #include "engine/scene/visual_nodes.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -391,4 +392,117 @@ TEST(Model, AFileThatFailsWarnsAtEveryLoad) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(count_lines(err), 3) << err;
     }
+}
+
+namespace {
+
+// Two instances of one rig: a bone turned by both clips, a tail turned by "Swing" only, and a
+// skinned sheet lifted by "Lift".
+struct Rig {
+    Node3D* root = nullptr;
+    AnimationPlayer* player = nullptr;
+    Node3D *bone = nullptr, *tail = nullptr;
+    MeshInstance3D* sheet = nullptr;
+};
+
+Rig make_rig(Node* parent, const std::string& skinned_path) {
+    using Track = AnimationPlayer::Track;
+    auto key = [](float deg, glm::vec3 axis) { return xyzw(glm::angleAxis(glm::radians(deg), axis)); };
+    const glm::vec3 up(0, 1, 0), slant = glm::normalize(glm::vec3(1, 1, 0.3f));
+    Rig r;
+    r.root = parent->add_child(load_model(skinned_path));
+    r.player = r.root->get_node_as<AnimationPlayer>("AnimationPlayer");
+    r.bone = r.root->get_node_as<Node3D>("Bone");
+    r.tail = r.root->make_child<Node3D>("Tail");
+    r.sheet = r.root->get_node_as<MeshInstance3D>("Skinned/Sheet");
+    AnimationPlayer::Animation swing{"Swing", 1.0f, {}};
+    swing.tracks.push_back(
+        {"Bone", Track::Kind::Rotation, {0.0f, 0.4f, 1.0f}, {key(0, up), key(70, slant), key(0, up)}});
+    swing.tracks.push_back(
+        {"Tail", Track::Kind::Rotation, {0.0f, 0.5f, 1.0f}, {key(5, up), key(-80, slant), key(5, up)}});
+    swing.tracks.push_back({"Bone", Track::Kind::Translation, {0.0f, 1.0f}, {glm::vec4(0), glm::vec4(0, 1, 0, 0)}});
+    AnimationPlayer::Animation nod{"Nod", 0.8f, {}};
+    nod.tracks.push_back({"Bone", Track::Kind::Rotation, {0.0f, 0.8f}, {key(-20, slant), key(40, up)}});
+    r.player->animations.push_back(swing);
+    r.player->animations.push_back(nod);
+    return r;
+}
+
+bool same_pose(const Rig& a, const Rig& b) {
+    const auto& pa = a.sheet->mesh->positions;
+    const auto& pb = b.sheet->mesh->positions;
+    return same_bits(a.bone->rotation, b.bone->rotation) && same_bits(a.bone->position, b.bone->position) &&
+        same_bits(a.tail->rotation, b.tail->rotation) && pa.size() == pb.size() &&
+        std::memcmp(pa.data(), pb.data(), pa.size() * sizeof pa[0]) == 0;
+}
+
+}  // namespace
+
+// A model the camera cannot see keeps its clock but is not posed; in view again it stands exactly as
+// one posed every frame would: clips switched out of view (a bone the new clip leaves alone keeps the
+// old clip's last turn), a clip that ended out of view, its skinned mesh. A model of another scene,
+// and every model once the camera is gone, pose every frame.
+TEST(Model, AModelOutOfViewIsPosedOnceItComesIntoView) {
+    const std::string skinned = testing::TempDir() + "/culled_rig.glb";
+    write_skinned_glb(skinned, 2.0f);
+    Node3D scene("Scene"), elsewhere("Elsewhere");
+    auto* camera = scene.make_child<Camera3D>("Camera");
+    camera->look_at_from(Vector3(0, 2, 10), Vector3(0, 0, 0));
+    AnimationPlayer::set_view_camera(camera);
+    const Vector3 in_front(0, 0, 0), behind(0, 0, 40);
+    Rig seen = make_rig(&scene, skinned), hidden = make_rig(&scene, skinned), always = make_rig(&elsewhere, skinned);
+    hidden.root->position = behind;
+    hidden.root->rotation.y = 0.7f;
+    always.root->position = behind;
+    always.root->rotation.y = 0.7f;
+    const glm::vec3 tail_at_rest = hidden.tail->rotation;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; i++) {
+            SceneTree::get().run_frame_hooks(&scene, 1.0f / 60.0f);
+            SceneTree::get().run_frame_hooks(&elsewhere, 1.0f / 60.0f);
+        }
+    };
+    auto play_all = [&](const char* clip, bool loop) {
+        for (Rig* r : {&seen, &hidden, &always}) ASSERT_TRUE(r->player->play(clip, loop));
+    };
+    auto bring_in = [&](Rig& r, Vector3 at) {
+        r.root->position = at;
+        always.root->position = at;
+        frames(1);
+    };
+
+    play_all("Swing", true);
+    frames(20);
+    EXPECT_FALSE(seen.player->pose_waiting());
+    EXPECT_FALSE(always.player->pose_waiting()) << "a model of another scene is always posed";
+    EXPECT_TRUE(hidden.player->pose_waiting());
+    EXPECT_TRUE(same_bits(hidden.tail->rotation, tail_at_rest)) << "out of view, nothing was posed";
+    EXPECT_FALSE(same_bits(always.tail->rotation, tail_at_rest));
+
+    // in view after a switch to a clip that leaves the tail alone
+    play_all("Nod", true);
+    frames(25);
+    bring_in(hidden, in_front);
+    EXPECT_FALSE(hidden.player->pose_waiting());
+    EXPECT_TRUE(same_pose(hidden, always));
+
+    // out again through a switch back, a blend of clips at odd times, and a clip that ends out of view
+    bring_in(hidden, behind);
+    play_all("Swing", true);
+    frames(13);
+    play_all("Nod", false);
+    frames(70);
+    EXPECT_FALSE(always.player->is_playing());
+    EXPECT_TRUE(hidden.player->pose_waiting());
+    bring_in(hidden, in_front);
+    EXPECT_TRUE(same_pose(hidden, always)) << "the ended clip's last pose";
+
+    // with the camera freed every model poses again
+    bring_in(hidden, behind);
+    play_all("Swing", true);
+    scene.remove_child(camera);
+    frames(3);
+    EXPECT_FALSE(hidden.player->pose_waiting());
+    EXPECT_TRUE(same_pose(hidden, always));
+    AnimationPlayer::set_view_camera(nullptr);
 }
