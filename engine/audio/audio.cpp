@@ -123,6 +123,7 @@ std::vector<std::string> AudioSystem::take_played() {
 }
 
 void AudioSystem::record_play(const std::string& player_name) {
+    if (played_.capacity() < PLAYED_KEEP) played_.reserve(PLAYED_KEEP);  // grown once, not sound by sound
     if (played_.size() >= PLAYED_KEEP) played_.erase(played_.begin());
     played_.push_back(player_name);
 }

@@ -94,6 +94,11 @@ bool CharacterBody3D::move_and_slide(float delta) {
     if (!finite3(velocity)) velocity = glm::vec3(0.0f);
 
     static thread_local std::vector<CollisionShape3D*> found, found_snap;
+    if (found.capacity() < 64) {
+        // room for a crowd of shapes at once, so a body first meeting more of them allocates nothing
+        found.reserve(64);
+        found_snap.reserve(64);
+    }
     Mover m;
     m.shapes = &found;
     m.body = this;
