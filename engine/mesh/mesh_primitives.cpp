@@ -311,9 +311,14 @@ float facet_lod_distance(float radius, int segments) {
 MeshPtr mesh_cylinder(float top_radius, float bottom_radius, float height, int radial_segments, int rings) {
     float args[] = {top_radius, bottom_radius, height, float(radial_segments), float(rings)};
     MeshPtr m = cached("cylinder", int(std::size(args)), make_cylinder, args);
+    // As a sphere's: half the facets, and a thin one two segments fewer that the shadow leaves out.
     if (!m->lod && radial_segments >= 12) {
         m->lod = mesh_cylinder(top_radius, bottom_radius, height, radial_segments / 2, rings);
         m->lod_distance = facet_lod_distance(std::max(top_radius, bottom_radius), radial_segments / 2);
+    } else if (!m->lod && radial_segments >= 6) {
+        m->lod = mesh_cylinder(top_radius, bottom_radius, height, radial_segments - 2, rings);
+        m->lod_distance = facet_lod_distance(std::max(top_radius, bottom_radius), radial_segments - 2);
+        m->lod->far_only = true;
     }
     return m;
 }

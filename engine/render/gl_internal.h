@@ -147,7 +147,10 @@ enum Uniform {
 
 struct Program {
     GLuint id = 0;
-    GLint loc[U_COUNT];
+    GLint loc[U_COUNT];  // -1 until linked: GL ignores a uniform set at -1
+    Program() {
+        for (GLint& l : loc) l = -1;
+    }
 };
 // What a lit draw needs of its program. Each combination is a program of its own, built when first
 // drawn: a software rasteriser pays for both sides of every branch, so leaving out what a draw

@@ -46,9 +46,12 @@ class GLRenderer : public Renderer {
 public:
     GLRenderer() {
         g_gl_generation++;
-        // Each program is linked when first drawn with (the driver keeps a megabyte or more a
-        // program): low quality never links the shadow's and the glow's. The sky is always drawn.
-        programs_ok_ = program(Prog::Sky).id != 0;
+        // The driver keeps a megabyte or more a program, so the shadow's and the glow's are linked
+        // only for a quality that draws them (the first frame of it), the lit ones only where no
+        // variant stands in. What every quality draws is linked now, and must link.
+        programs_ok_ = true;
+        for (Prog p : {Prog::Sky, Prog::Sea, Prog::Ripple, Prog::Particles})
+            programs_ok_ = program(p).id && programs_ok_;
         glGenBuffers(1, &instance_stream_);
         glGenVertexArrays(1, &particle_vao_);
         glGenBuffers(1, &particle_quad_);
@@ -93,6 +96,16 @@ private:
             if (!gl_build_program(p, gl_lit_features(p), programs_[int(p)])) programs_[int(p)].id = 0;
         }
         return programs_[int(p)];
+    }
+    // On the first frame of a quality that draws shadows or glow, not when the sun or the night first
+    // asks for them: a link in the middle of play is a stall.
+    void link_for_quality(const WorldEnvironment& env) {
+        if (env.shadows_enabled)
+            for (Prog p :
+                 {Prog::Depth, Prog::DepthBaked, Prog::DepthFoliage, Prog::DepthFoliageBaked, Prog::DepthParts})
+                program(p);
+        if (env.glow_enabled)
+            for (Prog p : {Prog::Bright, Prog::Down, Prog::Up}) program(p);
     }
     RenderTargets targets_;
     RenderList list_;
@@ -590,6 +603,7 @@ void GLRenderer::shadow_pass() {
                            Prog::DepthParts};
     for (Prog prog_id : progs) {
         const Program& p = program(prog_id);
+        if (!p.id) continue;  // its failure is in the log; the rest still cast
         bool bound = false;
         for (const std::vector<DrawBatch>* list : {&list_.opaque, &list_.shadow_casters}) {
             auto casts = [&](const DrawBatch& b) {
@@ -784,7 +798,7 @@ void GLRenderer::glow_and_composite(GLint target_fbo) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    bool glow = glow_wanted();
+    bool glow = glow_wanted() && program(Prog::Bright).id && program(Prog::Down).id && program(Prog::Up).id;
     if (glow) {
         const Program& bright = program(Prog::Bright);
         glUseProgram(bright.id);
@@ -825,7 +839,9 @@ void GLRenderer::glow_and_composite(GLint target_fbo) {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fbo));
     glViewport(0, 0, out_width_, out_height_);
     const bool edges = wants_edge_filter(env.msaa_samples, targets_.samples);
-    const Program& comp = program(edges ? Prog::CompositeEdges : Prog::Composite);
+    // Without its edge filter if that one failed to link: a picture with stairs, not none.
+    const Program& comp =
+        edges && program(Prog::CompositeEdges).id ? program(Prog::CompositeEdges) : program(Prog::Composite);
     glUseProgram(comp.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets_.hdr_color);
@@ -880,6 +896,7 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     thin_band_ = thin_band(camera->fade_radius > 0.0f ? glm::length(cam_.pos - glm::vec3(camera->fade_target)) : 16.0f);
 
     const WorldEnvironment& env = list_.env ? *list_.env : default_env_;
+    link_for_quality(env);
     sun_color_ = list_.sun ? srgb_to_linear(list_.sun->color) * list_.sun->energy : glm::vec3(0.0f);
     ambient_ = srgb_to_linear(env.ambient_color) * env.ambient_energy;
     sky_top_ = srgb_to_linear(env.sky_top);

@@ -252,16 +252,11 @@ bool UiFonts::draw_in_emoji(bool can_wait) {
 void UiFonts::release_built_copies() {
     if (emoji_waiting() > 0 || built_atlas_ != ImGui::GetIO().Fonts) return;  // the pixels are still drawn into
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    for (ImFontConfig& cfg : atlas->ConfigData)
-        if (cfg.FontData && cfg.FontDataOwnedByAtlas) {
-            IM_FREE(cfg.FontData);
-            cfg.FontData = nullptr;
-            cfg.FontDataSize = 0;
-        }
+    // The pixels go; the font files stay, as the atlas's entries read them and ImGui builds an
+    // atlas without pixels again by itself (its backend does when it makes its texture anew).
     atlas->ClearTexData();
-    // Ours too: the files, the open emoji face and the decoded emoji. A rebuild reads them again,
+    // The open emoji face and the decoded emoji go too: a rebuild opens and decodes them again,
     // and one at a new scale would decode new sizes anyway.
-    for (auto* file : {&regular_ttf_, &bold_ttf_, &math_ttf_, &symbols_ttf_}) std::vector<uint8_t>().swap(*file);
     emoji_font_.reset();
     emoji_cache_.clear();
 }

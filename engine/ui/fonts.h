@@ -23,9 +23,9 @@ public:
     // Drawing them in is no rebuild: true is returned once, when they are all in the texture.
     bool prepare(float scale, bool emoji_can_wait = false);
     int emoji_waiting() const { return int(pending_emoji_.size() - next_pending_); }  // glyphs not drawn in yet
-    // Once the texture holds the whole atlas: drops the font files, the decoded emoji and the atlas's
-    // pixels (tens of megabytes), which only a rebuild needs, and a rebuild makes them again. Call
-    // outside an ImGui frame, after the upload.
+    // Once the texture holds the whole atlas: drops the atlas's pixels, the emoji face and the decoded
+    // emoji (megabytes), which only a rebuild needs, and a rebuild makes them again. The font files
+    // stay for the atlas to read. Call outside an ImGui frame, after the upload.
     void release_built_copies();
     // Everything the game can show: the characters of text (and so its emoji) at each of sizes,
     // design font sizes with bold or not. The next prepare() bakes all of it, and the 3D labels'

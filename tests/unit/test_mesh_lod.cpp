@@ -179,7 +179,9 @@ TEST(MeshLod, RoundPrimitivesHalveTheirFacetsWhereThatIsAPixel) {
         {"small sphere", mesh_sphere(0.2f, 0.4f, 8, 4), 0.2f, {6, 4}, mesh_sphere(0.2f, 0.4f, 8, 4)},
         {"smaller sphere", mesh_sphere(0.1f, 0.2f, 6, 3), 0.1f, {4}, mesh_sphere(0.1f, 0.2f, 6, 3)},
         {"tiny sphere", mesh_sphere(0.1f, 0.2f, 5, 2), 0.1f, {}, mesh_sphere(0.1f, 0.2f, 5, 2)},
-        {"cylinder", mesh_cylinder(0.1f, 0.3f, 2.0f, 16, 1), 0.3f, {8}, mesh_cylinder(0.1f, 0.3f, 2.0f, 8, 1)},
+        {"cylinder", mesh_cylinder(0.1f, 0.3f, 2.0f, 16, 1), 0.3f, {8, 6, 4}, mesh_cylinder(0.1f, 0.3f, 2.0f, 8, 1)},
+        {"thin cylinder", mesh_cylinder(0.05f, 0.04f, 1.0f, 7, 1), 0.05f, {5}, mesh_cylinder(0.05f, 0.04f, 1.0f, 7, 1)},
+        {"prism cylinder", mesh_cylinder(0.05f, 0.05f, 1.0f, 5, 1), 0.05f, {}, mesh_cylinder(0.05f, 0.05f, 1.0f, 5, 1)},
         {"capsule", mesh_capsule(0.4f, 1.8f, 16, 8), 0.4f, {8}, mesh_capsule(0.4f, 1.8f, 8, 4)},
     };
     for (const Case& c : cases) {

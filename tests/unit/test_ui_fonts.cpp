@@ -139,8 +139,8 @@ std::vector<unsigned char> glyph_pixels(ImWchar c) {
     return out;
 }
 
-// Once the texture holds the atlas, the files, the emoji face and the decoded emoji go; a later
-// build (a new window scale, then back) reads them again and bakes the same glyphs.
+// Once the texture holds the atlas, its pixels, the emoji face and the decoded emoji go; a later
+// build (a new window scale, then back) makes them again and bakes the same glyphs.
 TEST(UiFontAtlas, ARebuildAfterTheCopiesWentBakesTheSame) {
     if (read_bytes("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf").size() < 100000 ||
         read_bytes("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf").size() < 100000)
@@ -164,6 +164,15 @@ TEST(UiFontAtlas, ARebuildAfterTheCopiesWentBakesTheSame) {
     EXPECT_EQ(first_emoji_pixels(), emoji);
     EXPECT_EQ(glyph_pixels('K'), letter);
     EXPECT_EQ(glyph_pixels(0x2192), arrow);
+
+    // ImGui builds an atlas without pixels again by itself (its backend does when it makes its
+    // texture anew): its inputs must still be there.
+    fonts.release_built_copies();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(glyph_pixels('K'), letter);
 }
 
 }  // namespace
