@@ -21,7 +21,9 @@ struct Mesh {
     // A coarser stand-in that looks the same from lod_distance metres on, and in the sun's shadow.
     std::shared_ptr<Mesh> lod;
     float lod_distance = 0.0f;
-    bool far_only = false;  // a stand-in too coarse for the sun's shadow, which keeps the one before
+    // The stand-in at lod, and all after it, are too coarse for the sun's shadow, which keeps this
+    // one. A mark of the link, not of the stand-in: a cached stand-in serves several chains.
+    bool lod_far_only = false;
     std::shared_ptr<Mesh> shadow;  // a coarser shape for the sun's shadow only, where its blur hides it
     // One surface over the ground plan, nothing under it (the island's ground): a piece of it gentler
     // than the sun is high can shade nothing, so the sun's shadow leaves it out.

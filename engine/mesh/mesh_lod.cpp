@@ -129,7 +129,7 @@ bool mesh_add_lod(Mesh& m, size_t min_triangles) {
         const glm::vec3 shrink = glm::max(m.aabb_max - lod->aabb_max, lod->aabb_min - m.aabb_min);
         if (std::max({shrink.x, shrink.y, shrink.z}) > cell || surface_area(*lod) < area * 0.8f) break;
         // Past cells of a twelfth the outline moves more than the shadow's blur hides.
-        lod->far_only = parts < 12.0f;
+        tail->lod_far_only = parts < 12.0f;
         tail->lod = lod;
         tail->lod_distance = mesh_lod_distance(cell);
         tail = lod.get();
@@ -145,7 +145,7 @@ const Mesh& mesh_lod_for(const Mesh& m, float distance, float scale) {
 
 const Mesh& mesh_coarsest(const Mesh& m) {
     const Mesh* pick = &m;
-    while (pick->lod && !pick->lod->far_only) pick = pick->lod.get();
+    while (pick->lod && !pick->lod_far_only) pick = pick->lod.get();
     return pick->shadow ? *pick->shadow : *pick;
 }
 

@@ -318,7 +318,7 @@ MeshPtr mesh_cylinder(float top_radius, float bottom_radius, float height, int r
     } else if (!m->lod && radial_segments >= 6) {
         m->lod = mesh_cylinder(top_radius, bottom_radius, height, radial_segments - 2, rings);
         m->lod_distance = facet_lod_distance(std::max(top_radius, bottom_radius), radial_segments - 2);
-        m->lod->far_only = true;
+        m->lod_far_only = true;
     }
     return m;
 }
@@ -332,11 +332,11 @@ MeshPtr mesh_sphere(float radius, float height, int radial_segments, int rings) 
     if (!m->lod && radial_segments >= 12 && rings >= 6) {
         m->lod = mesh_sphere(radius, height, radial_segments / 2, rings / 2);
         m->lod_distance = facet_lod_distance(std::max(radius, height * 0.5f), radial_segments / 2);
-    } else if (!m->lod && radial_segments >= 6 && rings >= 3) {
+    } else if (!m->lod && radial_segments >= 6 && radial_segments < 12 && rings >= 3) {
         const int fewer = radial_segments - 2;
         m->lod = mesh_sphere(radius, height, fewer, std::max(2, fewer / 2));
         m->lod_distance = facet_lod_distance(std::max(radius, height * 0.5f), fewer);
-        m->lod->far_only = true;
+        m->lod_far_only = true;
     }
     return m;
 }

@@ -167,28 +167,32 @@ void MovingBatches::rebuild(Group& g, const Entry* first, const Entry* last) {
         const float scale = std::max({glm::length(glm::vec3(it.world[0])), glm::length(glm::vec3(it.world[1])),
                                       glm::length(glm::vec3(it.world[2]))});
         // As the still chunks do: what looks the same from the nearest the camera comes, from
-        // CHUNK_LOD_DISTANCE on, and in the sun's shadow. A range that would repeat the one before
-        // repeats it by index.
+        // CHUNK_LOD_DISTANCE on, and in the sun's shadow. A range that would repeat an earlier one
+        // repeats it by index (the shadow's is often the full mesh again: a small part's only
+        // stand-in may be too coarse for it).
         const Mesh* picks[3] = {&mesh_lod_for(*it.mesh, CHUNK_NEAR_DISTANCE, scale),
                                 &mesh_lod_for(*it.mesh, CHUNK_LOD_DISTANCE, scale), &mesh_coarsest(*it.mesh)};
         std::vector<uint32_t>* ranges[3] = {&indices_, &lod_indices_, &shadow_indices_};
-        size_t from = 0, to = 0;  // the previous range's share of this part
+        size_t from[3] = {}, to[3] = {};  // each range's share of this part
         for (int pass = 0; pass < 3; pass++) {
             std::vector<uint32_t>& dst_indices = *ranges[pass];
-            if (pass > 0 && picks[pass] == picks[pass - 1]) {
-                const std::vector<uint32_t>& prev = *ranges[pass - 1];
-                const size_t at = dst_indices.size();
-                dst_indices.insert(dst_indices.end(), prev.begin() + long(from), prev.begin() + long(to));
-                from = at;
-                to = dst_indices.size();
+            int same = -1;
+            for (int k = 0; k < pass && same < 0; k++)
+                if (picks[k] == picks[pass]) same = k;
+            if (same >= 0) {
+                const std::vector<uint32_t>& earlier = *ranges[same];
+                from[pass] = dst_indices.size();
+                dst_indices.insert(dst_indices.end(), earlier.begin() + long(from[same]),
+                                   earlier.begin() + long(to[same]));
+                to[pass] = dst_indices.size();
                 continue;
             }
             gl_mesh_vertices(*picks[pass], scratch_, scratch_indices_);
             const size_t n = scratch_.size() / VERTEX_FLOATS;
             const uint32_t at = uint32_t(vertices_.size() / VERTEX_FLOATS);
-            from = dst_indices.size();
+            from[pass] = dst_indices.size();
             for (uint32_t idx : scratch_indices_) dst_indices.push_back(at + idx);
-            to = dst_indices.size();
+            to[pass] = dst_indices.size();
             vertices_.resize(vertices_.size() + n * VERTEX_FLOATS);
             for (size_t v = 0; v < n; v++) {
                 const float* src = &scratch_[v * VERTEX_FLOATS];

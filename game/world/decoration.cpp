@@ -65,7 +65,8 @@ MeshPtr faces_where(const Mesh& m, Keep keep) {
 // ---- grass ------------------------------------------------------------------------------------------
 
 MeshPtr IslandTerrain::_make_grass_tuft_mesh() {
-    const Mesh& prism = *mesh_prism({0.09f, 1.15f, 0.03f});
+    const MeshPtr prism_mesh = mesh_prism({0.09f, 1.15f, 0.03f});  // held: the cache may let go of it
+    const Mesh& prism = *prism_mesh;
     // The blade's foot stands on the ground facing down, under the rest of the closed blade: never
     // seen, so every drawn tuft goes without. Far off the blade's sides (0.03 m deep) are thinner
     // than a pixel: there tufts keep its two faces.

@@ -118,15 +118,13 @@ TEST(MeshLod, FarOnlyStandInsServeDistanceButNotTheShadow) {
     Mesh bead = copy_without_lod(mesh_sphere(0.07f, 0.14f, 16, 8));
     ASSERT_TRUE(mesh_add_lod(bead));
     const Mesh* shadow = &mesh_coarsest(bead);
-    EXPECT_FALSE(shadow->far_only);
     const Mesh* far = &mesh_lod_for(bead, 1e6f);
     ASSERT_NE(far, shadow) << "no coarser stand-in for far off";
-    EXPECT_TRUE(far->far_only);
     EXPECT_LT(far->triangle_count(), shadow->triangle_count());
     bool past_shadow = false;
-    for (const Mesh* l = &bead; l; l = l->lod.get()) {
-        EXPECT_EQ(l->far_only, past_shadow) << "far-only levels come last, all of them";
+    for (const Mesh* l = &bead; l->lod; l = l->lod.get()) {
         if (l == shadow) past_shadow = true;
+        EXPECT_EQ(l->lod_far_only, past_shadow) << "far-only levels come last, all of them";
     }
 }
 
@@ -135,7 +133,7 @@ TEST(MeshLod, AShadowOnlyShapeServesTheShadowAndNothingElse) {
     ASSERT_TRUE(mesh_add_lod(bead));
     const Mesh* chain_shadow = &mesh_coarsest(bead);
     Mesh* last = &bead;
-    while (last->lod && !last->lod->far_only) last = last->lod.get();
+    while (last->lod && !last->lod_far_only) last = last->lod.get();
     ASSERT_EQ(last, chain_shadow);
     last->shadow = mesh_sphere(0.07f, 0.14f, 4, 2);
     EXPECT_EQ(&mesh_coarsest(bead), last->shadow.get());
@@ -176,6 +174,8 @@ TEST(MeshLod, RoundPrimitivesHalveTheirFacetsWhereThatIsAPixel) {
         MeshPtr shadow;  // what the sun's shadow draws: a few facets fewer would show in its outline
     } cases[] = {
         {"sphere", mesh_sphere(0.5f, 1.0f, 24, 12), 0.5f, {12, 6, 4}, mesh_sphere(0.5f, 1.0f, 6, 3)},
+        // The first sphere's halved stand-in is this one's far-only one: the first keeps its shadow.
+        {"sphere of its size", mesh_sphere(0.5f, 1.0f, 8, 4), 0.5f, {6, 4}, mesh_sphere(0.5f, 1.0f, 8, 4)},
         {"small sphere", mesh_sphere(0.2f, 0.4f, 8, 4), 0.2f, {6, 4}, mesh_sphere(0.2f, 0.4f, 8, 4)},
         {"smaller sphere", mesh_sphere(0.1f, 0.2f, 6, 3), 0.1f, {4}, mesh_sphere(0.1f, 0.2f, 6, 3)},
         {"tiny sphere", mesh_sphere(0.1f, 0.2f, 5, 2), 0.1f, {}, mesh_sphere(0.1f, 0.2f, 5, 2)},
