@@ -2,6 +2,7 @@
 #include "engine/assets/skin.h"
 #include "engine/render/view_cull.h"
 #include "engine/scene/camera3d.h"
+#include "engine/scene/visual_nodes.h"
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
@@ -94,6 +95,12 @@ struct PoseView {
     bool live = false;
     const Node* scene = nullptr;  // the top of the camera's tree
     Frustum frustum;
+    const Light3D* sun = nullptr;
+    uint64_t sun_id = 0;
+    // Where the sun's shadow of a point falls for each metre of its height (y is -1); none while the
+    // sun casts no shadow.
+    bool sun_casts = false;
+    glm::vec3 shadow_run{0.0f};
 };
 
 PoseView& pose_view() {
@@ -101,8 +108,10 @@ PoseView& pose_view() {
     return view;
 }
 
-// Metres beyond a model's own reach still counted as in view: its shadow falls that far.
+// Metres beyond a model's own reach still counted as in view: its shadow falls that far under a
+// high sun. A low sun's runs along the ground, out to as far as the sun's shadow reaches.
 constexpr float SHADOW_ROOM = 3.0f;
+constexpr float LONGEST_SHADOW = 64.0f;
 
 float largest_scale(const Node3D& n) {
     return std::max({std::fabs(n.scale.x), std::fabs(n.scale.y), std::fabs(n.scale.z)});
@@ -129,10 +138,12 @@ float mesh_reach(const Node& n, const glm::mat4& to_top) {
 
 }  // namespace
 
-void AnimationPlayer::set_view_camera(const Camera3D* camera) {
+void AnimationPlayer::set_view_camera(const Camera3D* camera, const Light3D* sun) {
     PoseView& v = pose_view();
     v.camera = camera;
     v.id = camera ? camera->id() : 0;
+    v.sun = sun;
+    v.sun_id = sun ? sun->id() : 0;
     v.frame = UINT64_MAX;
 }
 
@@ -148,6 +159,14 @@ bool AnimationPlayer::in_view() {
         v.frustum.from(v.camera->projection_matrix(Camera3D::view_aspect) * view);
         v.scene = v.camera;
         while (v.scene->parent()) v.scene = v.scene->parent();
+        v.sun_casts = false;
+        if (v.sun && tree.find_by_id(v.sun_id) == v.sun && v.sun->shadow_enabled && v.sun->energy > 0.0f) {
+            const glm::vec3 along = -glm::normalize(glm::vec3(v.sun->global_transform()[2]));  // its -Z
+            if (along.y < -1e-3f) {
+                v.sun_casts = true;
+                v.shadow_run = along / -along.y;
+            }
+        }
     }
     if (!v.live) return true;
     Node* base = parent();
@@ -188,7 +207,15 @@ bool AnimationPlayer::in_view() {
         reach = largest_scale(m) * (glm::length(centre) + reach);
         centre = m.position;
     }
-    return v.frustum.sees(centre, reach + SHADOW_ROOM);
+    if (v.frustum.sees(centre, reach + SHADOW_ROOM)) return true;
+    if (!v.sun_casts) return false;
+    // The model's shadow: its sphere carried along the sun's rays down its own height, a box about
+    // that path.
+    glm::vec3 run = v.shadow_run * (2.0f * reach);
+    const float run_length = glm::length(glm::vec3(run.x, 0.0f, run.z));
+    if (run_length > LONGEST_SHADOW) run *= LONGEST_SHADOW / run_length;
+    const glm::vec3 half = glm::abs(run) * 0.5f + glm::vec3(reach);
+    return v.frustum.sees(centre + run * 0.5f, glm::length(half), half);
 }
 
 void AnimationPlayer::pose_or_wait() {

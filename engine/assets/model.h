@@ -24,6 +24,7 @@ struct SlerpSpan {
 glm::vec3 node_rotation_of(glm::vec4 xyzw);
 
 class Camera3D;
+class Light3D;
 
 class AnimationPlayer : public Node {
 public:
@@ -82,10 +83,10 @@ public:
     struct Skin;
     std::vector<std::shared_ptr<Skin>> skins;
 
-    // The camera whose scene's models pose only while it can see them (with room for their shadows):
+    // The camera whose scene's models pose only while it or their shadow under the sun can be seen:
     // one out of view keeps its clock and is posed again, the same bits, when it comes into view.
     // With none (or once it is freed) every model poses every frame.
-    static void set_view_camera(const Camera3D* camera);
+    static void set_view_camera(const Camera3D* camera, const Light3D* sun = nullptr);
     // Whether the last pose was skipped out of view (the model then stands as it was).
     bool pose_waiting() const { return stale_; }
 

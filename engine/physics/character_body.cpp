@@ -77,9 +77,10 @@ struct Mover {
                 }
                 if (k.depth > 1e-5f) pushed = true;
             }
-            // Lifted straight out of the ground alone, the body now touches it: another pass would
-            // only measure that again, a rounding's depth off (a crease's other face waits a step).
-            if (!pushed || (contacts == 1 && only_ground)) break;
+            // Lifted straight out of the ground, with nothing else near to lift it into, the body
+            // now touches it: another pass would only measure that again, a rounding's depth off (a
+            // crease's other face waits a step).
+            if (!pushed || (contacts == 1 && only_ground && shapes->size() == 1)) break;
         }
         return met_floor;
     }

@@ -30,13 +30,13 @@ void MainSurvival::_build_scene() {
     player->position = Vector3(20.0f, 1.0f, 22.0f);
     camera = make_child<Camera3D>("Camera3D");
     camera->look_at_from(player->position + Vector3(0.0f, 11.5f, 10.2f), player->position + Vector3(0.0f, 0.9f, 0.0f));
-    // what this camera cannot see is not posed until it can
-    AnimationPlayer::set_view_camera(camera);
 
     sun_light = make_child<Light3D>("SunLight", Light3D::Kind::Directional);
     sun_light->rotation = Vector3(-1.0f, 0.6f, 0.0f);
     sun_light->shadow_enabled = true;
     sun_light->color = glm::vec3(1.0f, 0.98f, 0.92f);
+    // what this camera cannot see, nor the shadow of, is not posed until it can
+    AnimationPlayer::set_view_camera(camera, sun_light);
     world_env = make_child<WorldEnvironment>("WorldEnvironment");
 
     for (int i = 0; i < SFX_COUNT; i++) sfx[i] = make_child<AudioPlayer>(CUES[i].node, CUES[i].stream, false);

@@ -506,3 +506,36 @@ TEST(Model, AModelOutOfViewIsPosedOnceItComesIntoView) {
     EXPECT_TRUE(same_pose(hidden, always));
     AnimationPlayer::set_view_camera(nullptr);
 }
+
+// Off the view, a model whose shadow a low sun lays across it is posed: the shadow shows the pose.
+TEST(Model, AModelWhoseShadowFallsIntoViewIsPosed) {
+    const std::string skinned = testing::TempDir() + "/shadow_rig.glb";
+    write_skinned_glb(skinned, 2.0f);
+    Node3D scene("Scene");
+    auto* camera = scene.make_child<Camera3D>("Camera");
+    camera->look_at_from(Vector3(0, 2, 10), Vector3(0, 0, 0));
+    auto* sun = scene.make_child<Light3D>("Sun", Light3D::Kind::Directional);
+    sun->shadow_enabled = true;
+    AnimationPlayer::set_view_camera(camera, sun);
+    Rig rig = make_rig(&scene, skinned);
+    rig.root->position = Vector3(40, 0, 0);  // well right of the view
+    ASSERT_TRUE(rig.player->play("Swing", true));
+    struct Case {
+        const char* sun;
+        float pitch_deg, yaw_deg;  // the light shines along its -Z: yaw 90 toward -x, -90 toward +x
+        bool energy;
+        bool posed;
+    } cases[] = {
+        {"low, shining toward the view", -10.0f, 90.0f, true, true},
+        {"low, shining away from it", -10.0f, -90.0f, true, false},
+        {"high", -80.0f, 90.0f, true, false},
+        {"low but dark", -10.0f, 90.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        sun->rotation = Vector3(glm::radians(c.pitch_deg), glm::radians(c.yaw_deg), 0.0f);
+        sun->energy = c.energy ? 1.0f : 0.0f;
+        for (int i = 0; i < 3; i++) SceneTree::get().run_frame_hooks(&scene, 1.0f / 60.0f);
+        EXPECT_EQ(!rig.player->pose_waiting(), c.posed) << c.sun;
+    }
+    AnimationPlayer::set_view_camera(nullptr);
+}
