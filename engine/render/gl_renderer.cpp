@@ -48,9 +48,10 @@ public:
         g_gl_generation++;
         // The driver keeps a megabyte or more a program, so the shadow's and the glow's are linked
         // only for a quality that draws them (the first frame of it), the lit ones only where no
-        // variant stands in. What every quality draws is linked now, and must link.
+        // variant stands in. What every quality draws is linked now, and must link (the plain
+        // composite also stands in for the one with the edge filter).
         programs_ok_ = true;
-        for (Prog p : {Prog::Sky, Prog::Sea, Prog::Ripple, Prog::Particles})
+        for (Prog p : {Prog::Sky, Prog::Sea, Prog::Ripple, Prog::Particles, Prog::Composite})
             programs_ok_ = program(p).id && programs_ok_;
         glGenBuffers(1, &instance_stream_);
         glGenVertexArrays(1, &particle_vao_);

@@ -46,25 +46,30 @@ static std::vector<uint8_t> read_file(const std::string& path) {
 
 void UiFonts::use_font_dir(const std::string& dir) {
     font_dir_ = dir;
+    files_read_ = false;
     emoji_font_.reset();
     emoji_cache_.clear();
     built_text_revision_ = ~0u;
 }
 
-void UiFonts::load_font_files() {
+// The font files once for their folder; the emoji face again after a release let it go.
+void UiFonts::open_fonts() {
     std::string dir = font_dir_;
     if (dir.empty()) {
         const char* env = std::getenv("PULAU_FONT_DIR");
         dir = env && *env ? env : DEFAULT_FONT_DIR;
     }
     if (dir.back() != '/') dir += '/';
-    regular_ttf_ = read_file(dir + "NotoSans-Regular.ttf");
-    bold_ttf_ = read_file(dir + "NotoSans-Bold.ttf");
-    math_ttf_ = read_file(dir + "NotoSansMath-Regular.ttf");  // arrows, operators
-    symbols_ttf_ = read_file(dir + "NotoSansSymbols2-Regular.ttf");  // shapes, dingbats
-    if (regular_ttf_.empty()) log_line("UI", "NotoSans-Regular.ttf not found; using the built-in font");
-    if (bold_ttf_.empty()) bold_ttf_ = regular_ttf_;
-
+    if (!files_read_) {
+        files_read_ = true;
+        regular_ttf_ = read_file(dir + "NotoSans-Regular.ttf");
+        bold_ttf_ = read_file(dir + "NotoSans-Bold.ttf");
+        math_ttf_ = read_file(dir + "NotoSansMath-Regular.ttf");  // arrows, operators
+        symbols_ttf_ = read_file(dir + "NotoSansSymbols2-Regular.ttf");  // shapes, dingbats
+        if (regular_ttf_.empty()) log_line("UI", "NotoSans-Regular.ttf not found; using the built-in font");
+        if (bold_ttf_.empty()) bold_ttf_ = regular_ttf_;
+    }
+    if (emoji_font_) return;
     emoji_font_ = std::make_unique<EmojiFont>();
     std::string emoji_path = dir + "NotoColorEmoji.ttf";
     if (FT_Init_FreeType(&emoji_font_->lib) != 0 ||
@@ -146,7 +151,7 @@ const std::vector<uint8_t>& UiFonts::emoji_bitmap(uint32_t code_point, int heigh
     auto key = std::make_pair(code_point, height);
     auto it = emoji_cache_.find(key);
     if (it == emoji_cache_.end()) {
-        if (!emoji_font_) load_font_files();
+        open_fonts();
         std::pair<int, std::vector<uint8_t>> entry{height, {}};
         FT_Face face = emoji_font_->face;
         // The glyph slot keeps the last loaded emoji: its other sizes need no second decode.
@@ -262,7 +267,7 @@ void UiFonts::release_built_copies() {
 }
 
 void UiFonts::rebuild(const std::vector<Want>& sizes, bool emoji_later) {
-    if (!emoji_font_) load_font_files();
+    open_fonts();
     UiText& text = UiText::get();
     pending_emoji_.clear();
     next_pending_ = 0;

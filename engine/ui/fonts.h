@@ -76,6 +76,7 @@ private:
 
     std::string font_dir_;
     std::vector<uint8_t> regular_ttf_, bold_ttf_, math_ttf_, symbols_ttf_;
+    bool files_read_ = false;  // from font_dir_: read once, kept while the atlas reads them
     std::vector<uint16_t> ranges_, extra_ranges_;
     struct EmojiFont;
     std::unique_ptr<EmojiFont> emoji_font_;
@@ -92,5 +93,5 @@ private:
     void rebuild(const std::vector<Want>& sizes, bool emoji_later);
     int emoji_width(int height);
     bool draw_in_emoji(bool can_wait);
-    void load_font_files();
+    void open_fonts();
 };

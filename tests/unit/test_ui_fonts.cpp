@@ -175,4 +175,31 @@ TEST(UiFontAtlas, ARebuildAfterTheCopiesWentBakesTheSame) {
     EXPECT_EQ(glyph_pixels('K'), letter);
 }
 
+// A rebuild after the release (a new window scale) bakes from the font files read the first time:
+// they are not read again, so one gone from the folder since changes nothing.
+TEST(UiFontAtlas, ARebuildReadsNoFontFileAgain) {
+    namespace fs = std::filesystem;
+    const fs::path noto = "/usr/share/fonts/truetype/noto";
+    if (read_bytes((noto / "NotoSans-Regular.ttf").string()).size() < 100000)
+        GTEST_SKIP() << "the Noto fonts are not installed";
+    const fs::path dir = fs::path(testing::TempDir()) / "fonts_read_once";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* f : {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf"}) fs::copy_file(noto / f, dir / f);
+    if (!ImGui::GetCurrentContext()) ImGui::CreateContext();
+    UiFonts& fonts = UiFonts::get();
+    fonts.use_font_dir(dir.string());
+    fonts.prebuild("Kayu", {{18, false}});
+    ASSERT_TRUE(fonts.prepare(1.0f, false));
+    const std::vector<unsigned char> letter = glyph_pixels('K');
+    ASSERT_FALSE(letter.empty());
+    fonts.release_built_copies();
+    fs::remove_all(dir);
+    ASSERT_TRUE(fonts.prepare(2.0f, false));
+    fonts.release_built_copies();
+    ASSERT_TRUE(fonts.prepare(1.0f, false));
+    EXPECT_EQ(glyph_pixels('K'), letter) << "baked from the built-in font: the file was read again";
+    fonts.use_font_dir("");
+}
+
 }  // namespace
