@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -257,8 +258,21 @@ bool UiFonts::draw_in_emoji(bool can_wait) {
 void UiFonts::release_built_copies() {
     if (emoji_waiting() > 0 || built_atlas_ != ImGui::GetIO().Fonts) return;  // the pixels are still drawn into
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    // The pixels go; the font files stay, as the atlas's entries read them and ImGui builds an
-    // atlas without pixels again by itself (its backend does when it makes its texture anew).
+    // ImGui copied a font file for every size added (megabytes each time): the copies go, and each
+    // entry reads our one kept copy of its file instead, so that an atlas ImGui builds again by
+    // itself (its backend does when it makes its texture anew) still finds its font.
+    for (ImFontConfig& cfg : atlas->ConfigData) {
+        std::vector<uint8_t>* same = nullptr;
+        for (auto* file : {&regular_ttf_, &bold_ttf_, &math_ttf_, &symbols_ttf_})
+            if (!same && cfg.FontData && int(file->size()) == cfg.FontDataSize &&
+                std::memcmp(file->data(), cfg.FontData, file->size()) == 0)
+                same = file;
+        if (cfg.FontData && cfg.FontDataOwnedByAtlas) IM_FREE(cfg.FontData);
+        cfg.FontData = same ? same->data() : nullptr;
+        cfg.FontDataSize = same ? int(same->size()) : 0;
+        cfg.FontDataOwnedByAtlas = false;
+    }
+    // The pixels go too.
     atlas->ClearTexData();
     // The open emoji face and the decoded emoji go too: a rebuild opens and decodes them again,
     // and one at a new scale would decode new sizes anyway.
