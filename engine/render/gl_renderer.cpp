@@ -46,13 +46,10 @@ class GLRenderer : public Renderer {
 public:
     GLRenderer() {
         g_gl_generation++;
-        // The driver keeps a megabyte or more a program, so the shadow's and the glow's are linked
-        // only for a quality that draws them (the first frame of it), the lit ones only where no
-        // variant stands in. What every quality draws is linked now, and must link (the plain
-        // composite also stands in for the one with the edge filter).
-        programs_ok_ = true;
-        for (Prog p : {Prog::Sky, Prog::Sea, Prog::Ripple, Prog::Particles, Prog::Composite})
-            programs_ok_ = program(p).id && programs_ok_;
+        // The driver keeps megabytes a program, so each is linked when first drawn with: a quality
+        // without shadows or glow never links theirs, the lit ones only where no variant stands
+        // in. The sky, drawn every frame, must link now.
+        programs_ok_ = program(Prog::Sky).id != 0;
         glGenBuffers(1, &instance_stream_);
         glGenVertexArrays(1, &particle_vao_);
         glGenBuffers(1, &particle_quad_);
@@ -97,16 +94,6 @@ private:
             if (!gl_build_program(p, gl_lit_features(p), programs_[int(p)])) programs_[int(p)].id = 0;
         }
         return programs_[int(p)];
-    }
-    // On the first frame of a quality that draws shadows or glow, not when the sun or the night first
-    // asks for them: a link in the middle of play is a stall.
-    void link_for_quality(const WorldEnvironment& env) {
-        if (env.shadows_enabled)
-            for (Prog p :
-                 {Prog::Depth, Prog::DepthBaked, Prog::DepthFoliage, Prog::DepthFoliageBaked, Prog::DepthParts})
-                program(p);
-        if (env.glow_enabled)
-            for (Prog p : {Prog::Bright, Prog::Down, Prog::Up}) program(p);
     }
     RenderTargets targets_;
     RenderList list_;
@@ -897,7 +884,6 @@ void GLRenderer::render(Node* root, Camera3D* camera, int width, int height, dou
     thin_band_ = thin_band(camera->fade_radius > 0.0f ? glm::length(cam_.pos - glm::vec3(camera->fade_target)) : 16.0f);
 
     const WorldEnvironment& env = list_.env ? *list_.env : default_env_;
-    link_for_quality(env);
     sun_color_ = list_.sun ? srgb_to_linear(list_.sun->color) * list_.sun->energy : glm::vec3(0.0f);
     ambient_ = srgb_to_linear(env.ambient_color) * env.ambient_energy;
     sky_top_ = srgb_to_linear(env.sky_top);
