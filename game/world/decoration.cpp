@@ -205,6 +205,7 @@ void IslandTerrain::_build_wildflowers() {
         m->render_data.reset();
         m->lod = faces_where(*m, [](glm::vec3 n) { return std::fabs(n.y) < 0.9f; });
         m->lod_distance = 0.0f;
+        m->lod_far_only = false;  // the copy's own chain starts here: the side serves every distance
         return m;
     }();
     auto* stems = add_multimesh(group, "FlowerStems", stem,
