@@ -68,10 +68,10 @@ TEST(UiFontFallback, ADamagedTextFontGivesTheBuiltInFont) {
     std::filesystem::remove_all(dir);
 }
 
-// The pixels of the glyph that stands for the text's first emoji, at 18 px.
-std::vector<unsigned char> first_emoji_pixels() {
+// The pixels of one glyph at 18 px.
+std::vector<unsigned char> glyph_pixels(ImWchar c) {
     ImFont* f = UiFonts::get().font(18, false);
-    const ImFontGlyph* g = f ? f->FindGlyphNoFallback(ImWchar(EMOJI_ALIAS_FIRST)) : nullptr;
+    const ImFontGlyph* g = f ? f->FindGlyphNoFallback(c) : nullptr;
     if (!g) return {};
     unsigned char* pixels = nullptr;
     int tw = 0, th = 0;
@@ -82,6 +82,9 @@ std::vector<unsigned char> first_emoji_pixels() {
             out.insert(out.end(), pixels + (y * tw + x) * 4, pixels + (y * tw + x) * 4 + 4);
     return out;
 }
+
+// The pixels of the glyph that stands for the text's first emoji, at 18 px.
+std::vector<unsigned char> first_emoji_pixels() { return glyph_pixels(ImWchar(EMOJI_ALIAS_FIRST)); }
 
 // The splash shows no emoji: a build made then leaves them blank and draws them in a few at a time
 // over the next frames, or all at once when the screen may show them; either way they end as a
@@ -122,21 +125,6 @@ TEST(UiFontAtlas, EmojiDrawnInOverFramesEndAsDrawnAtOnce) {
         EXPECT_EQ(fonts.builds(), builds + 1) << "drawing them in is no rebuild";
         EXPECT_EQ(first_emoji_pixels(), at_once);
     }
-}
-
-// The pixels of one letter at 18 px.
-std::vector<unsigned char> glyph_pixels(ImWchar c) {
-    ImFont* f = UiFonts::get().font(18, false);
-    const ImFontGlyph* g = f ? f->FindGlyphNoFallback(c) : nullptr;
-    if (!g) return {};
-    unsigned char* pixels = nullptr;
-    int tw = 0, th = 0;
-    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &tw, &th);
-    std::vector<unsigned char> out;
-    for (int y = int(g->V0 * th); y < int(g->V1 * th); y++)
-        for (int x = int(g->U0 * tw); x < int(g->U1 * tw); x++)
-            out.insert(out.end(), pixels + (y * tw + x) * 4, pixels + (y * tw + x) * 4 + 4);
-    return out;
 }
 
 // Once the texture holds the atlas, its pixels, the emoji face and the decoded emoji go; a later
